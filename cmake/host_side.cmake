@@ -1,0 +1,48 @@
+# The host side: the stub's portable code as a library, the builder, the tests, and the
+# Windows side as an external project of this same source tree.
+include(cmake/sources.cmake)
+include(ExternalProject)
+enable_testing()
+
+find_package(ZLIB REQUIRED)
+find_package(GTest REQUIRED)
+find_package(Threads REQUIRED)
+
+add_compile_options(-Wall -Wextra)
+
+# --- The Windows side --------------------------------------------------------------
+set(TARVEX_WIN32_BIN_DIR ${CMAKE_BINARY_DIR}/windows)
+set(TARVEX_STUB_EXE ${TARVEX_WIN32_BIN_DIR}/tarvex-sfx-stub.exe)
+ExternalProject_Add(windows_side
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${TARVEX_WIN32_BIN_DIR}
+  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686.cmake
+             -DCMAKE_BUILD_TYPE=MinSizeRel
+             -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=${TARVEX_WIN32_BIN_DIR}
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ""
+  BUILD_BYPRODUCTS ${TARVEX_STUB_EXE})
+
+# --- The stub's portable code on the host -------------------------------------------
+add_library(tarvex_core STATIC ${PORTABLE_SOURCES} ${HOST_PLATFORM_SOURCES})
+target_include_directories(tarvex_core PUBLIC src)
+
+# --- The builder ------------------------------------------------------------------
+set(STUB_IMAGE_SOURCE ${CMAKE_BINARY_DIR}/generated/stub_image.cc)
+add_custom_command(OUTPUT ${STUB_IMAGE_SOURCE}
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${TARVEX_STUB_EXE} -DOUTPUT=${STUB_IMAGE_SOURCE}
+          -DSYMBOL=StubImage -P ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
+  DEPENDS ${TARVEX_STUB_EXE} windows_side ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
+  COMMENT "Embedding the stub into the builder")
+
+add_library(tarvex_builder STATIC
+  src/builder/image_checksum.cc
+  ${STUB_IMAGE_SOURCE})
+target_link_libraries(tarvex_builder PUBLIC tarvex_core)
+
+add_executable(tarvex-sfx src/builder/main.cc)
+target_link_libraries(tarvex-sfx PRIVATE tarvex_builder)
+target_compile_definitions(tarvex-sfx PRIVATE TARVEX_VERSION="${PROJECT_VERSION}")
+
+# --- Tests ------------------------------------------------------------------------
+add_subdirectory(tests)

@@ -1,0 +1,24 @@
+# The Windows side: the stub without a C runtime, and the Win32 programs the tests run
+# under Wine.
+include(cmake/sources.cmake)
+
+# Only the system libraries named below are linked, nothing by default.
+set(CMAKE_C_STANDARD_LIBRARIES "")
+set(CMAKE_CXX_STANDARD_LIBRARIES "")
+
+add_executable(tarvex-sfx-stub WIN32 ${PORTABLE_SOURCES} ${STUB_ONLY_SOURCES})
+target_include_directories(tarvex-sfx-stub PRIVATE src)
+target_compile_options(tarvex-sfx-stub PRIVATE
+  -Os -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
+  -fno-unwind-tables -fno-stack-protector -fno-threadsafe-statics
+  -ffunction-sections -fdata-sections -Wall -Wextra)
+set_source_files_properties(src/startup/runtime.cc PROPERTIES
+  COMPILE_OPTIONS "-fno-builtin;-fno-tree-loop-distribute-patterns")
+target_link_options(tarvex-sfx-stub PRIVATE
+  -nostdlib -nostartfiles -Wl,--gc-sections -s
+  -Wl,-e,_ProgramEntry -Wl,--subsystem,windows:4.0)
+target_link_libraries(tarvex-sfx-stub PRIVATE kernel32 user32 gdi32 advapi32 gcc)
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/driver/CMakeLists.txt)
+  add_subdirectory(tests/e2e/driver)
+endif()

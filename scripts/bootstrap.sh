@@ -1,0 +1,27 @@
+#!/bin/sh
+# Installs what the builds and tests need on a Debian 12 machine, as root.
+# Idempotent: only missing packages are installed, and nothing is fetched when all are there.
+set -eu
+
+packages="cmake make ninja-build g++ clang libclang-rt-14-dev llvm zlib1g-dev libgtest-dev
+ g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 wine wine32:i386 wine64
+ zip unzip xvfb xauth"
+
+missing=""
+for p in $packages; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" != 0 ]; then
+  echo "bootstrap: missing packages:$missing (run as root to install them)" >&2
+  exit 1
+fi
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends $missing

@@ -1,0 +1,53 @@
+// The header record inside the stub that a builder fills: where the appended option
+// strings and archive lie, the options, and the checksum and entry point it recorded.
+// The stub's template is its only copy of the magic, so the first match in a file is it.
+#pragma once
+
+#include <stddef.h>
+
+#include "platform/win32.h"
+
+#pragma pack(push, 1)
+struct SfxHeaderRecord {
+  BYTE magic[8];          // 4A 4C 58 01 73 66 78 02
+  DWORD imageChecksum;    // CRC-32 of the stub image; 0: not tested
+  DWORD archiveStart;     // file offset of the ZIP; end of the info block and of the checksum range
+  DWORD infoOffset;       // file offset of the option strings; 0: none
+  DWORD endRecordOffset;  // file offset of the end-of-central-directory record; 0: not tested
+  DWORD totalSize;        // sum of the entries' uncompressed sizes
+  DWORD flags;            // SfxFlags
+  DWORD reserved32;
+  DWORD reserved36;
+  WORD reserved40;
+  WORD complete;          // 0 until a builder completes the file
+  DWORD reserved44;
+  DWORD reserved48;
+  WORD reserved52;
+  DWORD entryPoint;       // the stub's AddressOfEntryPoint as the builder saw it
+  WORD reserved58;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(SfxHeaderRecord) == 60, "the header is 60 bytes without gaps");
+static_assert(offsetof(SfxHeaderRecord, complete) == 42, "complete lies at 42");
+static_assert(offsetof(SfxHeaderRecord, entryPoint) == 54, "entryPoint lies at 54");
+
+// SfxFlags: independent bits of SfxHeader.flags.
+enum SfxFlags : DWORD {
+  FlagOverwriteByDefault = 0x2,
+  FlagCustomCaption = 0x10,
+  FlagPasswordProtected = 0x100,
+  FlagUnattendedByDefault = 0x200,
+  FlagChecksumAfterHeaders = 0x800,
+  FlagSpanned = 0x1000,
+  FlagSegmentsNamedExe = 0x8000,
+  FlagCaptionAsTitle = 0x40000,
+  FlagQuestionAsks = 0x80000,
+  FlagQuestionOkCancel = 0x100000,
+};
+
+const int kSfxMagicLength = 8;
+
+// In the stub: the bytes of its own file, never written at run time. On the host: the
+// header of the image being checked, filled by the builder or a test.
+extern SfxHeaderRecord SfxHeader;

@@ -1,0 +1,42 @@
+// Records message boxes and answers them from the queue, the chooser or the first button.
+#include "platform/host/host_boxes.h"
+
+#include <deque>
+
+namespace {
+std::vector<RecordedBox> recorded;
+std::deque<int> answers;
+BoxChooser chooser = nullptr;
+
+int FirstButton(UINT type) {
+  switch (type & 0xF) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL:
+      return IDYES;
+    default:
+      return IDOK;
+  }
+}
+}  // namespace
+
+std::vector<RecordedBox>& RecordedBoxes() { return recorded; }
+void QueueBoxAnswer(int answer) { answers.push_back(answer); }
+void SetBoxChooser(BoxChooser newChooser) { chooser = newChooser; }
+
+void ResetHostBoxes() {
+  recorded.clear();
+  answers.clear();
+  chooser = nullptr;
+}
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  RecordedBox box{owner, caption ? caption : "Error", text ? text : "", type, 0};
+  if (!answers.empty()) {
+    box.answer = answers.front();
+    answers.pop_front();
+  } else {
+    box.answer = chooser ? chooser(box) : FirstButton(type);
+  }
+  recorded.push_back(box);
+  return box.answer;
+}

@@ -1,0 +1,14 @@
+// The boxes that report failures and ask OK/Cancel. Every fatal path shows its text
+// here and leaves through the AbortPoint; these are the texts that exist before the
+// message catalogue does.
+#pragma once
+
+#include "platform/win32.h"
+
+extern const char ProgramCaption[];    // "Tarvex Self-Extractor"
+extern const char HeaderCorruptText[];
+
+[[noreturn]] void ShowFatal(LPCSTR text);
+[[noreturn]] void ShowHeaderCorrupt();
+[[noreturn]] void AbortOperation();
+bool AskOkCancel(LPCSTR text);

@@ -1,0 +1,12 @@
+// Storage of the start-up state.
+#include "startup/startup_state.h"
+
+HINSTANCE InstanceHandle;
+char ProgramPath[kPathCapacity];
+LPSTR MessageBuffer;
+LPSTR CaptionText;
+LPSTR InfoText;
+HCURSOR WaitCursor;
+HCURSOR ArrowCursor;
+bool UseDialogFont;
+HWND MainWindow;

@@ -1,0 +1,20 @@
+// Process-wide state that start-up creates and every subsystem reads. Plain records,
+// zero until start-up sets them; no constructors run in the stub.
+#pragma once
+
+#include "platform/win32.h"
+
+const int kPathCapacity = 264;        // 260 characters, the terminator and slack
+const int kMessageBufferSize = 500;
+const int kCaptionTextSize = 65;
+const int kInfoTextSize = 512;
+
+extern HINSTANCE InstanceHandle;  // set by StartUp
+extern char ProgramPath[kPathCapacity];  // the running file, long form; set by StartUp
+extern LPSTR MessageBuffer;       // where messages are formatted; allocated by StartUp
+extern LPSTR CaptionText;         // custom caption; allocated by StartUp, filled from the info block
+extern LPSTR InfoText;            // the "-info" text; allocated by StartUp, filled from the info block
+extern HCURSOR WaitCursor;        // loaded by StartUp
+extern HCURSOR ArrowCursor;       // loaded by StartUp
+extern bool UseDialogFont;        // set by StartUp from the ANSI code page
+extern HWND MainWindow;           // owner of every box; set by the main dialog while it runs
