@@ -10,6 +10,21 @@ find_package(Threads REQUIRED)
 
 add_compile_options(-Wall -Wextra)
 
+# --- Stored texts and dialog templates ---------------------------------------------
+add_executable(catalog_generator
+  tools/catalog/catalog_generator.cc
+  tools/catalog/catalog_texts.cc
+  tools/catalog/dialog_tables.cc
+  tools/catalog/dialog_template.cc)
+target_link_libraries(catalog_generator PRIVATE ZLIB::ZLIB)
+set(CATALOG_DATA_SOURCE ${CMAKE_BINARY_DIR}/generated/catalog_data.cc)
+add_custom_command(OUTPUT ${CATALOG_DATA_SOURCE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND catalog_generator ${CATALOG_DATA_SOURCE}
+  DEPENDS catalog_generator
+  COMMENT "Generating the stored texts and dialog templates")
+add_custom_target(catalog_data DEPENDS ${CATALOG_DATA_SOURCE})
+
 # --- The Windows side --------------------------------------------------------------
 set(TARVEX_WIN32_BIN_DIR ${CMAKE_BINARY_DIR}/windows)
 set(TARVEX_STUB_EXE ${TARVEX_WIN32_BIN_DIR}/tarvex-sfx-stub.exe)
@@ -19,13 +34,16 @@ ExternalProject_Add(windows_side
   CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686.cmake
              -DCMAKE_BUILD_TYPE=MinSizeRel
              -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=${TARVEX_WIN32_BIN_DIR}
+             -DTARVEX_GENERATED_DIR=${CMAKE_BINARY_DIR}/generated
   BUILD_ALWAYS ON
+  DEPENDS catalog_data
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${TARVEX_STUB_EXE})
 
 # --- The stub's portable code on the host -------------------------------------------
 add_library(tarvex_core STATIC ${PORTABLE_SOURCES} ${HOST_PLATFORM_SOURCES})
 target_include_directories(tarvex_core PUBLIC src)
+target_sources(tarvex_core PRIVATE ${CATALOG_DATA_SOURCE})
 
 # --- The builder ------------------------------------------------------------------
 set(STUB_IMAGE_SOURCE ${CMAKE_BINARY_DIR}/generated/stub_image.cc)

@@ -8,6 +8,7 @@ set(CMAKE_CXX_STANDARD_LIBRARIES "")
 
 add_executable(tarvex-sfx-stub WIN32 ${PORTABLE_SOURCES} ${STUB_ONLY_SOURCES})
 target_include_directories(tarvex-sfx-stub PRIVATE src)
+target_sources(tarvex-sfx-stub PRIVATE ${TARVEX_GENERATED_DIR}/catalog_data.cc)
 target_compile_options(tarvex-sfx-stub PRIVATE
   -Os -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
   -fno-unwind-tables -fno-stack-protector -fno-threadsafe-statics

@@ -1,0 +1,23 @@
+// The stored message catalogue and password dialog template, defined in catalog_data.cc,
+// which tools/catalog generates at build time. Both streams are raw Deflate; offsets count
+// from the start of stream 1's inflated block, whose text area ends where MessageId 52 begins.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+const int kCatalogOffsetCount = 54;  // MessageId 0..52, then a zero
+
+extern const uint32_t CatalogOffsets[kCatalogOffsetCount];
+
+// The texts of MessageId 0..51, each zero-terminated, then the main dialog template
+// (MessageId 52) followed by 8 zero bytes.
+extern const uint8_t CatalogStream1[];
+extern const uint32_t kCatalogStream1Length;
+extern const uint32_t kCatalogInflatedLength;
+extern const uint32_t kCatalogTextAreaLength;  // the offset of MessageId 52
+
+// The password dialog template followed by 8 zero bytes.
+extern const uint8_t PasswordStream[];
+extern const uint32_t kPasswordStreamLength;
+extern const uint32_t kPasswordInflatedLength;
