@@ -1,0 +1,18 @@
+// Finding the controls of another process's window and reading their text. Every message
+// sent across processes has a time limit, so a hung program cannot stall the driver.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+constexpr UINT kAnswerTimeoutMs = 2000;
+
+// Looks through all descendants, first match in z-order; null if there is none.
+HWND FindControl(HWND window, int id);
+
+// The live text (WM_GETTEXT), as UTF-8; false if the window did not answer in time.
+bool ReadControlText(HWND control, std::string* text);
+
+// The caption as stored by the system, without sending the window a message.
+std::string ReadCaption(HWND window);

@@ -1,0 +1,56 @@
+// driver_hook.dll: a WH_GETMESSAGE hook that Windows loads into the program under test.
+// Barrier: messages posted to one thread are taken in order, so when the program takes
+// the barrier, all input posted before it has been taken and handled. Icon query: icon
+// handles only mean something inside their process, so the icon is named here.
+#include <windows.h>
+
+#include "hook_protocol.h"
+
+namespace {
+
+// Shared icons are cached per process, so a message box's icon is one of these handles.
+int NameIcon(HWND window) {
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t className[16] = L"";
+    GetClassNameW(child, className, 16);
+    if (!IsWindowVisible(child) || lstrcmpiW(className, L"Static") != 0 ||
+        (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
+      continue;
+    }
+    HICON icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+    if (icon == nullptr) return kIconNone;
+    const int answers[] = {kIconError, kIconQuestion, kIconWarning, kIconInformation};
+    for (int i = 0; i < 4; ++i) {
+      // IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK
+      if (icon == LoadIconW(nullptr, MAKEINTRESOURCEW(32513 + i))) return answers[i];
+    }
+    return kIconOther;
+  }
+  return kIconNone;
+}
+
+void Answer(const MSG& request, int answer) {
+  wchar_t name[80];
+  FormatReplyEventName(static_cast<DWORD>(request.lParam), static_cast<DWORD>(request.wParam),
+                       answer, name);
+  HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, name);
+  if (event != nullptr) {
+    SetEvent(event);
+    CloseHandle(event);
+  }
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK DriverGetMessageHook(int code, WPARAM removal,
+                                                                       LPARAM message) {
+  static const UINT barrier = RegisterWindowMessageW(kBarrierMessageName);
+  static const UINT iconQuery = RegisterWindowMessageW(kIconQueryMessageName);
+  const MSG* taken = reinterpret_cast<const MSG*>(message);
+  if (code == HC_ACTION && removal == PM_REMOVE) {
+    if (taken->message == barrier) Answer(*taken, 0);
+    if (taken->message == iconQuery) Answer(*taken, NameIcon(taken->hwnd));
+  }
+  return CallNextHookEx(nullptr, code, removal, message);
+}

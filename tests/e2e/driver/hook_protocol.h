@@ -1,0 +1,21 @@
+// What the driver and its hook DLL (running inside the program under test) agree on:
+// the registered messages the driver posts, and the named events the hook answers by.
+// Each request carries a sequence number in wParam and the driver's process id in lParam.
+#pragma once
+
+#include <windows.h>
+
+// Posted to the target thread after input: "tell me when you have taken this".
+constexpr const wchar_t* kBarrierMessageName = L"TarvexDriverBarrier";
+// Posted to a window: "which standard icon does your first icon static show?"
+constexpr const wchar_t* kIconQueryMessageName = L"TarvexDriverIconQuery";
+
+// Answers to an icon query, each its own event; a barrier has only answer 0.
+enum IconAnswer { kIconNone, kIconError, kIconQuestion, kIconWarning, kIconInformation,
+                  kIconOther, kIconAnswerCount };
+
+inline void FormatReplyEventName(DWORD driverId, DWORD sequence, int answer,
+                                 wchar_t (&name)[80]) {
+  wsprintfW(name, L"TarvexDriverReply-%lu-%lu-%d", static_cast<unsigned long>(driverId),
+            static_cast<unsigned long>(sequence), answer);
+}

@@ -1,0 +1,149 @@
+// Parses the driver's scenario language: "start", "window", "no-window", "set-text",
+// "press", "click", "key", "text", "wait-text", "close", "sleep" and "exit", with decimal
+// or 0x hex numbers, and an optional C-quoted text for set-text and wait-text.
+#include "scenario.h"
+
+#include <cstdlib>
+
+#include "text_codec.h"
+
+namespace {
+
+constexpr unsigned kDefaultWaitMs = 5000;
+
+struct CommandSyntax {
+  const char* name;
+  Command command;
+  enum { kNone, kNumber, kOptionalNumber, kNumberAndText, kRest } arguments;
+};
+
+constexpr CommandSyntax kSyntax[] = {
+    {"start", Command::kStart, CommandSyntax::kRest},
+    {"window", Command::kWindow, CommandSyntax::kOptionalNumber},
+    {"no-window", Command::kNoWindow, CommandSyntax::kNumber},
+    {"set-text", Command::kSetText, CommandSyntax::kNumberAndText},
+    {"press", Command::kPress, CommandSyntax::kNumber},
+    {"click", Command::kClick, CommandSyntax::kOptionalNumber},
+    {"key", Command::kKey, CommandSyntax::kNumber},
+    {"text", Command::kText, CommandSyntax::kNumber},
+    {"wait-text", Command::kWaitText, CommandSyntax::kNumberAndText},
+    {"close", Command::kClose, CommandSyntax::kNone},
+    {"sleep", Command::kSleep, CommandSyntax::kNumber},
+    {"exit", Command::kExit, CommandSyntax::kOptionalNumber},
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string TrimBlanks(const std::string& text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+// Splits off the first blank-separated word of text; the rest is trimmed.
+std::string TakeWord(std::string* text) {
+  size_t end = 0;
+  while (end < text->size() && !IsBlank((*text)[end])) ++end;
+  std::string word = text->substr(0, end);
+  *text = TrimBlanks(text->substr(end));
+  return word;
+}
+
+bool ParseNumber(const std::string& word, unsigned* number) {
+  bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+  const char* digits = word.c_str() + (hex ? 2 : 0);
+  if (*digits == '\0' || *digits == '-' || *digits == '+' || IsBlank(*digits)) return false;
+  char* end = nullptr;
+  unsigned long long value = std::strtoull(digits, &end, hex ? 16 : 10);
+  if (*end != '\0' || value > 0xFFFFFFFFull) return false;
+  *number = static_cast<unsigned>(value);
+  return true;
+}
+
+bool ParseArguments(const CommandSyntax& syntax, std::string rest, Step* step,
+                    std::string* reason) {
+  switch (syntax.arguments) {
+    case CommandSyntax::kNone:
+      if (!rest.empty()) *reason = "takes no argument";
+      break;
+    case CommandSyntax::kRest:
+      step->text = rest;
+      if (rest.empty()) *reason = "needs a command line";
+      break;
+    case CommandSyntax::kOptionalNumber:
+      if (rest.empty()) {
+        step->number = kDefaultWaitMs;
+        step->hasNumber = step->command != Command::kClick;
+        break;
+      }
+      [[fallthrough]];
+    case CommandSyntax::kNumber:
+      step->hasNumber = true;
+      if (!ParseNumber(rest, &step->number)) *reason = "needs one number, not \"" + rest + "\"";
+      break;
+    case CommandSyntax::kNumberAndText: {
+      step->hasNumber = true;
+      std::string word = TakeWord(&rest);
+      if (!ParseNumber(word, &step->number)) {
+        *reason = "needs a control id, not \"" + word + "\"";
+      } else if (!rest.empty() && rest.front() == '"') {
+        if (!UnquoteText(rest, &step->text)) *reason = "has a badly quoted text";
+      } else {
+        step->text = rest;
+      }
+      break;
+    }
+  }
+  return reason->empty();
+}
+
+}  // namespace
+
+bool ParseScenario(const std::string& content, std::vector<Step>* steps, std::string* error) {
+  steps->clear();
+  bool started = false;
+  int lineNumber = 0;
+  size_t position = 0;
+  while (position < content.size()) {
+    size_t end = content.find('\n', position);
+    if (end == std::string::npos) end = content.size();
+    std::string line = TrimBlanks(content.substr(position, end - position));
+    position = end + 1;
+    ++lineNumber;
+    if (line.empty() || line[0] == '#') continue;
+
+    std::string rest = line;
+    std::string name = TakeWord(&rest);
+    const CommandSyntax* syntax = nullptr;
+    for (const CommandSyntax& candidate : kSyntax) {
+      if (name == candidate.name) syntax = &candidate;
+    }
+    std::string reason;
+    Step step;
+    step.line = lineNumber;
+    if (syntax == nullptr) {
+      reason = "unknown command \"" + name + "\"";
+    } else {
+      step.command = syntax->command;
+      if (ParseArguments(*syntax, rest, &step, &reason)) {
+        if (step.command == Command::kStart && started) reason = "a scenario starts one process";
+        if (step.command != Command::kStart && step.command != Command::kSleep && !started) {
+          reason = "\"" + name + "\" before \"start\"";
+        }
+        started = started || step.command == Command::kStart;
+      }
+    }
+    if (!reason.empty()) {
+      *error = "line " + std::to_string(lineNumber) + ": " + (syntax ? name + ": " : "") + reason;
+      return false;
+    }
+    steps->push_back(step);
+  }
+  if (!started) {
+    *error = "the scenario has no \"start\"";
+    return false;
+  }
+  return true;
+}

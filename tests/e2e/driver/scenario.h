@@ -1,0 +1,34 @@
+// The scenario a test hands to the Wine driver: one command a line, parsed and checked
+// as a whole before anything runs, so a typo never leaves half a scenario executed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One command a line; blank lines and lines starting with '#' are skipped. Waits in ms.
+//   start CMDLINE          run the program (once, first); the rest of the line as is
+//   window [MS=5000]       wait for its next new visible top-level window and report it
+//   no-window MS           fail (reporting it) if a new window appears within MS
+//   set-text ID TEXT       WM_SETTEXT to a control; TEXT as is, or "C-quoted"
+//   press ID               click a button: its BN_CLICKED reaches the parent
+//   click [ID]             left button down and up at the centre of the window or control
+//   key VK                 WM_KEYDOWN and WM_KEYUP to the focus window (VK decimal or 0x..)
+//   text ID                print the control's text now
+//   wait-text ID TEXT      wait up to 5 s for the control to show TEXT, print it
+//   close                  the title bar's close box
+//   sleep MS               pause
+//   exit [MS=5000]         wait for the program to end and print its exit code
+// Window commands act on the last reported window that is still open.
+enum class Command { kStart, kWindow, kNoWindow, kSetText, kPress, kClick, kKey, kText,
+                     kWaitText, kClose, kSleep, kExit };
+
+struct Step {
+  int line = 0;
+  Command command = Command::kSleep;
+  std::string text;        // start: the command line; set-text, wait-text: the text
+  unsigned number = 0;     // control id, virtual-key code or milliseconds
+  bool hasNumber = false;  // false only for a click on the window itself
+};
+
+// Fills steps, or returns false with "line N: reason" in error.
+bool ParseScenario(const std::string& content, std::vector<Step>* steps, std::string* error);

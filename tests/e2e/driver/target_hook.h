@@ -1,0 +1,28 @@
+// The driver's side of driver_hook.dll, which it hooks into the program under test:
+// waiting until posted input has been taken, and naming a message box icon, both of
+// which can only be known inside that program.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// The thread that owns a window, and its process; taken before posting input, since
+// the input may well close the window.
+struct TargetThread {
+  DWORD threadId = 0;
+  DWORD processId = 0;
+};
+
+TargetThread FindTargetThread(HWND window);
+
+// Waits (bounded) until the thread has taken everything posted to it so far, or its
+// process has ended. False with a reason if the program did not get there.
+bool WaitForPostedInput(const TargetThread& target, std::string* error);
+
+// "error", "question", "warning", "information", "none" or "other": the standard icon
+// shown by the window's first visible SS_ICON static. False with a reason on no answer.
+bool NameWindowIcon(HWND window, std::string* name, std::string* error);
+
+// Removes the hooks put on the program's threads.
+void RemoveTargetHooks();

@@ -1,0 +1,193 @@
+// The Wine driver: runs one scenario file against a Win32 program and prints what it
+// sees as a transcript on stdout, one flushed line at a time; diagnostics go to stderr.
+// Exit code 0 when every step succeeded, 1 when one failed, 2 for a bad invocation.
+// Usage: wine_driver.exe SCENARIO_FILE
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "controls.h"
+#include "scenario.h"
+#include "target_hook.h"
+#include "text_codec.h"
+#include "user_input.h"
+#include "window_report.h"
+#include "window_watch.h"
+
+namespace {
+
+constexpr DWORD kWaitTextMs = 5000;
+constexpr DWORD kPollMs = 20;
+
+struct Session {
+  ChildProcess child;
+  WindowWatch watch;
+  std::vector<HWND> shown;  // reported windows, oldest first
+};
+
+// The window commands act on: the last reported window that is still open, so that
+// closing a message box hands the scenario back to the window beneath it.
+HWND FindCurrentWindow(Session* session) {
+  while (!session->shown.empty() && !IsWindow(session->shown.back())) session->shown.pop_back();
+  return session->shown.empty() ? nullptr : session->shown.back();
+}
+
+void PrintLine(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+bool ReadFile(const char* path, std::string* content) {
+  FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  char buffer[4096];
+  size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) content->append(buffer, count);
+  std::fclose(file);
+  return true;
+}
+
+bool PrintWindow(HWND window, const WindowView& view, std::string* error) {
+  std::string iconName = "none";
+  if (view.hasIconStatic && !NameWindowIcon(window, &iconName, error)) return false;
+  for (const std::string& line : FormatWindowReport(view, iconName)) PrintLine(line);
+  return true;
+}
+
+bool WaitForWindow(const Step& step, Session* session, std::string* error) {
+  HWND window = nullptr;
+  WindowView view;
+  WaitOutcome outcome = WaitForNewWindow(&session->watch, step.number, &window, &view, error);
+  if (outcome == WaitOutcome::kNoAnswer) return false;
+  bool expected = step.command == Command::kWindow;
+  if (outcome == WaitOutcome::kTimedOut) {
+    PrintLine("no window");
+    if (expected) *error = "no new window within " + std::to_string(step.number) + " ms";
+    return !expected;
+  }
+  session->shown.push_back(window);
+  if (!PrintWindow(window, view, error)) return false;
+  if (!expected) *error = "a window appeared within " + std::to_string(step.number) + " ms";
+  return expected;
+}
+
+bool ReadText(HWND window, int id, std::string* text, std::string* error) {
+  if (window == nullptr) {
+    *error = "no open window";
+    return false;
+  }
+  HWND control = FindControl(window, id);
+  if (control == nullptr) {
+    *error = "no control " + std::to_string(id);
+    return false;
+  }
+  if (!ReadControlText(control, text)) {
+    *error = "control " + std::to_string(id) + " did not answer";
+    return false;
+  }
+  return true;
+}
+
+bool PrintControlText(Session* session, int id, std::string* error) {
+  std::string text;
+  if (!ReadText(FindCurrentWindow(session), id, &text, error)) return false;
+  PrintLine("text " + std::to_string(id) + " " + QuoteText(text));
+  return true;
+}
+
+// Polls the control until it shows the expected text; prints what it showed last.
+bool WaitForControlText(Session* session, int id, const std::string& expected,
+                        std::string* error) {
+  DWORD start = GetTickCount();
+  std::string text;
+  while (ReadText(FindCurrentWindow(session), id, &text, error) && text != expected &&
+         GetTickCount() - start < kWaitTextMs) {
+    Sleep(kPollMs);
+  }
+  if (!error->empty()) return false;
+  PrintLine("text " + std::to_string(id) + " " + QuoteText(text));
+  if (text == expected) return true;
+  *error = "control " + std::to_string(id) + " did not show " + QuoteText(expected) + " within " +
+           std::to_string(kWaitTextMs) + " ms";
+  return false;
+}
+
+bool WaitForExit(const Step& step, const Session& session, std::string* error) {
+  DWORD exitCode = 0;
+  if (!WaitForChildExit(session.child, step.number, &exitCode)) {
+    PrintLine("exit timeout");
+    *error = "the program still ran after " + std::to_string(step.number) + " ms";
+    return false;
+  }
+  PrintLine("exit " + std::to_string(exitCode));
+  return true;
+}
+
+bool ExecuteStep(const Step& step, Session* session, std::string* error) {
+  int id = static_cast<int>(step.number);
+  HWND current = FindCurrentWindow(session);
+  switch (step.command) {
+    case Command::kStart:
+      if (!StartChildProcess(ConvertToWide(step.text), &session->child, error)) return false;
+      session->watch.processId = session->child.id;
+      return true;
+    case Command::kWindow:
+    case Command::kNoWindow: return WaitForWindow(step, session, error);
+    case Command::kSetText: return SetControlText(current, id, step.text, error);
+    case Command::kPress: return PressButton(current, id, error);
+    case Command::kClick: return ClickWindow(current, step.hasNumber, id, error);
+    case Command::kKey: return PressKey(current, step.number, error);
+    case Command::kText: return PrintControlText(session, id, error);
+    case Command::kWaitText: return WaitForControlText(session, id, step.text, error);
+    case Command::kClose: return PressCloseBox(current, error);
+    case Command::kSleep: Sleep(step.number); return true;
+    case Command::kExit: return WaitForExit(step, *session, error);
+  }
+  return false;
+}
+
+int RunScenario(const std::vector<Step>& steps) {
+  Session session;
+  int status = 0;
+  for (const Step& step : steps) {
+    std::string error;
+    if (!ExecuteStep(step, &session, &error)) {
+      std::fprintf(stderr, "wine_driver: line %d: %s\n", step.line, error.c_str());
+      status = 1;
+      break;
+    }
+  }
+  RemoveTargetHooks();
+  if (IsChildRunning(session.child)) PrintLine("killed");
+  KillChildProcess(session.child);
+  CloseChildProcess(&session.child);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  _setmode(_fileno(stdout), _O_BINARY);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: wine_driver.exe SCENARIO_FILE\n");
+    return 2;
+  }
+  std::string content;
+  if (!ReadFile(argv[1], &content)) {
+    std::fprintf(stderr, "wine_driver: cannot read %s\n", argv[1]);
+    return 2;
+  }
+  std::vector<Step> steps;
+  std::string error;
+  if (!ParseScenario(content, &steps, &error)) {
+    std::fprintf(stderr, "wine_driver: %s\n", error.c_str());
+    return 2;
+  }
+  return RunScenario(steps);
+}

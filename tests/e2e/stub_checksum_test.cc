@@ -1,0 +1,66 @@
+// The real stub under Wine checks its own image: a wrong checksum ends it with the
+// header-corrupt box (no owner, error icon) and exit code 0; the right one, computed
+// from offset 0 or after the PE headers, lets start-up go on.
+#include <gtest/gtest.h>
+
+#include "builder/image_checksum.h"
+#include "builder/stub_image.h"
+#include "stub_runs.h"
+#include "wine_bed.h"
+
+namespace {
+const char kHeaderCorrupt[] =
+    "Tarvex Self-Extractor header corrupt.  Possible cause:  bad disk or file transfer error";
+
+// The bare stub with the archive start set to its end, sealed with or without the flag.
+std::vector<uint8_t> SealedStub(bool afterHeaders) {
+  std::vector<uint8_t> file(StubImage, StubImage + StubImageSize);
+  long at = FindSfxHeader(file, file.size());
+  SfxHeaderRecord header = ReadSfxHeader(file, at);
+  header.archiveStart = static_cast<DWORD>(file.size());
+  header.flags = afterHeaders ? static_cast<DWORD>(FlagChecksumAfterHeaders) : 0;
+  size_t pe = file[60] | file[61] << 8;
+  header.entryPoint = file[pe + 40] | file[pe + 41] << 8 | file[pe + 42] << 16 | file[pe + 43] << 24;
+  WriteSfxHeader(&file, at, header);
+  std::string error;
+  EXPECT_TRUE(SealImageChecksum(&file, &error)) << error;
+  return file;
+}
+
+void ChangeTimeStamp(std::vector<uint8_t>* file) {
+  size_t pe = (*file)[60] | (*file)[61] << 8;
+  (*file)[pe + 8] ^= 0x5A;  // TimeDateStamp of the file header
+}
+
+std::string RunStub(const std::string& name, const std::vector<uint8_t>& file, const std::string& steps) {
+  ScenarioResult result = RunScenario(StartLine(WriteRunFile(name, file)) + steps);
+  EXPECT_FALSE(result.timedOut);
+  return result.transcript + result.errors;
+}
+}  // namespace
+
+TEST(StubChecksum, WrongChecksumShowsHeaderCorruptAndExitsWithZero) {
+  std::vector<uint8_t> file = SealedStub(true);
+  long at = FindSfxHeader(file, file.size());
+  file[at + 8] ^= 0x01;  // imageChecksum, still nonzero
+  EXPECT_EQ(RunStub("wrong.exe", file, "window\npress 1\nexit\n"),
+            BoxReport("Tarvex Self-Extractor", "error", {kOkButton}, kHeaderCorrupt) + "exit 0\n");
+}
+
+TEST(StubChecksum, RightChecksumPassesTheCheck) {
+  for (bool afterHeaders : {false, true}) {
+    std::string name = afterHeaders ? "after-headers.exe" : "from-start.exe";
+    // Start-up goes on past the check; the first thing it shows is not the corrupt box.
+    std::string transcript = RunStub(name, SealedStub(afterHeaders), "window 10000\n");
+    EXPECT_EQ(transcript.find(kHeaderCorrupt), std::string::npos) << transcript;
+  }
+}
+
+TEST(StubChecksum, RewrittenPeHeadersPassOnlyWithTheAfterHeadersFlag) {
+  std::vector<uint8_t> after = SealedStub(true), fromStart = SealedStub(false);
+  ChangeTimeStamp(&after);
+  ChangeTimeStamp(&fromStart);
+  EXPECT_EQ(RunStub("stamped-after.exe", after, "window 10000\n").find(kHeaderCorrupt), std::string::npos);
+  EXPECT_NE(RunStub("stamped-start.exe", fromStart, "window 10000\npress 1\nexit\n").find(kHeaderCorrupt),
+            std::string::npos);
+}
