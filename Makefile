@@ -2,7 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build check demo clean
+FUZZ_BUILD ?= $(BUILD)/fuzz
+FUZZ_TIME ?= 300
+
+.PHONY: all bootstrap configure build check demo clean fuzz
 
 all: build
 
@@ -20,6 +23,16 @@ check: build
 
 demo: build
 	sh scripts/demo.sh $(BUILD)
+
+# Fuzzes the decoder for FUZZ_TIME seconds in a configuration of its own (clang).
+fuzz: bootstrap
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTARVEX_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	mkdir -p $(FUZZ_BUILD)/inflate-corpus $(FUZZ_BUILD)/inflate-findings
+	$(FUZZ_BUILD)/tests/fuzz/inflate_fuzz_seeds $(FUZZ_BUILD)/inflate-corpus
+	$(FUZZ_BUILD)/tests/fuzz/inflate_fuzz -max_total_time=$(FUZZ_TIME) -max_len=16384 -timeout=10 \
+	  -artifact_prefix=$(FUZZ_BUILD)/inflate-findings/ $(FUZZ_BUILD)/inflate-corpus
 
 clean:
 	rm -rf $(BUILD)

@@ -1,6 +1,20 @@
 # The host side: the stub's portable code as a library, the builder, the tests, and the
 # Windows side as an external project of this same source tree.
 include(cmake/sources.cmake)
+
+# --- Fuzzing (clang, -DTARVEX_FUZZ=ON): only tarvex_core and the fuzz targets ----------
+if(TARVEX_FUZZ)
+  find_package(ZLIB REQUIRED)
+  add_compile_options(-Wall -Wextra -g -O1 -fno-omit-frame-pointer
+                      -fsanitize=address,undefined -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+  add_library(tarvex_core STATIC ${PORTABLE_SOURCES} ${HOST_PLATFORM_SOURCES})
+  target_include_directories(tarvex_core PUBLIC src)
+  target_compile_options(tarvex_core PRIVATE -fsanitize=fuzzer-no-link)
+  add_subdirectory(tests/fuzz)
+  return()
+endif()
+
 include(ExternalProject)
 enable_testing()
 
@@ -46,15 +60,25 @@ target_include_directories(tarvex_core PUBLIC src)
 target_sources(tarvex_core PRIVATE ${CATALOG_DATA_SOURCE})
 
 # --- The builder ------------------------------------------------------------------
+# The stub, stamped with its own entry point, is what the builder carries and what the
+# build ships beside it.
+add_executable(embed_stub tools/embed/embed_stub.cc src/image/sfx_header.cc)
+target_include_directories(embed_stub PRIVATE src)
 set(STUB_IMAGE_SOURCE ${CMAKE_BINARY_DIR}/generated/stub_image.cc)
-add_custom_command(OUTPUT ${STUB_IMAGE_SOURCE}
-  COMMAND ${CMAKE_COMMAND} -DINPUT=${TARVEX_STUB_EXE} -DOUTPUT=${STUB_IMAGE_SOURCE}
-          -DSYMBOL=StubImage -P ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
-  DEPENDS ${TARVEX_STUB_EXE} windows_side ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
-  COMMENT "Embedding the stub into the builder")
+set(TARVEX_STAMPED_STUB ${CMAKE_BINARY_DIR}/tarvex-sfx-stub.exe)
+add_custom_command(OUTPUT ${STUB_IMAGE_SOURCE} ${TARVEX_STAMPED_STUB}
+  COMMAND embed_stub ${TARVEX_STUB_EXE} ${TARVEX_STAMPED_STUB} ${STUB_IMAGE_SOURCE}
+  DEPENDS ${TARVEX_STUB_EXE} windows_side embed_stub
+  COMMENT "Stamping the stub and embedding it into the builder")
 
 add_library(tarvex_builder STATIC
+  src/builder/archive_checks.cc
+  src/builder/describe.cc
   src/builder/image_checksum.cc
+  src/builder/sfx_builder.cc
+  src/builder/sfx_options.cc
+  src/builder/verify_image.cc
+  src/builder/zip_archive.cc
   ${STUB_IMAGE_SOURCE})
 target_link_libraries(tarvex_builder PUBLIC tarvex_core)
 
@@ -64,3 +88,6 @@ target_compile_definitions(tarvex-sfx PRIVATE TARVEX_VERSION="${PROJECT_VERSION}
 
 # --- Tests ------------------------------------------------------------------------
 add_subdirectory(tests)
+
+# --- Benchmarks -------------------------------------------------------------------
+add_subdirectory(bench)

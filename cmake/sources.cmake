@@ -3,12 +3,22 @@
 # The stub's portable code: compiled into the stub and into the host library.
 set(PORTABLE_SOURCES
   src/decode/crc32.cc
+  src/decode/decrypt.cc
+  src/decode/huffman.cc
+  src/decode/inflate.cc
+  src/extract/archive_input.cc
   src/extract/extract_state.cc
+  src/extract/output_staging.cc
+  src/extract/zip_signature.cc
+  src/image/info_block.cc
+  src/image/message_catalog.cc
   src/image/self_check.cc
   src/image/sfx_header.cc
   src/startup/abort_point.cc
   src/startup/command_line.cc
   src/startup/messages.cc
+  src/startup/options.cc
+  src/startup/prepare_image.cc
   src/startup/startup_state.cc
 )
 
@@ -16,6 +26,7 @@ set(PORTABLE_SOURCES
 set(STUB_ONLY_SOURCES
   src/startup/entry.cc
   src/startup/runtime.cc
+  src/startup/shell_module.cc
   src/startup/startup.cc
 )
 

@@ -12,7 +12,7 @@ target_sources(tarvex-sfx-stub PRIVATE ${TARVEX_GENERATED_DIR}/catalog_data.cc)
 target_compile_options(tarvex-sfx-stub PRIVATE
   -Os -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
   -fno-unwind-tables -fno-stack-protector -fno-threadsafe-statics
-  -ffunction-sections -fdata-sections -Wall -Wextra)
+  -ffunction-sections -Wall -Wextra)
 set_source_files_properties(src/startup/runtime.cc PROPERTIES
   COMPILE_OPTIONS "-fno-builtin;-fno-tree-loop-distribute-patterns")
 target_link_options(tarvex-sfx-stub PRIVATE

@@ -10,5 +10,6 @@ extern uint32_t CrcTable[256];
 extern uint32_t RunningCrc;
 
 uint32_t CrcTableEntry(uint32_t byte);
+// Fills CrcTable and, beside it, the tables CrcUpdate uses to fold many bytes per step.
 void BuildCrcTable();
 void CrcUpdate(const uint8_t* data, uint32_t length);

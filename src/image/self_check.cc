@@ -6,8 +6,14 @@
 #include "decode/crc32.h"
 #include "image/sfx_header.h"
 #include "extract/extract_state.h"
+#include "extract/zip_signature.h"
+#include "image/message_catalog.h"
 #include "startup/messages.h"
 #include "startup/startup_state.h"
+
+static DWORD ReadDword(const BYTE* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24;
+}
 
 void OpenOwnFile() {
   ArchiveFile = _lopen(ProgramPath, OF_READ | OF_SHARE_DENY_WRITE);
@@ -15,7 +21,6 @@ void OpenOwnFile() {
 }
 
 namespace {
-DWORD ReadDword(const BYTE* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24; }
 
 // The first copy of the magic in the image, or -1.
 LONG FindMagic(const BYTE* image, DWORD length, const BYTE* magic) {
@@ -59,4 +64,31 @@ void VerifyImageChecksum(DWORD length, DWORD expected, const BYTE* magic) {
   if (image) GlobalUnlock(block);
   if (block) GlobalFree(block);
   if (!matches) ShowHeaderCorrupt();
+}
+
+void CheckEndRecord() {
+  LONG offset = static_cast<LONG>(SfxHeader.endRecordOffset);
+  char signature[4];
+  if (_llseek(ArchiveFile, offset, FILE_BEGIN) != offset || _lread(ArchiveFile, signature, 4) != 4 ||
+      !MatchesSignature(signature, SignatureEndRecord))
+    ShowFatal(MessageText(MsgDamaged));
+}
+
+bool CheckEntryPoint() {
+  BYTE* headers = static_cast<BYTE*>(LocalAlloc(LPTR, kPeHeadersLength));
+  if (!headers) return false;
+  bool matches = false;
+  HFILE file = _lopen(ProgramPath, OF_READ | OF_SHARE_DENY_NONE);
+  if (file != HFILE_ERROR) {
+    BYTE dosHeader[64];
+    if (_lread(file, dosHeader, 64) == 64) {
+      LONG newHeader = static_cast<LONG>(ReadDword(dosHeader + kNewHeaderOffsetField));
+      matches = _llseek(file, newHeader, FILE_BEGIN) == newHeader &&
+                _lread(file, headers, kPeHeadersLength) == kPeHeadersLength &&
+                ReadDword(headers + 40) == SfxHeader.entryPoint;
+    }
+    _lclose(file);
+  }
+  LocalFree(headers);
+  return matches;
 }

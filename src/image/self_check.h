@@ -11,3 +11,8 @@ const DWORD kPeHeadersLength = 248;
 
 void OpenOwnFile();
 void VerifyImageChecksum(DWORD length, DWORD expected, const BYTE* magic);
+
+// The end-of-central-directory signature stands at endRecordOffset; MessageText 39 if not.
+void CheckEndRecord();
+// The file's AddressOfEntryPoint is the one the builder recorded.
+bool CheckEntryPoint();

@@ -1,15 +1,23 @@
-// The start-up sequence, as a list of named steps. Everything before the AbortPoint is
-// armed cannot fail fatally; every check after it ends the process through that point.
+// The start-up sequence, as a list of named steps. Nothing before the AbortPoint is armed
+// can fail fatally; every check after it ends the process through that point or returns.
+// The exit code is always 0.
 #include "startup/startup.h"
 
-#include "decode/crc32.h"
 #include "extract/extract_state.h"
+#include "extract/archive_input.h"
+#include "image/message_catalog.h"
 #include "image/self_check.h"
 #include "image/sfx_header.h"
 #include "startup/abort_point.h"
+#include "startup/messages.h"
+#include "startup/options.h"
+#include "startup/prepare_image.h"
+#include "startup/shell_module.h"
 #include "startup/startup_state.h"
 
 namespace {
+const int kProgramPathLimit = 261;
+
 bool IsDialogFontCodePage(UINT codePage) {
   return codePage == 874 || codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
 }
@@ -40,14 +48,37 @@ void FreeTextBuffers() {
 }
 
 void TakeProgramPath() {
-  GetModuleFileNameA(nullptr, ProgramPath, 261);
+  GetModuleFileNameA(nullptr, ProgramPath, kProgramPathLimit);
   MakeLongPath(ProgramPath);
 }
 
-void CloseFiles() {
-  if (ArchiveFile > 0) _lclose(ArchiveFile);
-  if (OutputFile > 0) _lclose(OutputFile);
-  ArchiveFile = OutputFile = 0;
+// Windows 3.x with Win32s reports the top bit and a major version below 4.
+bool IsWin32s(DWORD version) { return (version & 0x80000000u) && (version & 0xFF) < 4; }
+
+void TakeDefaultsFromFlags() {
+  OverwriteAll = (SfxHeader.flags & FlagOverwriteByDefault) != 0;
+  EntryEncrypted = (SfxHeader.flags & FlagPasswordProtected) != 0;
+}
+
+// Asks the builder's question, when there is one; false when the user declined.
+bool AskStartupQuestion() {
+  if (!StartupQuestion) return true;
+  LPCSTR caption = (SfxHeader.flags & FlagCustomCaption) && CaptionText && *CaptionText ? CaptionText
+                                                                                          : ProgramCaption;
+  UINT buttons = MB_OK;
+  if (SfxHeader.flags & FlagQuestionAsks) buttons = (SfxHeader.flags & FlagQuestionOkCancel) ? MB_OKCANCEL : MB_YESNO;
+  int answer = MessageBoxA(nullptr, StartupQuestion, caption, buttons | MB_TASKMODAL);
+  if (answer == IDNO || answer == IDCANCEL) return false;
+  GlobalFree(StartupQuestion);
+  StartupQuestion = nullptr;
+  return true;
+}
+
+void CleanUp() {
+  FreeWorkBuffers();
+  FreeTextBuffers();
+  FreeMessageCatalog();
+  FreeShellModule();
 }
 }  // namespace
 
@@ -59,25 +90,19 @@ void MakeLongPath(char* path) {
   char* name = path;
   for (char* p = path; *p; ++p)
     if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
-  int room = 261 - static_cast<int>(name - path);
-  if (room > 0 && lstrlenA(found.cFileName) < room) lstrcpyA(name, found.cFileName);
-}
-
-void PrepareImage() {
-  BuildCrcTable();
-  OpenOwnFile();
-  if (SfxHeader.imageChecksum != 0)
-    VerifyImageChecksum(SfxHeader.archiveStart, SfxHeader.imageChecksum, SfxHeader.magic);
+  int room = kProgramPathLimit - static_cast<int>(name - path);
+  if (lstrlenA(found.cFileName) < room) lstrcpyA(name, found.cFileName);
 }
 
 int StartUp(HINSTANCE instance, char* tail) {
-  (void)tail;
   UseDialogFont = IsDialogFontCodePage(GetACP());
   WaitCursor = LoadCursorA(nullptr, IDC_WAIT);
   ArrowCursor = LoadCursorA(nullptr, IDC_ARROW);
   MakeExecutableFolderCurrent();
   InstanceHandle = instance;
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  DWORD version = GetVersion();
+  LoadShellModule();
   AllocateTextBuffers();
   TakeProgramPath();
 
@@ -86,9 +111,29 @@ int StartUp(HINSTANCE instance, char* tail) {
   if (__builtin_setjmp(startUp.jumpBuffer)) return 0;
 
   PrepareImage();
+  if (!CheckEntryPoint()) {
+    MessageBoxA(nullptr, MessageText(MsgDamaged), ProgramCaption, MB_OK | MB_ICONERROR);
+    return 0;
+  }
+  if (HasInfoOption(tail)) {
+    MessageBoxA(nullptr, InfoText, ProgramCaption, MB_OK);
+    return 0;
+  }
+  if (IsWin32s(version)) {
+    MessageBoxA(nullptr, MessageText(MsgNeedsWin32), ProgramCaption, MB_OK);
+    return 0;
+  }
+  HasNewShell = (version & 0xFF) >= 4;
+  if (SfxHeader.complete == 0) {
+    MessageBoxA(nullptr, MessageText(MsgIncompleteImage), ProgramCaption, MB_OK | MB_ICONERROR);
+    return 0;
+  }
+  TakeDefaultsFromFlags();
+  if (!AskStartupQuestion()) return 0;
+  Unattended = (SfxHeader.flags & FlagUnattendedByDefault) != 0;
+  ParseAutoOption(tail);
 
   PopAbortTarget(&startUp);
-  CloseFiles();
-  FreeTextBuffers();
+  CleanUp();
   return 0;
 }

@@ -4,5 +4,4 @@
 #include "platform/win32.h"
 
 int StartUp(HINSTANCE instance, char* tail);
-void PrepareImage();
 void MakeLongPath(char* path);

@@ -10,3 +10,8 @@ HCURSOR WaitCursor;
 HCURSOR ArrowCursor;
 bool UseDialogFont;
 HWND MainWindow;
+char UnzipFolder[kPathCapacity];
+LPSTR StartupQuestion;
+bool HasNewShell;
+bool OverwriteAll;
+bool Unattended;

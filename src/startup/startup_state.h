@@ -18,3 +18,11 @@ extern HCURSOR WaitCursor;        // loaded by StartUp
 extern HCURSOR ArrowCursor;       // loaded by StartUp
 extern bool UseDialogFont;        // set by StartUp from the ANSI code page
 extern HWND MainWindow;           // owner of every box; set by the main dialog while it runs
+
+const int kStartupQuestionSize = 514;
+
+extern char UnzipFolder[kPathCapacity];  // folder to unzip to; info block, command line, dialog
+extern LPSTR StartupQuestion;     // allocated by the info block when it has a question; freed after it
+extern bool HasNewShell;          // the system is version 4 or later: the folder browser may be offered
+extern bool OverwriteAll;         // replace existing files without asking; flags, then the dialog
+extern bool Unattended;           // extract without waiting for the user; flags, then the command line

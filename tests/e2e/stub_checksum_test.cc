@@ -1,6 +1,7 @@
 // The real stub under Wine checks its own image: a wrong checksum ends it with the
 // header-corrupt box (no owner, error icon) and exit code 0; the right one, computed
-// from offset 0 or after the PE headers, lets start-up go on.
+// from offset 0 or after the PE headers, lets start-up go on to its next check, which
+// finds the bare stub incomplete.
 #include <gtest/gtest.h>
 
 #include "builder/image_checksum.h"
@@ -11,6 +12,7 @@
 namespace {
 const char kHeaderCorrupt[] =
     "Tarvex Self-Extractor header corrupt.  Possible cause:  bad disk or file transfer error";
+const char kIncomplete[] = "This is an incomplete self-extractor;\nplease re-create the file and try again.";
 
 // The bare stub with the archive start set to its end, sealed with or without the flag.
 std::vector<uint8_t> SealedStub(bool afterHeaders) {
@@ -50,9 +52,8 @@ TEST(StubChecksum, WrongChecksumShowsHeaderCorruptAndExitsWithZero) {
 TEST(StubChecksum, RightChecksumPassesTheCheck) {
   for (bool afterHeaders : {false, true}) {
     std::string name = afterHeaders ? "after-headers.exe" : "from-start.exe";
-    // Start-up goes on past the check; the first thing it shows is not the corrupt box.
-    std::string transcript = RunStub(name, SealedStub(afterHeaders), "window 10000\n");
-    EXPECT_EQ(transcript.find(kHeaderCorrupt), std::string::npos) << transcript;
+    EXPECT_EQ(RunStub(name, SealedStub(afterHeaders), "window\npress 1\nexit\n"),
+              BoxReport("Tarvex Self-Extractor", "error", {kOkButton}, kIncomplete) + "exit 0\n");
   }
 }
 
@@ -60,7 +61,9 @@ TEST(StubChecksum, RewrittenPeHeadersPassOnlyWithTheAfterHeadersFlag) {
   std::vector<uint8_t> after = SealedStub(true), fromStart = SealedStub(false);
   ChangeTimeStamp(&after);
   ChangeTimeStamp(&fromStart);
-  EXPECT_EQ(RunStub("stamped-after.exe", after, "window 10000\n").find(kHeaderCorrupt), std::string::npos);
-  EXPECT_NE(RunStub("stamped-start.exe", fromStart, "window 10000\npress 1\nexit\n").find(kHeaderCorrupt),
-            std::string::npos);
+  const std::string steps = "window\npress 1\nexit\n";
+  EXPECT_EQ(RunStub("stamped-after.exe", after, steps),
+            BoxReport("Tarvex Self-Extractor", "error", {kOkButton}, kIncomplete) + "exit 0\n");
+  EXPECT_EQ(RunStub("stamped-start.exe", fromStart, steps),
+            BoxReport("Tarvex Self-Extractor", "error", {kOkButton}, kHeaderCorrupt) + "exit 0\n");
 }

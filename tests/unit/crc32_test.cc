@@ -1,4 +1,5 @@
-// CRC-32: published check values, table entries, chunking, and agreement with zlib.
+// CRC-32: published check values, table entries, chunking, and agreement with zlib, also
+// around the runs that the update folds in lanes.
 #include "decode/crc32.h"
 
 #include <gtest/gtest.h>
@@ -73,5 +74,19 @@ TEST(Crc32, AgreesWithZlibOnRandomData) {
   for (size_t n : {1u, 7u, 8u, 9u, 63u, 64u, 1000u, 65537u}) {
     std::vector<uint8_t> data = RandomBytes(n, static_cast<unsigned>(n));
     EXPECT_EQ(Crc(data), crc32(0, data.data(), static_cast<uInt>(n))) << n;
+  }
+}
+
+// Long runs are folded in three lanes of 680 bytes that are joined afterwards; lengths
+// around those runs, from unaligned starts, must give zlib's result too.
+TEST(Crc32, AgreesWithZlibAroundTheLaneRuns) {
+  std::vector<uint8_t> data = RandomBytes(8200, 9);
+  for (size_t offset : {0u, 1u, 3u, 7u}) {
+    for (size_t n : {2039u, 2040u, 2041u, 2047u, 2048u, 4080u, 4087u, 6120u, 8192u}) {
+      BuildCrcTable();
+      RunningCrc = 0xFFFFFFFF;
+      CrcUpdate(data.data() + offset, static_cast<uint32_t>(n));
+      EXPECT_EQ(~RunningCrc, crc32(0, data.data() + offset, static_cast<uInt>(n))) << offset << " " << n;
+    }
   }
 }

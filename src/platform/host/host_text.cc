@@ -113,3 +113,10 @@ int wsprintfA(LPSTR text, LPCSTR format, ...) {
   text[out.count] = 0;
   return out.count;
 }
+
+// The stored texts are plain ASCII, where the OEM and ANSI character sets agree; the host
+// has neither, so the conversion copies.
+BOOL OemToCharBuffA(LPCSTR from, LPSTR to, DWORD length) {
+  if (from != to) memmove(to, from, length);
+  return TRUE;
+}

@@ -95,6 +95,7 @@ LPSTR lstrcpynA(LPSTR to, LPCSTR from, int capacity);
 LPSTR lstrcatA(LPSTR to, LPCSTR from);
 int lstrcmpA(LPCSTR a, LPCSTR b);
 int wsprintfA(LPSTR out, LPCSTR format, ...);
+BOOL OemToCharBuffA(LPCSTR from, LPSTR to, DWORD length);
 
 // Message boxes and the process.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

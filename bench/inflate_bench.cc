@@ -1,0 +1,181 @@
+// Inflate throughput: ours in file mode (the entry's data read from a file through
+// FillInput's refills, output through the staging into RunningCrc and a write to
+// /dev/null) against zlib's raw inflate into one memory block, on the same streams.
+// Prints output MB/s for both and the ratio. An argument (text, repeats, binary, random)
+// runs that data set alone.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench_timer.h"
+#include "decode/crc32.h"
+#include "decode/inflate.h"
+#include "extract/archive_input.h"
+#include "extract/extract_state.h"
+#include "extract/output_staging.h"
+#include "platform/win32.h"
+
+namespace {
+const size_t kSize = 16 << 20;
+const int kRuns = 7;
+
+std::vector<uint8_t> Text(size_t n, std::mt19937* random) {
+  // Words of a 2000-word vocabulary drawn with falling frequency, like prose.
+  std::vector<std::string> words;
+  for (int i = 0; i < 2000; ++i) {
+    std::string word;
+    for (int letters = 2 + (*random)() % 8; letters > 0; --letters) word += static_cast<char>('a' + (*random)() % 26);
+    words.push_back(word);
+  }
+  std::vector<uint8_t> text;
+  while (text.size() < n) {
+    double u = ((*random)() % 1000000) / 1e6;
+    const std::string& word = words[static_cast<size_t>(2000 * u * u * u)];
+    text.insert(text.end(), word.begin(), word.end());
+    text.push_back((*random)() % 12 == 0 ? '\n' : ' ');
+  }
+  text.resize(n);
+  return text;
+}
+
+std::vector<uint8_t> Repeats(size_t n, std::mt19937* random) {
+  std::vector<uint8_t> data;
+  while (data.size() < n) {
+    size_t run = 1 + (*random)() % 600;
+    if ((*random)() % 3 == 0 || data.size() < 64) {
+      data.insert(data.end(), run, static_cast<uint8_t>((*random)()));
+    } else {
+      size_t distance = 1 + (*random)() % (data.size() < 32768 ? data.size() : 32768);
+      for (size_t i = 0; i < run; ++i) data.push_back(data[data.size() - distance]);
+    }
+  }
+  data.resize(n);
+  return data;
+}
+
+std::vector<uint8_t> Binary(size_t n, std::mt19937* random) {
+  // Records of slowly growing little-endian numbers, small codes and some noise.
+  std::vector<uint8_t> data;
+  uint32_t counter = 0;
+  while (data.size() < n) {
+    counter += (*random)() % 300;
+    for (int i = 0; i < 4; ++i) data.push_back(static_cast<uint8_t>(counter >> (8 * i)));
+    data.push_back(static_cast<uint8_t>((*random)() % 7));
+    data.push_back(static_cast<uint8_t>((*random)() % 2 ? 0 : (*random)()));
+    data.push_back(0);
+    data.push_back(static_cast<uint8_t>('A' + (*random)() % 4));
+  }
+  data.resize(n);
+  return data;
+}
+
+std::vector<uint8_t> Random(size_t n, std::mt19937* random) {
+  std::vector<uint8_t> data(n);
+  for (auto& b : data) b = static_cast<uint8_t>((*random)());
+  return data;
+}
+
+std::vector<uint8_t> RawDeflate(const std::vector<uint8_t>& data, int level) {
+  z_stream z = {};
+  deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  std::vector<uint8_t> out(deflateBound(&z, data.size()));
+  z.next_in = const_cast<Bytef*>(data.data());
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+// Ours, in file mode, as an entry's extraction runs it.
+uint32_t InflateOurs(HFILE archive, uint32_t size) {
+  _llseek(archive, 0, FILE_BEGIN);
+  ArchiveFile = archive;
+  Remaining = size;
+  InputCount = 0;
+  RunningCrc = 0xFFFFFFFF;
+  OutputCursor = OutputBuffer;
+  OutputCount = 0;
+  if (Inflate() != 0) {
+    fprintf(stderr, "our decoder failed\n");
+    exit(1);
+  }
+  CrcUpdate(OutputBuffer, static_cast<uint32_t>(OutputCount));
+  _lwrite(OutputFile, reinterpret_cast<LPCSTR>(OutputBuffer), static_cast<UINT>(OutputCount));
+  return ~RunningCrc;
+}
+
+void InflateZlib(const std::vector<uint8_t>& stream, std::vector<uint8_t>* out) {
+  z_stream z = {};
+  inflateInit2(&z, -15);
+  z.next_in = const_cast<Bytef*>(stream.data());
+  z.avail_in = static_cast<uInt>(stream.size());
+  z.next_out = out->data();
+  z.avail_out = static_cast<uInt>(out->size());
+  if (inflate(&z, Z_FINISH) != Z_STREAM_END) {
+    fprintf(stderr, "zlib failed\n");
+    exit(1);
+  }
+  inflateEnd(&z);
+}
+
+const char* Only = nullptr;  // the one data set to run, from the command line
+
+void Compare(const char* name, const std::vector<uint8_t>& data, int level) {
+  if (Only && strcmp(Only, name) != 0) return;
+  std::vector<uint8_t> stream = RawDeflate(data, level);
+  char path[] = "/tmp/tarvex-bench-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0 || write(fd, stream.data(), stream.size()) != static_cast<ssize_t>(stream.size())) exit(1);
+  close(fd);
+  HFILE archive = _lopen(path, OF_READ);
+
+  uint32_t crc = 0;
+  std::vector<uint8_t> out(data.size());
+  double oursSeconds = 1e30, zlibSeconds = 1e30;
+  for (int round = 0; round < kRuns; ++round) {  // interleaved, so that both see the same noise
+    double ours = BestSeconds(1, [&] { crc = InflateOurs(archive, static_cast<uint32_t>(stream.size())); });
+    double theirs = BestSeconds(1, [&] { InflateZlib(stream, &out); });
+    if (ours < oursSeconds) oursSeconds = ours;
+    if (theirs < zlibSeconds) zlibSeconds = theirs;
+  }
+  _lclose(archive);
+  unlink(path);
+  bool same = crc == crc32(0, data.data(), static_cast<uInt>(data.size())) && out == data;
+
+  double oursRate = data.size() / oursSeconds / 1e6, zlibRate = data.size() / zlibSeconds / 1e6;
+  printf("inflate %-8s level %d (%5.1f%%): ours %7.1f MB/s  zlib %7.1f MB/s  ratio %.2f%s\n", name, level,
+         100.0 * stream.size() / data.size(), oursRate, zlibRate, oursRate / zlibRate, same ? "" : "  OUTPUT DIFFERS");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) Only = argv[1];
+  static uint8_t window[kSlideWindowAllocation], input[kInputBufferSize], output[kOutputBufferSize];
+  SlideWindow = window;
+  InputBuffer = input;
+  OutputBuffer = output;
+  BuildCrcTable();
+  OutputFile = _lcreat("/dev/null", 0);
+
+  std::mt19937 random(2024);
+  std::vector<uint8_t> text = Text(kSize, &random);
+  std::vector<uint8_t> repeats = Repeats(kSize, &random);
+  std::vector<uint8_t> binary = Binary(kSize, &random);
+  std::vector<uint8_t> noise = Random(kSize / 4, &random);
+  Compare("text", text, 6);
+  Compare("text", text, 9);
+  Compare("text", text, 1);
+  Compare("repeats", repeats, 6);
+  Compare("binary", binary, 6);
+  Compare("random", noise, 6);
+  return 0;
+}

@@ -1,0 +1,128 @@
+// The builder refuses, up front and with the entry's name, every archive the stub would
+// fail on part-way through an extraction.
+#include "builder/archive_checks.h"
+
+#include <algorithm>
+
+namespace {
+const size_t kLongestName = 200;
+const size_t kDescriptorSize = 16;
+const uint32_t kDescriptorSignature = 0x08074B50;
+const uint32_t kSpanMarker = 0x30304B50;
+const uint16_t kZip64ExtraId = 0x0001;
+const uint16_t kMethodStored = 0, kMethodDeflated = 8, kMethodAes = 99;
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool HasExtraBlock(const std::vector<uint8_t>& extra, uint16_t id) {
+  for (size_t at = 0; at + 4 <= extra.size(); at += 4 + Read16(&extra[at + 2]))
+    if (Read16(&extra[at]) == id) return true;
+  return false;
+}
+
+std::string Quoted(const ZipEntry& entry) { return "entry \"" + entry.name + "\": "; }
+
+bool CheckEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, std::string* error) {
+  if (entry.compressedSize == 0xFFFFFFFF || entry.uncompressedSize == 0xFFFFFFFF ||
+      entry.localHeaderOffset == 0xFFFFFFFF || HasExtraBlock(entry.centralExtra, kZip64ExtraId) ||
+      HasExtraBlock(entry.localExtra, kZip64ExtraId)) {
+    *error = Quoted(entry) + "uses Zip64, which the self-extractor cannot read";
+    return false;
+  }
+  if (entry.name.empty()) {
+    *error = "an entry has an empty name";
+    return false;
+  }
+  if (entry.name.size() > kLongestName) {
+    *error = Quoted(entry) + "its name is longer than 200 bytes";
+    return false;
+  }
+  if ((entry.flags | entry.localFlags) & kFlagStrongEncryption || entry.method == kMethodAes) {
+    *error = Quoted(entry) + "uses strong encryption; only traditional ZIP encryption can be extracted";
+    return false;
+  }
+  if (entry.method != kMethodStored && entry.method != kMethodDeflated) {
+    *error = Quoted(entry) + "compression method " + std::to_string(entry.method) +
+             "; only stored and Deflate entries can be extracted";
+    return false;
+  }
+  std::string unsafe = UnsafeNameReason(entry.name);
+  if (!unsafe.empty()) {
+    *error = Quoted(entry) + "unsafe name (" + unsafe + ")";
+    return false;
+  }
+  if (entry.localName != entry.name || entry.localMethod != entry.method ||
+      (entry.localFlags & kFlagEncrypted) != (entry.flags & kFlagEncrypted)) {
+    *error = Quoted(entry) + "its local header and the central directory disagree";
+    return false;
+  }
+  if (entry.localCompressedSize != entry.compressedSize || entry.localUncompressedSize != entry.uncompressedSize ||
+      entry.localCrc != entry.crc) {
+    *error = Quoted(entry) + "its local header does not hold its real sizes and CRC (streamed archive)";
+    return false;
+  }
+  if (entry.localFlags & kFlagDescriptor) {
+    size_t at = entry.dataOffset + entry.compressedSize;
+    if (at + kDescriptorSize > zip.size() || Read32(&zip[at]) != kDescriptorSignature) {
+      *error = Quoted(entry) + "its data descriptor has no signature";
+      return false;
+    }
+  }
+  return true;
+}
+
+size_t EntryEnd(const ZipEntry& entry) {
+  return entry.dataOffset + entry.compressedSize + ((entry.localFlags & kFlagDescriptor) ? kDescriptorSize : 0);
+}
+}  // namespace
+
+std::string UnsafeNameReason(const std::string& name) {
+  if (name.find(':') != std::string::npos) return "a drive or a colon";
+  if (name.size() >= 2 && IsSeparator(name[0]) && IsSeparator(name[1])) return "an absolute or network path";
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = start;
+    while (end < name.size() && !IsSeparator(name[end])) ++end;
+    if (name.compare(start, end - start, "..") == 0 && end - start == 2) return "a \"..\" component";
+    start = end + 1;
+  }
+  return "";
+}
+
+bool CheckArchiveForStub(const std::vector<uint8_t>& zip, const ZipArchive& archive, std::string* error) {
+  if (archive.hasZip64EndRecord) {
+    *error = "the archive uses Zip64, which the self-extractor cannot read";
+    return false;
+  }
+  if (archive.diskNumber != 0 || archive.centralDisk != 0 || archive.entriesOnDisk != archive.entriesTotal) {
+    *error = "split or spanned archives cannot be used as input";
+    return false;
+  }
+  std::vector<const ZipEntry*> byOffset;
+  for (const ZipEntry& entry : archive.entries) {
+    if (!CheckEntry(zip, entry, error)) return false;
+    byOffset.push_back(&entry);
+  }
+  std::sort(byOffset.begin(), byOffset.end(),
+            [](const ZipEntry* a, const ZipEntry* b) { return a->localHeaderOffset < b->localHeaderOffset; });
+
+  // The stub reads the archive in file order, record after record, so the entries must
+  // follow each other without gaps and the central directory must follow the last one.
+  size_t expected = zip.size() >= 4 && Read32(&zip[0]) == kSpanMarker ? 4 : 0;
+  for (const ZipEntry* entry : byOffset) {
+    if (entry->localHeaderOffset != expected) {
+      *error = "entry \"" + entry->name + "\": unexpected bytes before its local header";
+      return false;
+    }
+    expected = EntryEnd(*entry);
+  }
+  if (archive.centralOffset != expected) {
+    *error = "unexpected bytes between the last entry and the central directory";
+    return false;
+  }
+  if (archive.centralOffset + size_t{archive.centralSize} != archive.endRecordOffset) {
+    *error = "unexpected records between the central directory and its end record";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,17 @@
+// What the stub can extract: an archive it can walk from the first local header to the
+// end record, with stored or Deflate entries, real sizes in the local headers, short
+// names, at most traditional encryption, and names that stay inside the unzip folder.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "builder/zip_archive.h"
+
+// The reason an entry name could write outside the unzip folder, or empty when it is safe.
+std::string UnsafeNameReason(const std::string& name);
+
+// False with a message naming the entry when the stub could not extract the archive.
+bool CheckArchiveForStub(const std::vector<uint8_t>& zip, const ZipArchive& archive, std::string* error);

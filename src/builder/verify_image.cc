@@ -1,0 +1,81 @@
+// The builder's verify: the header is taken from the file, as the stub has it in its
+// loaded image, and the preparation step, the entry-point check and the completeness
+// test run through the host's Win32 seam; their boxes become the report.
+#include "builder/verify_image.h"
+
+#include <string.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "builder/image_checksum.h"
+#include "image/message_catalog.h"
+#include "image/self_check.h"
+#include "platform/host/host_boxes.h"
+#include "startup/abort_point.h"
+#include "startup/prepare_image.h"
+#include "startup/startup_state.h"
+
+namespace {
+// Runs the checks; false when one of them failed.
+bool RunStartupChecks() {
+  AbortTarget target;
+  PushAbortTarget(&target);
+  if (__builtin_setjmp(target.jumpBuffer)) return false;
+  PrepareImage();
+  PopAbortTarget(&target);
+  return true;
+}
+
+void AllocateTextBuffers() {
+  CaptionText = static_cast<LPSTR>(GlobalAlloc(GPTR, kCaptionTextSize));
+  InfoText = static_cast<LPSTR>(GlobalAlloc(GPTR, kInfoTextSize));
+  MessageBuffer = static_cast<LPSTR>(GlobalAlloc(GPTR, kMessageBufferSize));
+  UnzipFolder[0] = 0;
+}
+
+void ReleaseEverything() {
+  FreeWorkBuffers();
+  FreeMessageCatalog();
+  for (LPSTR* text : {&CaptionText, &InfoText, &MessageBuffer, &StartupQuestion}) {
+    if (*text) GlobalFree(*text);
+    *text = nullptr;
+  }
+}
+}  // namespace
+
+bool VerifySelfExtractor(const std::string& path, std::string* report) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *report = "cannot read " + path;
+    return false;
+  }
+  std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  long headerOffset = FindSfxHeader(file, file.size());
+  if (headerOffset < 0) {
+    *report = "no self-extractor header in " + path;
+    return false;
+  }
+  if (path.size() >= 261) {
+    *report = "the path is longer than the 260 characters the checks take";
+    return false;
+  }
+  SfxHeader = ReadSfxHeader(file, headerOffset);
+  strcpy(ProgramPath, path.c_str());
+  ResetHostBoxes();
+  AllocateTextBuffers();
+
+  bool passed = RunStartupChecks();
+  if (passed && !CheckEntryPoint()) {
+    report->assign(MessageText(MsgDamaged));
+    passed = false;
+  } else if (passed && SfxHeader.complete == 0) {
+    report->assign(MessageText(MsgIncompleteImage));
+    passed = false;
+  } else if (!passed) {
+    report->assign(RecordedBoxes().empty() ? "start-up was abandoned" : RecordedBoxes().back().text);
+  }
+  ReleaseEverything();
+  return passed;
+}

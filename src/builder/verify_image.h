@@ -1,0 +1,7 @@
+// Runs the stub's own start-up checks, the very same code, on a self-extractor file.
+#pragma once
+
+#include <string>
+
+// True when the file passes; otherwise `report` holds the message the stub would show.
+bool VerifySelfExtractor(const std::string& path, std::string* report);

@@ -1,0 +1,138 @@
+// The ZIP directory reader. It trusts nothing: every record is bounds-checked against
+// the archive before it is read.
+#include "builder/zip_archive.h"
+
+namespace {
+const uint32_t kLocalSignature = 0x04034B50;
+const uint32_t kCentralSignature = 0x02014B50;
+const uint32_t kEndSignature = 0x06054B50;
+const uint32_t kZip64LocatorSignature = 0x07064B50;
+const size_t kEndRecordSize = 22;
+const size_t kCentralRecordSize = 46;
+const size_t kLocalHeaderSize = 30;
+
+bool Fits(const std::vector<uint8_t>& zip, size_t offset, size_t length) {
+  return offset <= zip.size() && length <= zip.size() - offset;
+}
+
+// The end record is the last signature whose comment reaches exactly to the end.
+bool FindEndRecord(const std::vector<uint8_t>& zip, size_t* offset) {
+  if (zip.size() < kEndRecordSize) return false;
+  size_t lowest = zip.size() > kEndRecordSize + 0xFFFF ? zip.size() - kEndRecordSize - 0xFFFF : 0;
+  for (size_t p = zip.size() - kEndRecordSize + 1; p-- > lowest;) {
+    if (Read32(&zip[p]) == kEndSignature && p + kEndRecordSize + Read16(&zip[p + 20]) == zip.size()) {
+      *offset = p;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ReadLocalHeader(const std::vector<uint8_t>& zip, ZipEntry* entry, std::string* error) {
+  size_t at = entry->localHeaderOffset;
+  if (!Fits(zip, at, kLocalHeaderSize) || Read32(&zip[at]) != kLocalSignature) {
+    *error = "entry \"" + entry->name + "\": no local header at its recorded offset";
+    return false;
+  }
+  const uint8_t* h = &zip[at];
+  entry->localFlags = Read16(h + 6);
+  entry->localMethod = Read16(h + 8);
+  entry->localCrc = Read32(h + 14);
+  entry->localCompressedSize = Read32(h + 18);
+  entry->localUncompressedSize = Read32(h + 22);
+  size_t nameLength = Read16(h + 26), extraLength = Read16(h + 28);
+  if (!Fits(zip, at + kLocalHeaderSize, nameLength + extraLength)) {
+    *error = "entry \"" + entry->name + "\": local header runs past the end of the archive";
+    return false;
+  }
+  entry->localName.assign(reinterpret_cast<const char*>(h + kLocalHeaderSize), nameLength);
+  entry->localExtra.assign(h + kLocalHeaderSize + nameLength, h + kLocalHeaderSize + nameLength + extraLength);
+  entry->dataOffset = at + kLocalHeaderSize + nameLength + extraLength;
+  if (!Fits(zip, entry->dataOffset, entry->compressedSize)) {
+    *error = "entry \"" + entry->name + "\": data runs past the end of the archive";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t Read32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+void Write16(uint8_t* p, uint16_t value) {
+  p[0] = static_cast<uint8_t>(value);
+  p[1] = static_cast<uint8_t>(value >> 8);
+}
+void Write32(uint8_t* p, uint32_t value) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+bool ReadZipArchive(const std::vector<uint8_t>& zip, ZipArchive* archive, std::string* error) {
+  *archive = ZipArchive();
+  size_t end;
+  if (!FindEndRecord(zip, &end)) {
+    *error = "not a ZIP archive (no end of central directory record)";
+    return false;
+  }
+  const uint8_t* e = &zip[end];
+  archive->endRecordOffset = end;
+  archive->diskNumber = Read16(e + 4);
+  archive->centralDisk = Read16(e + 6);
+  archive->entriesOnDisk = Read16(e + 8);
+  archive->entriesTotal = Read16(e + 10);
+  archive->centralSize = Read32(e + 12);
+  archive->centralOffset = Read32(e + 16);
+  archive->comment.assign(reinterpret_cast<const char*>(e + 22), Read16(e + 20));
+  archive->hasZip64EndRecord = end >= 20 && Read32(&zip[end - 20]) == kZip64LocatorSignature;
+  if (archive->hasZip64EndRecord) return true;
+  if (archive->centralOffset == 0xFFFFFFFF || archive->centralSize == 0xFFFFFFFF || archive->entriesTotal == 0xFFFF) {
+    archive->hasZip64EndRecord = true;
+    return true;
+  }
+  if (!Fits(zip, archive->centralOffset, archive->centralSize) ||
+      archive->centralOffset + size_t{archive->centralSize} > end) {
+    *error = "the central directory lies outside the archive (is there data before the archive?)";
+    return false;
+  }
+
+  size_t at = archive->centralOffset;
+  for (unsigned i = 0; i < archive->entriesTotal; ++i) {
+    if (!Fits(zip, at, kCentralRecordSize) || Read32(&zip[at]) != kCentralSignature) {
+      *error = "central directory record " + std::to_string(i + 1) + " is damaged";
+      return false;
+    }
+    const uint8_t* c = &zip[at];
+    ZipEntry entry;
+    entry.centralRecordOffset = at;
+    entry.versionMadeBy = Read16(c + 4);
+    entry.versionNeeded = Read16(c + 6);
+    entry.flags = Read16(c + 8);
+    entry.method = Read16(c + 10);
+    entry.time = Read16(c + 12);
+    entry.date = Read16(c + 14);
+    entry.crc = Read32(c + 16);
+    entry.compressedSize = Read32(c + 20);
+    entry.uncompressedSize = Read32(c + 24);
+    size_t nameLength = Read16(c + 28), extraLength = Read16(c + 30), commentLength = Read16(c + 32);
+    entry.diskStart = Read16(c + 34);
+    entry.externalAttributes = Read32(c + 38);
+    entry.localHeaderOffset = Read32(c + 42);
+    if (!Fits(zip, at + kCentralRecordSize, nameLength + extraLength + commentLength)) {
+      *error = "central directory record " + std::to_string(i + 1) + " runs past the directory";
+      return false;
+    }
+    entry.name.assign(reinterpret_cast<const char*>(c + kCentralRecordSize), nameLength);
+    entry.centralExtra.assign(c + kCentralRecordSize + nameLength, c + kCentralRecordSize + nameLength + extraLength);
+    at += kCentralRecordSize + nameLength + extraLength + commentLength;
+    archive->entries.push_back(entry);
+  }
+  if (at != archive->centralOffset + size_t{archive->centralSize}) {
+    *error = "the central directory's size does not match its records";
+    return false;
+  }
+  for (ZipEntry& entry : archive->entries) {
+    bool zip64 = entry.compressedSize == 0xFFFFFFFF || entry.uncompressedSize == 0xFFFFFFFF ||
+                 entry.localHeaderOffset == 0xFFFFFFFF;
+    if (!zip64 && !ReadLocalHeader(zip, &entry, error)) return false;
+  }
+  return true;
+}

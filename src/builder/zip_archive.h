@@ -1,0 +1,48 @@
+// Reading the directory of an ordinary ZIP archive held in memory: the end record, the
+// central directory and each entry's local header.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+struct ZipEntry {
+  std::string name;
+  uint16_t versionMadeBy = 0, versionNeeded = 0, flags = 0, method = 0, time = 0, date = 0;
+  uint32_t crc = 0, compressedSize = 0, uncompressedSize = 0;
+  uint16_t diskStart = 0;
+  uint32_t externalAttributes = 0;
+  uint32_t localHeaderOffset = 0;
+  std::vector<uint8_t> centralExtra;
+  size_t centralRecordOffset = 0;  // where the entry's central record starts in the archive
+  // From the local header:
+  uint16_t localFlags = 0, localMethod = 0;
+  uint32_t localCrc = 0, localCompressedSize = 0, localUncompressedSize = 0;
+  std::string localName;
+  std::vector<uint8_t> localExtra;
+  size_t dataOffset = 0;  // first byte of the entry's data
+};
+
+struct ZipArchive {
+  std::vector<ZipEntry> entries;
+  uint16_t diskNumber = 0, centralDisk = 0, entriesOnDisk = 0, entriesTotal = 0;
+  uint32_t centralSize = 0, centralOffset = 0;
+  size_t endRecordOffset = 0;
+  std::string comment;
+  bool hasZip64EndRecord = false;
+};
+
+const uint16_t kFlagEncrypted = 0x0001;
+const uint16_t kFlagDescriptor = 0x0008;
+const uint16_t kFlagStrongEncryption = 0x0040;
+
+uint16_t Read16(const uint8_t* p);
+uint32_t Read32(const uint8_t* p);
+void Write16(uint8_t* p, uint16_t value);
+void Write32(uint8_t* p, uint32_t value);
+
+// Parses the directory; false with a reason when the bytes are not a ZIP archive this
+// reader understands.
+bool ReadZipArchive(const std::vector<uint8_t>& zip, ZipArchive* archive, std::string* error);

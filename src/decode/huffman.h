@@ -1,0 +1,36 @@
+// Decoding tables for the canonical Huffman codes of Deflate. A table is indexed by the
+// next bits of the stream, first bit lowest; codes longer than the first level continue
+// in sub-tables. Tables live for one block and are freed by their caller.
+#pragma once
+
+#include <stdint.h>
+
+// Meanings of HuffmanEntry::op besides 0..13 (a base with that many extra bits).
+const uint8_t kOpEndOfBlock = 15;
+const uint8_t kOpLiteral = 16;  // also a code-length symbol in the code-length code
+const uint8_t kOpLink = 16;     // op 17..32: the next op - 16 bits index the sub-table at link
+const uint8_t InvalidCode = 99;
+
+const int kMaxCodeLength = 16;
+const uint32_t kMaxSymbols = 288;
+
+struct HuffmanEntry {
+  uint8_t op;    // see the constants above
+  uint8_t bits;  // stream bits this entry resolves, from the first bit that indexes its table
+  union {
+    uint16_t value;      // literal, end-of-block or code-length symbol, or a length/distance base
+    HuffmanEntry* link;  // first entry of a sub-table
+  };
+};
+
+// Builds the table of the code given by n code lengths (0 = no code). Symbols below s are
+// literals (below 256) or the end of block; symbol i >= s gets op extra[i - s] and value
+// base[i - s]. width is the requested first-level width in, the width used out.
+// Returns 0 (complete, empty, or one code of length 1), 1 (incomplete: built anyway, spare
+// codes are InvalidCode) or 2 (over-subscribed: nothing built, *table not written).
+// Shows "not enough memory" and does not return when a block cannot be allocated.
+int BuildHuffmanTable(const uint16_t* lengths, uint32_t n, uint32_t s, const uint16_t* base,
+                      const uint16_t* extra, HuffmanEntry** table, int* width);
+
+// Frees every block of a table chain; a null table does nothing.
+void FreeHuffmanTable(HuffmanEntry* table);

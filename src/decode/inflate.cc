@@ -1,0 +1,528 @@
+// Deflate decoding, top-down like the format: bit input, window output, stored blocks,
+// symbol decoding (a careful loop that follows the bit input to the letter, and a fast
+// loop for long runs with plenty of input and window room), fixed and dynamic blocks,
+// the stream. Input bytes are consumed exactly as the careful loop alone would.
+#include "decode/inflate.h"
+
+#include <stddef.h>
+
+#include "decode/huffman.h"
+#include "extract/archive_input.h"
+#include "extract/output_staging.h"
+
+InflaterRecord Inflater;
+uint8_t* SlideWindow;
+
+// RFC 1951, 3.2.5: base lengths of codes 257..285; 286 and 287 have no length.
+const uint16_t LengthBase[31] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27, 31,
+                                 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258, 0,  0};
+// RFC 1951, 3.2.5: extra bits of codes 257..285; InvalidCode for 286 and 287.
+const uint16_t LengthExtra[31] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,  2,
+                                  3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0, 99, 99};
+// RFC 1951, 3.2.5: base distances of distance codes 0..29.
+const uint16_t DistanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
+                                   33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
+                                   1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+// RFC 1951, 3.2.5: extra bits of distance codes 0..29.
+const uint16_t DistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+// RFC 1951, 3.2.7: the order in which the code-length code lengths are sent.
+const uint16_t CodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+// BitMask[n] = 2^n - 1.
+const uint16_t BitMask[17] = {0,   1,    3,    7,    15,   31,    63,    127,  255,
+                              511, 1023, 2047, 4095, 8191, 16383, 32767, 65535};
+
+namespace {
+const uint32_t kMaxMatch = 258;
+const uint32_t kFixedLiteralBits = 7;
+const uint32_t kFixedDistanceBits = 5;
+// A valid stream fetches at most a byte or two past its end (the look-ahead of its last
+// code); beyond this many the input has run out and the stream is bad data.
+const uint16_t kFetchesPastEndAllowed = 4;
+
+// ---------------------------------------------------------------------------------------
+// Bit input. Format note: Deflate packs fields least significant bit first, so the next
+// bit of the stream is always bit 0 of bitBuffer. Nothing is fetched before it is needed.
+
+void Need(uint32_t n) {
+  while (Inflater.bitCount < n) {
+    if (NextByte(&Inflater.byteReceiver) == 0) ++Inflater.fetchesPastEnd;
+    Inflater.bitBuffer |= static_cast<uint32_t>(Inflater.byteReceiver) << Inflater.bitCount;
+    Inflater.bitCount = static_cast<uint16_t>(Inflater.bitCount + 8);
+  }
+}
+
+inline void DropBits(uint32_t n) {
+  Inflater.bitBuffer >>= n;
+  Inflater.bitCount = static_cast<uint16_t>(Inflater.bitCount - n);
+}
+
+uint32_t TakeBits(uint32_t n) {
+  Need(n);
+  uint32_t value = Inflater.bitBuffer & BitMask[n];
+  DropBits(n);
+  return value;
+}
+
+// Past the end of the input every fetch repeats the last byte; a damaged entry must not
+// be decoded without end from those bits.
+inline bool InputRanOut() { return Inflater.fetchesPastEnd > kFetchesPastEndAllowed; }
+
+// ---------------------------------------------------------------------------------------
+// Window output.
+
+inline void CopyEight(uint8_t* to, const uint8_t* from) {
+  uint64_t chunk;
+  __builtin_memcpy(&chunk, from, 8);
+  __builtin_memcpy(to, &chunk, 8);
+}
+
+inline void CopyFour(uint8_t* to, const uint8_t* from) {
+  uint32_t chunk;
+  __builtin_memcpy(&chunk, from, 4);
+  __builtin_memcpy(to, &chunk, 4);
+}
+
+// Byte for byte the same as copying one byte at a time from the start, also where the
+// source overlaps the destination from below: a distance shorter than the length repeats
+// the last distance bytes. Where source and destination lie 8 or more bytes apart, the
+// copy is cut into whole words, the last one ending exactly at the end and overlapping
+// the one before: nothing past the end is touched, since the window beyond it still holds
+// history. A distance of 1 repeats one byte. bench/inflate_bench: 1.27x (text) and 2.3x
+// (long repeats) over copying byte by byte.
+inline void CopyForward(uint8_t* to, const uint8_t* from, uint32_t n) {
+  if (to - from >= 8 || from - to >= 8) {
+    if (n >= 8) {
+      for (uint32_t i = 0; i + 8 < n; i += 8) CopyEight(to + i, from + i);
+      CopyEight(to + n - 8, from + n - 8);
+    } else if (n >= 4) {
+      CopyFour(to, from);
+      CopyFour(to + n - 4, from + n - 4);
+    } else {
+      while (n--) *to++ = *from++;
+    }
+  } else if (to - from == 1 && n >= 8) {
+    uint64_t pattern = *from * 0x0101010101010101ull;
+    for (uint32_t i = 0; i + 8 < n; i += 8) __builtin_memcpy(to + i, &pattern, 8);
+    __builtin_memcpy(to + n - 8, &pattern, 8);
+  } else {
+    while (n--) *to++ = *from++;
+  }
+}
+
+int FlushFullWindow() {
+  Inflater.windowPos = 0;
+  return FlushWindow(kWindowSize);
+}
+
+inline int PutByte(uint32_t byte) {
+  SlideWindow[Inflater.windowPos] = static_cast<uint8_t>(byte);
+  if (++Inflater.windowPos == kWindowSize) return FlushFullWindow();
+  return 0;
+}
+
+// Copies length bytes from distance back. Format note: the source is taken modulo the
+// window, so it may lie in what the window held before its last flush (or before this
+// stream); each chunk stops at the window's end, where the window is flushed.
+int CopyMatch(uint32_t distance, uint32_t length) {
+  uint32_t source = (Inflater.windowPos - distance) & (kWindowSize - 1);
+  while (length > 0) {
+    uint32_t chunk = kWindowSize - (source > Inflater.windowPos ? source : Inflater.windowPos);
+    if (chunk > length) chunk = length;
+    length -= chunk;
+    CopyForward(SlideWindow + Inflater.windowPos, SlideWindow + source, chunk);
+    Inflater.windowPos = static_cast<uint16_t>(Inflater.windowPos + chunk);
+    source = (source + chunk) & (kWindowSize - 1);
+    if (Inflater.windowPos == kWindowSize && FlushFullWindow()) return 1;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Stored blocks.
+
+int InflateStored() {
+  DropBits(Inflater.bitCount & 7);
+  uint32_t length = TakeBits(16);
+  // Format note: LEN is followed by its ones' complement NLEN.
+  Need(16);
+  if (length != (~Inflater.bitBuffer & 0xFFFF)) return 1;
+  DropBits(16);
+  while (length > 0) {
+    if (InputRanOut()) return 1;
+    if (Inflater.bitCount == 0 && InputCount > 0) {
+      // Whole bytes straight from the input, as far as the window has room: the same
+      // bytes taken as the bit input would take them one at a time (bench/inflate_bench,
+      // stored data: 11x byte by byte).
+      uint32_t n = static_cast<uint32_t>(InputCount);
+      if (n > length) n = length;
+      if (n > kWindowSize - Inflater.windowPos) n = kWindowSize - Inflater.windowPos;
+      __builtin_memcpy(SlideWindow + Inflater.windowPos, InputCursor, n);
+      Inflater.byteReceiver = InputCursor[n - 1];
+      InputCursor += n;
+      InputCount -= static_cast<int32_t>(n);
+      length -= n;
+      Inflater.windowPos = static_cast<uint16_t>(Inflater.windowPos + n);
+      if (Inflater.windowPos == kWindowSize && FlushFullWindow()) return 1;
+      continue;
+    }
+    if (PutByte(TakeBits(8))) return 1;
+    --length;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Symbols, the careful loop: one code at a time through Need and DropBits.
+
+// The entry for the next code, through its sub-tables; null for a code no symbol owns.
+const HuffmanEntry* DecodeCode(const HuffmanEntry* table, uint32_t width) {
+  Need(width);
+  const HuffmanEntry* entry = &table[Inflater.bitBuffer & BitMask[width]];
+  while (entry->op > kOpLink) {
+    if (entry->op == InvalidCode) return nullptr;
+    DropBits(entry->bits);
+    uint32_t subWidth = entry->op - kOpLink;
+    Need(subWidth);
+    entry = &entry->link[Inflater.bitBuffer & BitMask[subWidth]];
+  }
+  DropBits(entry->bits);
+  return entry;
+}
+
+// ---------------------------------------------------------------------------------------
+// Symbols, the fast loop. The bit buffer is a machine word filled several bytes at a time
+// straight from the input array; on leaving, the whole bytes the careful loop would not
+// have fetched yet are given back, so the input is consumed exactly as it would have been.
+// bench/inflate_bench, text at level 6: 2.1x the careful loop alone.
+
+typedef size_t BitWord;
+const uint32_t kWordBits = sizeof(BitWord) * 8;
+const uint32_t kMaxCodeBits = 15;
+const uint32_t kMaxLengthExtraBits = 5;
+// Input bytes that must remain for one more round of the fast loop: its refills read no
+// further than 15 bytes on (two refills of a 64-bit word, the second at most 7 bytes on;
+// or three of a 32-bit word, each at most 3 bytes on from the one before).
+const int32_t kFastInputMargin = 16;
+// Room for the literals of one refill (each code takes a bit at least) and a match.
+const uint32_t kFastWindowLimit = kWindowSize - kMaxMatch - kWordBits;
+
+// Tops the buffer up to at least kWordBits - 8 bits. The word read may reach past the
+// bytes taken; their bits land above bitsLeft and are the very bits the next refill ORs
+// in again, so they are harmless. The stub and the host are both little-endian.
+inline void RefillBits(const uint8_t*& in, BitWord& bits, uint32_t& bitsLeft) {
+  BitWord word;
+  __builtin_memcpy(&word, in, sizeof word);
+  bits |= word << bitsLeft;
+  in += (kWordBits - 1 - bitsLeft) >> 3;
+  bitsLeft |= kWordBits - 8;
+}
+
+// Follows links from a first-level entry without dropping bits. *above gets the bits of
+// the tables above the entry returned, *reach the bits the careful loop would have
+// fetched for the code (its first-level width, or the last sub-table's end).
+inline const HuffmanEntry* WalkSubTables(const HuffmanEntry* entry, BitWord bits, uint32_t* above,
+                                         uint32_t* reach) {
+  while (entry->op > kOpLink && entry->op != InvalidCode) {
+    *above += entry->bits;
+    uint32_t subWidth = entry->op - kOpLink;
+    *reach = *above + subWidth;
+    entry = &entry->link[(bits >> *above) & BitMask[subWidth]];
+  }
+  return entry;
+}
+
+// Decodes literals and matches while at least kFastInputMargin input bytes and a whole
+// match of window room remain. Returns 0 at a symbol boundary (also before an end-of-block
+// code, which the careful loop then takes), 1 at a code no symbol owns.
+int DecodeFast(const HuffmanEntry* literals, uint32_t literalWidth, const HuffmanEntry* distances,
+               uint32_t distanceWidth) {
+  const uint8_t* const start = InputCursor;
+  const uint8_t* in = start;
+  const uint8_t* const inLimit = start + InputCount - kFastInputMargin;
+  uint8_t* const window = SlideWindow;
+  uint32_t pos = Inflater.windowPos;
+  BitWord bits = Inflater.bitBuffer;
+  uint32_t bitsLeft = Inflater.bitCount;
+  const BitWord literalMask = BitMask[literalWidth];
+  const BitWord distanceMask = BitMask[distanceWidth];
+  // Furthest stream bit, counted from start, that the careful loop would have fetched for
+  // a distance code. Its look-ahead for every other code is covered by the lookup of the
+  // next literal/length code, which the careful loop makes itself after we leave.
+  intptr_t fetched = 0;
+  int result = 0;
+
+  while (in < inLimit && pos <= kFastWindowLimit) {
+    RefillBits(in, bits, bitsLeft);
+    const HuffmanEntry* entry = &literals[bits & literalMask];
+    // Literals are taken without a refill while the bits left hold one more whole code
+    // with its extra bits: a refill of a 64-bit word leaves room for several (bench/
+    // inflate_bench, text: 3% over one literal per refill).
+    while (entry->op == kOpLiteral) {
+      bits >>= entry->bits;
+      bitsLeft -= entry->bits;
+      window[pos++] = static_cast<uint8_t>(entry->value);
+      if (bitsLeft < kMaxCodeBits + kMaxLengthExtraBits) break;
+      entry = &literals[bits & literalMask];
+    }
+    if (entry->op == kOpLiteral) continue;  // taken; the bits ran low
+    uint32_t above = 0;
+    uint32_t reach = literalWidth;
+    entry = WalkSubTables(entry, bits, &above, &reach);
+    uint32_t op = entry->op;
+    if (op >= kOpEndOfBlock) {  // a literal of a sub-table, the end of the block, or no symbol
+      if (op == kOpLiteral) {
+        uint32_t used = above + entry->bits;
+        bits >>= used;
+        bitsLeft -= used;
+        window[pos++] = static_cast<uint8_t>(entry->value);
+        continue;
+      }
+      if (op == InvalidCode) result = 1;
+      break;  // the careful loop takes the end of the block
+    }
+    if (!distances) {
+      result = 1;
+      break;
+    }
+    uint32_t used = above + entry->bits;
+    bits >>= used;
+    bitsLeft -= used;
+    uint32_t length = entry->value + static_cast<uint32_t>(bits & BitMask[op]);
+    bits >>= op;
+    bitsLeft -= op;
+
+    if (bitsLeft < kMaxCodeBits) RefillBits(in, bits, bitsLeft);
+    intptr_t position = ((in - start) << 3) - static_cast<intptr_t>(bitsLeft);
+    above = 0;
+    reach = distanceWidth;
+    entry = WalkSubTables(&distances[bits & distanceMask], bits, &above, &reach);
+    op = entry->op;
+    if (op == InvalidCode) {
+      result = 1;
+      break;
+    }
+    if (position + static_cast<intptr_t>(reach) > fetched) fetched = position + reach;
+    used = above + entry->bits;
+    bits >>= used;
+    bitsLeft -= used;
+    if (bitsLeft < op) RefillBits(in, bits, bitsLeft);
+    uint32_t distance = entry->value + static_cast<uint32_t>(bits & BitMask[op]);
+    bits >>= op;
+    bitsLeft -= op;
+
+    uint8_t* to = window + pos;
+    if (distance <= pos) {
+      CopyForward(to, to - distance, length);
+    } else {
+      // The source starts in what the window held before its last flush and may run on
+      // into its start.
+      uint32_t source = pos + kWindowSize - distance;
+      uint32_t first = kWindowSize - source;
+      if (first > length) first = length;
+      CopyForward(to, window + source, first);
+      CopyForward(to + first, window, length - first);
+    }
+    pos += length;
+  }
+
+  intptr_t position = ((in - start) << 3) - static_cast<intptr_t>(bitsLeft);
+  if (fetched < position) fetched = position;
+  intptr_t taken = (fetched + 7) >> 3;
+  uint32_t keepBits = static_cast<uint32_t>((taken << 3) - position);
+  Inflater.bitBuffer = static_cast<uint32_t>(bits & ((static_cast<BitWord>(1) << keepBits) - 1));
+  Inflater.bitCount = static_cast<uint16_t>(keepBits);
+  if (taken > 0) Inflater.byteReceiver = start[taken - 1];
+  InputCursor = start + taken;
+  InputCount -= static_cast<int32_t>(taken);
+  Inflater.windowPos = static_cast<uint16_t>(pos);
+  return result;
+}
+
+// Decodes symbols until the end-of-block code. Returns 0 there, 1 on bad data.
+int InflateCodes(const HuffmanEntry* literals, uint32_t literalWidth, const HuffmanEntry* distances,
+                 uint32_t distanceWidth) {
+  if (!literals) return 1;  // a lookup in an absent table
+  for (;;) {
+    if (InputRanOut()) return 1;
+    if (InputCount > kFastInputMargin && Inflater.windowPos <= kFastWindowLimit) {
+      if (DecodeFast(literals, literalWidth, distances, distanceWidth)) return 1;
+      if (Inflater.windowPos == kWindowSize) {
+        if (FlushFullWindow()) return 1;
+        continue;
+      }
+    }
+    const HuffmanEntry* entry = DecodeCode(literals, literalWidth);
+    if (!entry) return 1;
+    if (entry->op == kOpLiteral) {
+      if (PutByte(entry->value)) return 1;
+      continue;
+    }
+    if (entry->op == kOpEndOfBlock) return 0;
+    uint32_t length = entry->value + TakeBits(entry->op);
+    if (!distances) return 1;
+    entry = DecodeCode(distances, distanceWidth);
+    if (!entry) return 1;
+    uint32_t distance = entry->value + TakeBits(entry->op);
+    if (CopyMatch(distance, length)) return 1;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Fixed and dynamic blocks. Every table a block builds is freed before it returns.
+
+int InflateFixed() {
+  uint16_t lengths[kMaxSymbols];
+  uint32_t symbol = 0;
+  for (; symbol < 144; ++symbol) lengths[symbol] = 8;
+  for (; symbol < 256; ++symbol) lengths[symbol] = 9;
+  for (; symbol < 280; ++symbol) lengths[symbol] = 7;
+  for (; symbol < 288; ++symbol) lengths[symbol] = 8;
+  HuffmanEntry* literals;
+  int literalWidth = kFixedLiteralBits;
+  int result = BuildHuffmanTable(lengths, 288, 257, LengthBase, LengthExtra, &literals, &literalWidth);
+  if (result != 0) return result;
+
+  // Format note: distance codes 30 and 31 exist in the fixed code but mean nothing, so its
+  // table is incomplete by design and those two codes decode as InvalidCode.
+  for (symbol = 0; symbol < 30; ++symbol) lengths[symbol] = 5;
+  HuffmanEntry* distances;
+  int distanceWidth = kFixedDistanceBits;
+  result = BuildHuffmanTable(lengths, 30, 0, DistanceBase, DistanceExtra, &distances, &distanceWidth);
+  if (result > 1) {
+    FreeHuffmanTable(literals);
+    return result;
+  }
+  result = InflateCodes(literals, literalWidth, distances, distanceWidth) ? 1 : 0;
+  FreeHuffmanTable(literals);
+  FreeHuffmanTable(distances);
+  return result;
+}
+
+// Reads the nl + nd code lengths of a dynamic block as one sequence through the code-length
+// code. Returns 0, or 1 when a repeat would pass the end or the input ran out.
+int ReadCodeLengths(const HuffmanEntry* table, uint32_t width, uint16_t* lengths, uint32_t total) {
+  if (!table) return 1;  // a lookup in an absent table
+  // Format note: a 16 before any length repeats the length 0.
+  uint16_t previous = 0;
+  uint32_t i = 0;
+  while (i < total) {
+    if (InputRanOut()) return 1;
+    Need(width);
+    const HuffmanEntry& entry = table[Inflater.bitBuffer & BitMask[width]];
+    DropBits(entry.bits);
+    uint32_t symbol = entry.value;
+    if (symbol < 16) {
+      previous = static_cast<uint16_t>(symbol);
+      lengths[i++] = previous;
+      continue;
+    }
+    uint32_t repeat;
+    uint16_t value = 0;
+    if (symbol == 16) {
+      repeat = 3 + TakeBits(2);
+      value = previous;
+    } else if (symbol == 17) {
+      repeat = 3 + TakeBits(3);
+    } else {
+      repeat = 11 + TakeBits(7);
+    }
+    previous = value;
+    if (repeat > total - i) return 1;
+    while (repeat--) lengths[i++] = value;
+  }
+  return 0;
+}
+
+int InflateDynamic() {
+  const uint32_t nl = 257 + TakeBits(5);
+  const uint32_t nd = 1 + TakeBits(5);
+  const uint32_t nb = 4 + TakeBits(4);
+  if (nl > 286 || nd > 30) return 1;
+
+  uint16_t codeLengthLengths[19];
+  uint32_t i = 0;
+  for (; i < nb; ++i) codeLengthLengths[CodeLengthOrder[i]] = static_cast<uint16_t>(TakeBits(3));
+  for (; i < 19; ++i) codeLengthLengths[CodeLengthOrder[i]] = 0;
+  HuffmanEntry* codeLengths;
+  int codeLengthWidth = 7;
+  int result = BuildHuffmanTable(codeLengthLengths, 19, 19, nullptr, nullptr, &codeLengths, &codeLengthWidth);
+  if (result != 0) {
+    if (result == 1) FreeHuffmanTable(codeLengths);
+    return result;
+  }
+  uint16_t lengths[286 + 30];
+  result = ReadCodeLengths(codeLengths, codeLengthWidth, lengths, nl + nd);
+  FreeHuffmanTable(codeLengths);
+  if (result != 0) return result;
+
+  HuffmanEntry* literals;
+  int literalWidth = LiteralLookupBits;
+  result = BuildHuffmanTable(lengths, nl, 257, LengthBase, LengthExtra, &literals, &literalWidth);
+  if (result != 0) {
+    if (result == 1) FreeHuffmanTable(literals);
+    return result;
+  }
+  HuffmanEntry* distances;
+  int distanceWidth = DistanceLookupBits;
+  result = BuildHuffmanTable(lengths + nl, nd, 0, DistanceBase, DistanceExtra, &distances, &distanceWidth);
+  if (result != 0) {
+    if (result == 1) FreeHuffmanTable(distances);
+    FreeHuffmanTable(literals);
+    return result;
+  }
+  result = InflateCodes(literals, literalWidth, distances, distanceWidth) ? 1 : 0;
+  FreeHuffmanTable(literals);
+  FreeHuffmanTable(distances);
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------
+// Blocks and the stream.
+
+int InflateBlock(bool* last) {
+  if (InputRanOut()) return 1;
+  *last = TakeBits(1) != 0;
+  switch (TakeBits(2)) {
+    case 0:
+      return InflateStored();
+    case 1:
+      return InflateFixed();
+    case 2:
+      return InflateDynamic();
+    default:
+      return 2;
+  }
+}
+}  // namespace
+
+int FlushWindow(uint32_t n) {
+  if (!OutputHasRoom(n)) return 1;
+  const uint8_t* from = SlideWindow;
+  while (n > 0) {
+    uint32_t chunk = static_cast<uint32_t>(kOutputBatch - OutputCount);
+    if (chunk > n) chunk = n;
+    __builtin_memcpy(OutputCursor, from, chunk);
+    OutputCursor += chunk;
+    OutputCount += static_cast<int32_t>(chunk);
+    from += chunk;
+    n -= chunk;
+    if (OutputCount == kOutputBatch) FlushOutput();
+  }
+  return 0;
+}
+
+int Inflate() {
+  Inflater.bitBuffer = 0;
+  Inflater.bitCount = 0;
+  Inflater.windowPos = 0;
+  Inflater.fetchesPastEnd = 0;
+  bool last = false;
+  while (!last) {
+    int result = InflateBlock(&last);
+    // The window's bytes since its last flush are not passed on after a failure.
+    if (result != 0) return result;
+  }
+  // Bits left in the buffer are discarded.
+  return FlushWindow(Inflater.windowPos);
+}

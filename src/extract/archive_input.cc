@@ -1,0 +1,54 @@
+// Buffered, decrypting reads of entry data, the direct reads of the archive walk, and the
+// read-error report that every short read of the archive ends in.
+#include "extract/archive_input.h"
+
+#include "decode/decrypt.h"
+#include "extract/extract_state.h"
+#include "extract/output_staging.h"
+#include "platform/win32.h"
+#include "startup/messages.h"
+#include "startup/startup_state.h"
+
+uint8_t* InputBuffer;
+const uint8_t* InputCursor;
+int32_t InputCount;
+uint32_t Remaining;
+uint32_t EntryCrc;
+uint16_t EntryTime;
+bool EntryEncrypted;
+bool HasDescriptor;
+bool Spanned;
+bool ExeNames;
+uint16_t CurrentDisk;
+
+int32_t FillInput() {
+  if (MemoryMode || Remaining == 0) {
+    InputCount = 0;
+    return 0;
+  }
+  UINT request = Remaining < kInputBatch ? Remaining : kInputBatch;
+  UINT got = _lread(ArchiveFile, InputBuffer, request);
+  // A spanned set asks for the next disk here when a refill comes up short; that branch
+  // arrives with RequestDisk. A single archive ends the run on any short read.
+  if (got != request) ReportReadError(2);
+  Remaining -= got;
+  InputCursor = InputBuffer;
+  if (EntryEncrypted) DecryptInPlace(InputBuffer, got);
+  InputCount = static_cast<int32_t>(got);
+  return InputCount;
+}
+
+void ReadExact(uint32_t count, char* buffer) {
+  if (count > 0 && _lread(ArchiveFile, buffer, count) != count) ReportReadError(1);
+  buffer[count] = 0;
+}
+
+const char* ReadErrorFormat() {
+  return "Error reading %s.  Possible cause: bad disk or file transfer error.";
+}
+
+void ReportReadError(int code) {
+  int length = wsprintfA(MessageBuffer, ReadErrorFormat(), ProgramPath);
+  wsprintfA(MessageBuffer + length, " <%d>", code);
+  ShowFatal(MessageBuffer);
+}

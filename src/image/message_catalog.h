@@ -1,0 +1,72 @@
+// Every text the program shows, its two command-line keywords and the main dialog's
+// template, by number. Stored compressed; inflated once at start-up.
+#pragma once
+
+enum MessageId {
+  MsgIncompleteImage = 0,
+  MsgInsertDisk = 1,
+  MsgInsertLastDisk = 2,
+  MsgNoDisk = 3,
+  MsgWrongDisk = 4,
+  MsgNoPassword = 5,
+  MsgWrongPassword = 6,
+  MsgNoAutoKeyword = 7,
+  MsgSetupTitle = 8,
+  MsgAutoKeyword = 9,
+  MsgNeedsWin32 = 10,
+  MsgAskAbort = 11,
+  MsgFileInUse = 12,
+  MsgUnzipAborted = 13,
+  MsgRunError = 14,
+  MsgFolderChangeError = 15,
+  MsgAskOverwrite = 16,
+  MsgNoFolder = 17,
+  MsgBackslashTemp = 18,
+  MsgLongNames = 19,
+  MsgTempEquals = 20,
+  MsgFilesUnzipped = 21,
+  MsgIntro = 22,
+  MsgArchiverName = 23,
+  MsgExtensions = 24,
+  MsgRunAfterLabel = 25,
+  MsgUnused26 = 26,
+  MsgArchiverNotFound = 27,
+  MsgCannotCreateFile = 28,
+  MsgUnsupportedMethod = 29,
+  MsgBadCrc = 30,
+  MsgInvalidHeader = 31,
+  MsgCannotCreateFolder = 32,
+  MsgBadCommandLineFolder = 33,
+  MsgUnzipping = 34,
+  MsgWriteError = 35,
+  MsgReadError = 36,
+  MsgIoError = 37,
+  MsgHelp = 38,
+  MsgDamaged = 39,
+  MsgCreatedBy = 40,
+  MsgUnused41 = 41,
+  MsgUnused42 = 42,
+  MsgAbout = 43,
+  MsgAboutCopy = 44,
+  MsgInvalidDrive = 45,
+  MsgNoAssociation = 46,
+  MsgTmpEquals = 47,
+  MsgBrowseTitle = 48,
+  MsgTempName = 49,
+  MsgNameTooLong = 50,
+  MsgThisFile = 51,
+  MsgMainDialogTemplate = 52,
+};
+
+// The working block is this big; its last two bytes are guards the inflated texts must
+// not reach, and the main dialog runs from the 1024 bytes that start at its template.
+const int kCatalogBlockSize = 5619;
+const int kCatalogGuardIndex = 5617;
+const int kMainTemplateCopySize = 1024;
+
+// Set by LoadMessageCatalog; released by the clean-up at the end of start-up.
+extern char* MessageCatalog;
+
+void LoadMessageCatalog();
+void FreeMessageCatalog();
+const char* MessageText(MessageId id);

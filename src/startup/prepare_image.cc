@@ -1,0 +1,49 @@
+// The preparation step of start-up: the checks of the program's own file, the work
+// buffers, the stored texts and the option strings. Shared with the builder's verify, so
+// that a file passes there exactly when it passes in the stub.
+#include "startup/prepare_image.h"
+
+#include "decode/crc32.h"
+#include "decode/inflate.h"
+#include "extract/archive_input.h"
+#include "extract/extract_state.h"
+#include "extract/output_staging.h"
+#include "extract/zip_signature.h"
+#include "image/info_block.h"
+#include "image/message_catalog.h"
+#include "image/self_check.h"
+#include "image/sfx_header.h"
+#include "platform/win32.h"
+#include "startup/messages.h"
+
+void AllocWorkBuffers() {
+  SlideWindow = static_cast<BYTE*>(LocalAlloc(LPTR, kSlideWindowAllocation));
+  InputBuffer = static_cast<BYTE*>(LocalAlloc(LPTR, kInputBufferSize));
+  OutputBuffer = static_cast<BYTE*>(LocalAlloc(LPTR, kOutputBufferSize));
+}
+
+void FreeWorkBuffers() {
+  if (SlideWindow) LocalFree(SlideWindow);
+  if (InputBuffer) LocalFree(InputBuffer);
+  if (OutputBuffer) LocalFree(OutputBuffer);
+  SlideWindow = InputBuffer = OutputBuffer = nullptr;
+  if (ArchiveFile > 0) _lclose(ArchiveFile);
+  if (OutputFile > 0) _lclose(OutputFile);
+  ArchiveFile = OutputFile = 0;
+}
+
+void PrepareImage() {
+  AssembleZipSignatures();
+  BuildCrcTable();
+  OpenOwnFile();
+  if (SfxHeader.imageChecksum != 0)
+    VerifyImageChecksum(SfxHeader.archiveStart, SfxHeader.imageChecksum, SfxHeader.magic);
+  Spanned = (SfxHeader.flags & FlagSpanned) != 0;
+  ExeNames = (SfxHeader.flags & FlagSegmentsNamedExe) != 0;
+  AllocWorkBuffers();
+  if (!SlideWindow || !InputBuffer || !OutputBuffer) ShowHeaderCorrupt();
+  LoadMessageCatalog();
+  ReadInfoBlock();
+  if (!Spanned && SfxHeader.endRecordOffset != 0) CheckEndRecord();
+}
+

@@ -1,0 +1,115 @@
+// Start-up of real self-extractors under Wine, one scenario each: the incomplete stub,
+// "-info", the start-up question and its buttons, the damage checks, a missing option
+// block and the version gate. Every run ends with exit code 0.
+#include <gtest/gtest.h>
+
+#include "bounded_process.h"
+#include "builder/image_checksum.h"
+#include "builder/sfx_builder.h"
+#include "builder/stub_image.h"
+#include "stub_runs.h"
+#include "unit/zip_writer.h"
+#include "wine_bed.h"
+
+namespace {
+const char kCaption[] = "Tarvex Self-Extractor";
+const char kDamaged[] =
+    "Zip file is damaged, truncated, or has been changed since it was created.   If you downloaded this file, "
+    "try downloading again.";
+
+std::vector<uint8_t> Stub() { return std::vector<uint8_t>(StubImage, StubImage + StubImageSize); }
+
+std::vector<uint8_t> Build(const SfxOptions& options) {
+  std::vector<uint8_t> zip = MakeZip({MakeEntry("readme.txt", "Read me.\n")});
+  std::vector<uint8_t> out;
+  std::string error;
+  EXPECT_TRUE(BuildSelfExtractor(Stub(), zip, options, &out, &error)) << error;
+  return out;
+}
+
+// Changes the header of a built file and seals it again.
+std::vector<uint8_t> Patched(std::vector<uint8_t> file, void (*change)(SfxHeaderRecord*)) {
+  long at = FindSfxHeader(file, file.size());
+  SfxHeaderRecord header = ReadSfxHeader(file, at);
+  change(&header);
+  WriteSfxHeader(&file, at, header);
+  std::string error;
+  EXPECT_TRUE(SealImageChecksum(&file, &error)) << error;
+  return file;
+}
+
+std::string RunStub(const std::string& name, const std::vector<uint8_t>& file, const std::string& tail,
+                    const std::string& steps) {
+  ScenarioResult result = RunScenario(StartLine(WriteRunFile(name, file), tail) + steps);
+  EXPECT_FALSE(result.timedOut);
+  return result.transcript + result.errors;
+}
+
+std::string ErrorBox(const std::string& text) { return BoxReport(kCaption, "error", {kOkButton}, text); }
+}  // namespace
+
+TEST(StubStartup, TheBareStubSaysItIsIncomplete) {
+  EXPECT_EQ(RunStub("bare.exe", Stub(), "", "window\npress 1\nexit\n"),
+            ErrorBox("This is an incomplete self-extractor;\nplease re-create the file and try again.") + "exit 0\n");
+}
+
+TEST(StubStartup, InfoShowsTheInfoTextInExactlyThatCase) {
+  SfxOptions options;
+  options.infoText = "-win32 -le -overwrite";
+  options.question = "Not asked when -info is given";
+  std::vector<uint8_t> file = Build(options);
+  const std::string infoBox = BoxReport(kCaption, "none", {kOkButton}, options.infoText);
+  for (const char* tail : {" -info", " /auto x-infoy"})
+    EXPECT_EQ(RunStub("info.exe", file, tail, "window\npress 1\nexit\n"), infoBox + "exit 0\n") << tail;
+  // In another case it is not the option: the question comes instead.
+  EXPECT_EQ(RunStub("info.exe", file, " -Info", "window\npress 1\nexit\n"),
+            BoxReport(kCaption, "none", {kOkButton}, options.question) + "exit 0\n");
+}
+
+TEST(StubStartup, TheStartupQuestionAndItsButtons) {
+  struct Case {
+    QuestionButtons buttons;
+    std::vector<BoxButton> shown;
+    int answer;
+  } cases[] = {
+      {QuestionOk, {kOkButton}, 1},
+      {QuestionYesNo, {kYesButton, kNoButton}, 7},
+      {QuestionOkCancel, {kOkButton, kCancelButton}, 2},
+  };
+  for (const Case& c : cases) {
+    SfxOptions options;
+    options.question = "Install the demo?\nIt takes a minute.";
+    options.caption = "Demo setup";
+    options.questionButtons = c.buttons;
+    // No, Cancel (and OK, until the dialog exists) end the program with nothing else shown.
+    EXPECT_EQ(RunStub("question.exe", Build(options), "", "window\npress " + std::to_string(c.answer) + "\nexit\n"),
+              BoxReport("Demo setup", "none", c.shown, options.question) + "exit 0\n");
+  }
+}
+
+TEST(StubStartup, DamageShowsTheDamagedMessage) {
+  std::vector<uint8_t> good = Build(SfxOptions());
+  std::vector<uint8_t> movedEntry = Patched(good, [](SfxHeaderRecord* h) { h->entryPoint += 0x10; });
+  std::vector<uint8_t> cut = good;
+  cut.resize(cut.size() - 20);  // the end record is cut inside its signature
+  for (auto* file : {&movedEntry, &cut})
+    EXPECT_EQ(RunStub("damaged.exe", *file, "", "window\npress 1\nexit\n"), ErrorBox(kDamaged) + "exit 0\n");
+}
+
+TEST(StubStartup, WithoutOptionStringsInfoShowsAnEmptyBox) {
+  std::vector<uint8_t> file = Patched(Build(SfxOptions()), [](SfxHeaderRecord* h) { h->infoOffset = 0; });
+  EXPECT_EQ(RunStub("no-info.exe", file, " -info", "window\npress 1\nexit\n"),
+            BoxReport(kCaption, "none", {kOkButton}, "") + "exit 0\n");
+}
+
+TEST(StubStartup, WindowsThreeOneIsTurnedAway) {
+  // A version for this one program name only, so the rest of the prefix is untouched.
+  const std::string key = "HKCU\\Software\\Wine\\AppDefaults\\win31.exe";
+  BoundedRun set = RunBounded({"wine", "reg", "add", key, "/v", "Version", "/d", "win31", "/f"},
+                              WineEnvironmentVariables(), 30000);
+  ASSERT_EQ(set.exitStatus, 0) << set.err;
+  EXPECT_EQ(RunStub("win31.exe", Build(SfxOptions()), "", "window\npress 1\nexit\n"),
+            BoxReport(kCaption, "none", {kOkButton},
+                      "This 32-bit self-extracting Zip file requires Windows 95, 98 or NT") +
+                "exit 0\n");
+}

@@ -1,0 +1,94 @@
+// libFuzzer target: Inflate in memory mode on any bytes, into a bounded block. Beyond the
+// sanitizers' checks it requires: a known result; the same result, output and input taken
+// when the input is cut to exactly what was taken; and zlib's output wherever zlib decodes
+// the bytes as a whole raw stream.
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <zlib.h>
+
+#include "decode/crc32.h"
+#include "decode/inflate.h"
+#include "extract/archive_input.h"
+#include "extract/output_staging.h"
+
+namespace {
+const size_t kBlock = 256 << 10;
+
+struct Run {
+  int result;
+  size_t produced;
+  size_t consumed;
+  int fetchesPastEnd;
+};
+
+Run InflateBytes(const uint8_t* data, size_t size, uint8_t* block) {
+  memset(SlideWindow, 0, kSlideWindowAllocation);
+  InputCursor = data;
+  InputCount = static_cast<int32_t>(size);
+  OutputCursor = block;
+  OutputEnd = block + kBlock;
+  OutputCount = 0;
+  MemoryMode = true;
+  int result = Inflate();
+  MemoryMode = false;
+  Run run = {result, static_cast<size_t>(OutputCursor - block), static_cast<size_t>(InputCursor - data),
+             Inflater.fetchesPastEnd};
+  InputCursor = nullptr;
+  OutputEnd = nullptr;
+  return run;
+}
+
+void Require(bool condition, const char* what) {
+  if (condition) return;
+  fprintf(stderr, "inflate_fuzz: %s\n", what);
+  abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static uint8_t* window = static_cast<uint8_t*>(malloc(kSlideWindowAllocation));
+  static uint8_t* block = static_cast<uint8_t*>(malloc(kBlock));
+  static uint8_t* again = static_cast<uint8_t*>(malloc(kBlock));
+  static uint8_t* reference = static_cast<uint8_t*>(malloc(kBlock));
+  static bool built = (BuildCrcTable(), true);
+  (void)built;
+  SlideWindow = window;
+  if (size > (1 << 20)) return 0;
+
+  Run run = InflateBytes(data, size, block);
+  Require(run.result >= 0 && run.result <= 2, "a known result");
+  Require(run.produced <= kBlock && run.consumed <= size, "output and input within their bounds");
+
+  if (run.result == 0) {
+    // Cut to exactly the bytes taken, the decode must not notice (the fast loop then stops
+    // sooner and the careful loop decodes more).
+    uint8_t* cut = static_cast<uint8_t*>(malloc(run.consumed ? run.consumed : 1));
+    memcpy(cut, data, run.consumed);
+    Run exact = InflateBytes(cut, run.consumed, again);
+    free(cut);
+    Require(exact.result == 0 && exact.produced == run.produced && exact.consumed == run.consumed,
+            "the input cut to what was taken decodes the same");
+    Require(exact.fetchesPastEnd == run.fetchesPastEnd, "no other fetch past the bytes taken");
+    Require(memcmp(block, again, run.produced) == 0, "the same output from the cut input");
+  }
+
+  z_stream z = {};
+  if (inflateInit2(&z, -15) != Z_OK) return 0;
+  z.next_in = const_cast<Bytef*>(data);
+  z.avail_in = static_cast<uInt>(size);
+  z.next_out = reference;
+  z.avail_out = static_cast<uInt>(kBlock);
+  int zlibResult = inflate(&z, Z_FINISH);
+  size_t zlibProduced = kBlock - z.avail_out, zlibConsumed = size - z.avail_in;
+  inflateEnd(&z);
+  if (zlibResult == Z_STREAM_END) {
+    // A valid stream: the same bytes, its own bytes taken plus at most the look-ahead of
+    // its last code.
+    Require(run.result == 0 && run.produced == zlibProduced, "a stream zlib decodes decodes");
+    Require(memcmp(block, reference, zlibProduced) == 0, "zlib's output");
+    Require(run.consumed >= zlibConsumed && run.consumed <= zlibConsumed + 2, "zlib's input taken and its look-ahead");
+  }
+  return 0;
+}

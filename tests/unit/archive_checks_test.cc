@@ -1,0 +1,105 @@
+// The builder refuses, naming the entry, every archive the stub could not extract, and
+// accepts the archives ordinary tools make.
+#include "builder/archive_checks.h"
+
+#include <gtest/gtest.h>
+
+#include "builder/zip_archive.h"
+#include "unit/zip_writer.h"
+
+namespace {
+// The refusal message, or "" when the archive is accepted.
+std::string Refusal(const std::vector<uint8_t>& zip) {
+  ZipArchive archive;
+  std::string error;
+  if (!ReadZipArchive(zip, &archive, &error)) return "unreadable: " + error;
+  return CheckArchiveForStub(zip, archive, &error) ? "" : error;
+}
+
+TestEntry File(const std::string& name, const std::string& data = "hello, world\n") { return MakeEntry(name, data); }
+}  // namespace
+
+TEST(ArchiveChecks, AcceptsWhatTheStubCanExtract) {
+  TestEntry stored = File("a/stored.txt");
+  stored.method = 0;
+  TestEntry folder = File("a/", "");
+  folder.method = 0;
+  TestEntry described = File("b.txt");
+  described.flags = 0x8;
+  described.descriptor = true;
+  TestEntry longest = File(std::string(200, 'n'));
+  TestEntry leadingSlash = File("/top.txt");
+  TestEntry withExtra = File("x.txt");
+  withExtra.extra = {0x55, 0x54, 0x05, 0x00, 0x03, 1, 2, 3, 4};
+  TestArchiveOptions commented;
+  commented.comment = "release 1.0";
+  EXPECT_EQ(Refusal(MakeZip({folder, stored, File("a/deflated.txt"), described, longest, leadingSlash, withExtra},
+                            commented)),
+            "");
+  EXPECT_EQ(Refusal(MakeZip({})), "");
+}
+
+TEST(ArchiveChecks, RefusesWithTheEntryName) {
+  struct Case {
+    const char* what;
+    TestEntry entry;
+    const char* message;
+  };
+  TestEntry method = File("bz.txt");
+  method.method = 12;
+  method.rawData = std::vector<uint8_t>{1, 2, 3};
+  TestEntry strong = File("aes.txt");
+  strong.flags = 0x41;
+  TestEntry aes = File("aes99.txt");
+  aes.method = 99;
+  aes.rawData = std::vector<uint8_t>{1, 2, 3};
+  TestEntry streamed = File("streamed.txt");
+  streamed.flags = 0x8;
+  streamed.zeroLocalSizes = true;
+  streamed.descriptor = true;
+  TestEntry zip64 = File("big.txt");
+  zip64.extra = {0x01, 0x00, 0x00, 0x00};
+  TestEntry noDescriptorSignature = File("d.txt");
+  noDescriptorSignature.flags = 0x8;
+  Case cases[] = {
+      {"method", method, "entry \"bz.txt\": compression method 12"},
+      {"strong encryption flag", strong, "entry \"aes.txt\": uses strong encryption"},
+      {"AES method", aes, "entry \"aes99.txt\": uses strong encryption"},
+      {"name of 201 bytes", File(std::string(201, 'n')), "its name is longer than 200 bytes"},
+      {"parent folder", File("a/../../evil.txt"), "entry \"a/../../evil.txt\": unsafe name (a \"..\" component)"},
+      {"backslash parent", File("..\\evil.txt"), "unsafe name (a \"..\" component)"},
+      {"drive", File("C:/Windows/evil.dll"), "unsafe name (a drive or a colon)"},
+      {"stream", File("file.txt:stream"), "unsafe name (a drive or a colon)"},
+      {"UNC", File("\\\\server\\share\\x"), "unsafe name (an absolute or network path)"},
+      {"double slash", File("//x"), "unsafe name (an absolute or network path)"},
+      {"empty name", File(""), "an entry has an empty name"},
+      {"streamed sizes", streamed, "entry \"streamed.txt\": its local header does not hold its real sizes"},
+      {"Zip64 extra", zip64, "entry \"big.txt\": uses Zip64"},
+      {"descriptor without signature", noDescriptorSignature, "its data descriptor has no signature"},
+  };
+  for (const Case& c : cases) {
+    std::string refusal = Refusal(MakeZip({File("fine.txt"), c.entry}));
+    EXPECT_NE(refusal.find(c.message), std::string::npos) << c.what << ": " << refusal;
+  }
+}
+
+TEST(ArchiveChecks, RefusesLayoutsTheWalkCannotFollow) {
+  TestArchiveOptions prefixed;
+  prefixed.prefix = {'J', 'U', 'N', 'K'};
+  TestArchiveOptions gap;
+  gap.gapAfterEntries = {0, 0, 0, 0};
+  EXPECT_NE(Refusal(MakeZip({File("a.txt")}, prefixed)), "");
+  EXPECT_NE(Refusal(MakeZip({File("a.txt")}, gap)).find("between the last entry and the central directory"),
+            std::string::npos);
+  TestArchiveOptions marker;
+  marker.prefix = {'P', 'K', '0', '0'};  // a spanning marker at the start is read over
+  // The writer's offsets count from the start of the prefix, so a marker is accepted.
+  EXPECT_EQ(Refusal(MakeZip({File("a.txt")}, marker)), "");
+}
+
+TEST(ArchiveChecks, NotAZip) {
+  EXPECT_NE(Refusal(std::vector<uint8_t>(100, 'x')).find("not a ZIP archive"), std::string::npos);
+  std::vector<uint8_t> cut = MakeZip({File("a.txt")});
+  cut.resize(cut.size() - 3);
+  EXPECT_NE(Refusal(cut), "");
+}

@@ -1,0 +1,151 @@
+// The decoder's test harness: start-up buffers, the two modes, zlib references, test data.
+#include "unit/decode_harness.h"
+
+#include <zlib.h>
+
+#include <random>
+#include <stdexcept>
+
+#include "decode/crc32.h"
+#include "decode/inflate.h"
+#include "extract/archive_input.h"
+#include "extract/extract_state.h"
+#include "extract/output_staging.h"
+#include "platform/win32.h"
+#include "startup/abort_point.h"
+#include "startup/startup_state.h"
+#include "unit/test_files.h"
+
+void PrepareDecoder() {
+  static std::vector<uint8_t> window(kSlideWindowAllocation), input(kInputBufferSize),
+      output(kOutputBufferSize);
+  static std::vector<char> messages(kMessageBufferSize);
+  SlideWindow = window.data();
+  InputBuffer = input.data();
+  OutputBuffer = output.data();
+  MessageBuffer = messages.data();
+  BuildCrcTable();
+  MemoryMode = false;
+  OutputEnd = nullptr;
+  EntryEncrypted = false;
+}
+
+void ClearSlideWindow() {
+  PrepareDecoder();
+  for (uint32_t i = 0; i < kSlideWindowAllocation; ++i) SlideWindow[i] = 0;
+}
+
+MemoryRun InflateInMemory(const std::vector<uint8_t>& input, size_t capacity) {
+  PrepareDecoder();
+  std::vector<uint8_t> block(capacity);
+  InputCursor = input.data();
+  InputCount = static_cast<int32_t>(input.size());
+  OutputCursor = block.data();
+  OutputEnd = block.data() + capacity;
+  OutputCount = 0;
+  MemoryMode = true;
+  MemoryRun run;
+  run.result = Inflate();
+  MemoryMode = false;
+  run.output.assign(block.data(), OutputCursor);
+  run.consumed = static_cast<size_t>(InputCursor - input.data());
+  run.fetchesPastEnd = Inflater.fetchesPastEnd;
+  InputCursor = nullptr;
+  OutputEnd = nullptr;
+  return run;
+}
+
+FileRun InflateFromFile(const std::vector<uint8_t>& stream, size_t offset) {
+  PrepareDecoder();
+  static TempDir dir;
+  std::vector<uint8_t> archive(offset, 0xEE);
+  archive.insert(archive.end(), stream.begin(), stream.end());
+  archive.insert(archive.end(), 64, 0x5A);  // the records after the entry's data
+  WriteBytes(dir.File("archive.zip"), archive);
+
+  ArchiveFile = _lopen(dir.File("archive.zip").c_str(), OF_READ);
+  OutputFile = _lcreat(dir.File("entry.out").c_str(), 0);
+  if (ArchiveFile == HFILE_ERROR || OutputFile == HFILE_ERROR) throw std::runtime_error("files");
+  _llseek(ArchiveFile, static_cast<LONG>(offset), FILE_BEGIN);
+  Remaining = static_cast<uint32_t>(stream.size());
+  InputCount = 0;
+  RunningCrc = 0xFFFFFFFF;
+  OutputCursor = OutputBuffer;
+  OutputCount = 0;
+
+  FileRun run;
+  run.result = Inflate();
+  run.flushed = _llseek(OutputFile, 0, FILE_CURRENT);
+  run.staged = OutputCount;
+  CrcUpdate(OutputBuffer, static_cast<uint32_t>(OutputCount));
+  _lwrite(OutputFile, reinterpret_cast<LPCSTR>(OutputBuffer), static_cast<UINT>(OutputCount));
+  run.crc = ~RunningCrc;
+  run.archiveEnd = _llseek(ArchiveFile, 0, FILE_CURRENT) - static_cast<long>(offset);
+  run.remaining = Remaining;
+  _lclose(ArchiveFile);
+  _lclose(OutputFile);
+  ArchiveFile = OutputFile = 0;
+  run.output = ReadBytes(dir.File("entry.out"));
+  return run;
+}
+
+std::vector<uint8_t> RawDeflate(const std::vector<uint8_t>& data, int level, int strategy) {
+  z_stream z = {};
+  if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy) != Z_OK) throw std::runtime_error("deflateInit2");
+  std::vector<uint8_t> out(deflateBound(&z, data.size()) + 16);
+  z.next_in = const_cast<Bytef*>(data.data());
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("deflate");
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<uint8_t> data(n);
+  for (auto& b : data) b = static_cast<uint8_t>(random());
+  return data;
+}
+
+std::vector<uint8_t> TextLike(size_t n, uint32_t seed) {
+  static const char* const words[] = {"the",   "archive", "extract", "folder", "of",    "a",
+                                      "file",  "disk",    "window",  "and",    "stub",  "data",
+                                      "Deflate", "block", "code",    "length", "CRC",   "to"};
+  std::mt19937 random(seed);
+  std::vector<uint8_t> text;
+  while (text.size() < n) {
+    const char* word = words[random() % (sizeof words / sizeof *words)];
+    for (const char* c = word; *c; ++c) text.push_back(static_cast<uint8_t>(*c));
+    text.push_back(random() % 11 == 0 ? '\n' : ' ');
+  }
+  text.resize(n);
+  return text;
+}
+
+std::vector<uint8_t> LongRepeats(size_t n, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<uint8_t> data;
+  while (data.size() < n) {
+    size_t run = 1 + random() % 1200;
+    if (random() % 3 == 0 || data.size() < 64) {
+      data.insert(data.end(), run, static_cast<uint8_t>(random()));
+    } else {
+      size_t distance = 1 + random() % (data.size() < 32768 ? data.size() : 32768);
+      for (size_t i = 0; i < run; ++i) data.push_back(data[data.size() - distance]);
+    }
+  }
+  data.resize(n);
+  return data;
+}
+
+int RunArmed(const std::function<void()>& body) {
+  AbortTarget target;
+  PushAbortTarget(&target);
+  if (__builtin_setjmp(target.jumpBuffer)) return AbortPoint.code;
+  body();
+  PopAbortTarget(&target);
+  return 0;
+}

@@ -1,0 +1,104 @@
+// The test ZIP writer: local headers, data, optional descriptors, central directory, end.
+#include "unit/zip_writer.h"
+
+#include <zlib.h>
+
+namespace {
+void Put16(std::vector<uint8_t>* out, uint32_t v) {
+  out->push_back(static_cast<uint8_t>(v));
+  out->push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(std::vector<uint8_t>* out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+void PutBytes(std::vector<uint8_t>* out, const std::string& s) { out->insert(out->end(), s.begin(), s.end()); }
+void PutBytes(std::vector<uint8_t>* out, const std::vector<uint8_t>& b) { out->insert(out->end(), b.begin(), b.end()); }
+}  // namespace
+
+std::vector<uint8_t> DeflateRaw(const std::string& data, int level) {
+  z_stream z{};
+  deflateInit2(&z, level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+  std::vector<uint8_t> out(deflateBound(&z, data.size()) + 16);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+uint32_t Crc32Of(const std::string& data) {
+  return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+}
+
+std::vector<uint8_t> MakeZip(const std::vector<TestEntry>& entries, const TestArchiveOptions& options) {
+  std::vector<uint8_t> out = options.prefix;
+  std::vector<uint8_t> central;
+  for (const TestEntry& e : entries) {
+    std::vector<uint8_t> data;
+    if (e.rawData) data = *e.rawData;
+    else if (e.method == 8) data = DeflateRaw(e.data);
+    else data.assign(e.data.begin(), e.data.end());
+    uint32_t crc = e.crc.value_or(Crc32Of(e.data));
+    uint32_t csize = e.compressedSize.value_or(static_cast<uint32_t>(data.size()));
+    uint32_t usize = e.uncompressedSize.value_or(static_cast<uint32_t>(e.data.size()));
+    uint32_t offset = static_cast<uint32_t>(out.size());
+
+    Put32(&out, 0x04034B50);
+    Put16(&out, 20);
+    Put16(&out, e.flags);
+    Put16(&out, e.method);
+    Put16(&out, e.time);
+    Put16(&out, e.date);
+    Put32(&out, e.zeroLocalSizes ? 0 : crc);
+    Put32(&out, e.zeroLocalSizes ? 0 : csize);
+    Put32(&out, e.zeroLocalSizes ? 0 : usize);
+    Put16(&out, static_cast<uint32_t>(e.name.size()));
+    Put16(&out, static_cast<uint32_t>(e.extra.size()));
+    PutBytes(&out, e.name);
+    PutBytes(&out, e.extra);
+    PutBytes(&out, data);
+    if (e.descriptor) {
+      Put32(&out, 0x08074B50);
+      Put32(&out, crc);
+      Put32(&out, csize);
+      Put32(&out, usize);
+    }
+
+    Put32(&central, 0x02014B50);
+    Put16(&central, 20);
+    Put16(&central, 20);
+    Put16(&central, e.flags);
+    Put16(&central, e.method);
+    Put16(&central, e.time);
+    Put16(&central, e.date);
+    Put32(&central, crc);
+    Put32(&central, csize);
+    Put32(&central, usize);
+    Put16(&central, static_cast<uint32_t>(e.name.size()));
+    Put16(&central, static_cast<uint32_t>(e.extra.size()));
+    Put16(&central, 0);
+    Put16(&central, 0);
+    Put16(&central, 0);
+    Put32(&central, 0);
+    Put32(&central, offset);
+    PutBytes(&central, e.name);
+    PutBytes(&central, e.extra);
+  }
+  PutBytes(&out, options.gapAfterEntries);
+  uint32_t centralOffset = static_cast<uint32_t>(out.size());
+  PutBytes(&out, central);
+  Put32(&out, 0x06054B50);
+  Put16(&out, 0);
+  Put16(&out, 0);
+  Put16(&out, static_cast<uint32_t>(entries.size()));
+  Put16(&out, static_cast<uint32_t>(entries.size()));
+  Put32(&out, static_cast<uint32_t>(central.size()));
+  Put32(&out, centralOffset);
+  Put16(&out, static_cast<uint32_t>(options.comment.size()));
+  PutBytes(&out, options.comment);
+  return out;
+}

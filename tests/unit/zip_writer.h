@@ -1,0 +1,41 @@
+// A small ZIP writer for tests: real archives with stored or deflated entries, and every
+// field open to be set to what a test needs (wrong sizes, descriptors, extra fields).
+#pragma once
+
+#include <stdint.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TestEntry {
+  std::string name;
+  std::string data;                     // uncompressed content
+  uint16_t method = 8;                  // 0 stored, 8 deflated; other values store the data as is
+  uint16_t flags = 0;
+  uint16_t time = 0x6000, date = 0x5A21;  // 12:00:00, 2025-01-01
+  std::vector<uint8_t> extra;
+  std::optional<std::vector<uint8_t>> rawData;  // written instead of the compressed data
+  std::optional<uint32_t> crc, compressedSize, uncompressedSize;  // override header values
+  bool zeroLocalSizes = false;          // a streaming writer's local header (with flag 8)
+  bool descriptor = false;              // write a 16-byte data descriptor after the data
+};
+
+struct TestArchiveOptions {
+  std::vector<uint8_t> prefix;          // bytes before the first local header
+  std::vector<uint8_t> gapAfterEntries; // bytes between the last entry and the directory
+  std::string comment;
+};
+
+// An entry with a name and content, deflated unless another method is given.
+inline TestEntry MakeEntry(const std::string& name, const std::string& data, uint16_t method = 8) {
+  TestEntry entry;
+  entry.name = name;
+  entry.data = data;
+  entry.method = method;
+  return entry;
+}
+
+std::vector<uint8_t> DeflateRaw(const std::string& data, int level = 9);
+uint32_t Crc32Of(const std::string& data);
+std::vector<uint8_t> MakeZip(const std::vector<TestEntry>& entries, const TestArchiveOptions& options = {});
