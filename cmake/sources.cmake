@@ -7,8 +7,12 @@ set(PORTABLE_SOURCES
   src/decode/huffman.cc
   src/decode/inflate.cc
   src/extract/archive_input.cc
+  src/extract/archive_walk.cc
+  src/extract/entry_output.cc
   src/extract/extract_state.cc
+  src/extract/output_paths.cc
   src/extract/output_staging.cc
+  src/extract/spanned_set.cc
   src/extract/zip_signature.cc
   src/image/info_block.cc
   src/image/message_catalog.cc
@@ -18,6 +22,7 @@ set(PORTABLE_SOURCES
   src/startup/command_line.cc
   src/startup/messages.cc
   src/startup/options.cc
+  src/startup/poll_abort.cc
   src/startup/prepare_image.cc
   src/startup/startup_state.cc
 )
@@ -37,4 +42,5 @@ set(HOST_PLATFORM_SOURCES
   src/platform/host/host_memory.cc
   src/platform/host/host_process.cc
   src/platform/host/host_text.cc
+  src/platform/host/host_ui.cc
 )

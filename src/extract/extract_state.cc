@@ -3,3 +3,10 @@
 
 HFILE ArchiveFile;
 HFILE OutputFile;
+char EntryName[kOutputPathCapacity];
+char DisplayName[kOutputPathCapacity];
+bool Extracting;
+uint32_t BytesDone;
+uint32_t BytesAtLastUpdate;
+int32_t FileCount;
+bool MeterVisible;

@@ -2,6 +2,7 @@
 #include "extract/output_staging.h"
 
 #include "decode/crc32.h"
+#include "extract/entry_output.h"
 #include "extract/extract_state.h"
 #include "platform/win32.h"
 
@@ -16,10 +17,10 @@ int FlushOutput() {
     OutputCount = 0;
     return 0;
   }
-  // The extraction side moves the progress meter here (before the fold), and checks the
-  // write's result and polls for an abort right after it.
+  BytesDone += static_cast<uint32_t>(OutputCount);
+  AdvanceProgress();
   CrcUpdate(OutputBuffer, static_cast<uint32_t>(OutputCount));
-  _lwrite(OutputFile, reinterpret_cast<LPCSTR>(OutputBuffer), static_cast<UINT>(OutputCount));
+  CheckWrite(_lwrite(OutputFile, reinterpret_cast<LPCSTR>(OutputBuffer), static_cast<UINT>(OutputCount)));
   OutputCursor = OutputBuffer;
   OutputCount = 0;
   return 0;

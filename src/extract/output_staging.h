@@ -16,8 +16,9 @@ extern bool MemoryMode;        // set by a memory-mode caller around its Inflate
 // then ends as bad data); null leaves the block unbounded. Set by the caller with MemoryMode.
 extern uint8_t* OutputEnd;
 
-// Memory mode: resets the count only. File mode: folds the staged bytes into RunningCrc,
-// writes them to OutputFile and empties the buffer. Returns 0.
+// Memory mode: resets the count only. File mode: counts the batch as progress, folds it
+// into RunningCrc, writes it to OutputFile through the write check (which also polls for
+// an abort) and empties the buffer. Returns 0.
 int FlushOutput();
 
 // Whether n more bytes may be written at OutputCursor: always in file mode; in memory mode

@@ -5,7 +5,9 @@
 #include "platform/win32.h"
 
 const int kPathCapacity = 264;        // 260 characters, the terminator and slack
-const int kMessageBufferSize = 500;
+// wsprintfA writes at most 1024 bytes, so no formatted message can overrun this buffer,
+// whatever the length of the paths in it.
+const int kMessageBufferSize = 1025;
 const int kCaptionTextSize = 65;
 const int kInfoTextSize = 512;
 

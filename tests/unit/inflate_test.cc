@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "decode/crc32.h"
 #include "extract/archive_input.h"
 #include "extract/output_staging.h"
 #include "unit/bit_writer.h"

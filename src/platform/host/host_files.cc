@@ -1,16 +1,71 @@
-// Host files behind the handle-based Win32 file calls: POSIX descriptors, with the
-// backslashes of Windows paths turned into slashes. -1 (HFILE_ERROR) means failure,
-// as on Windows; sharing modes are accepted and not enforced.
+// Host files and folders behind the Win32 calls: POSIX descriptors and paths, drive
+// letters from the table that tests fill. -1 (HFILE_ERROR) and FALSE mean failure, as on
+// Windows; sharing modes are accepted and not enforced.
 #include <fcntl.h>
+#include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 
+#include "platform/host/host_drives.h"
 #include "platform/win32.h"
+
+namespace {
+struct HostDrive {
+  std::string folder;
+  UINT type;
+  std::string label;
+};
+std::map<char, HostDrive> drives;
+
+bool HasDriveLetter(LPCSTR path) {
+  char c = static_cast<char>(path[0] & ~0x20);
+  return c >= 'A' && c <= 'Z' && path[1] == ':';
+}
+
+bool EndsWithSeparator(LPCSTR path) {
+  size_t n = strlen(path);
+  return n > 0 && (path[n - 1] == '\\' || path[n - 1] == '/');
+}
+
+const int64_t kTicksPerSecond = 10000000;
+const int64_t kSecondsFrom1601To1970 = 11644473600LL;
+
+void PutFileTime(int64_t ticks, FILETIME* time) {
+  time->dwLowDateTime = static_cast<DWORD>(ticks);
+  time->dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+}
+
+int64_t TicksOf(const FILETIME* time) {
+  return static_cast<int64_t>(static_cast<uint64_t>(time->dwHighDateTime) << 32 | time->dwLowDateTime);
+}
+
+int DaysInMonth(int year, int month) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+}  // namespace
+
+void SetHostDrive(char letter, const std::string& folder, UINT type, const std::string& label) {
+  drives[static_cast<char>(letter & ~0x20)] = HostDrive{folder, type, label};
+}
+
+void ClearHostDrives() { drives.clear(); }
 
 std::string HostPath(LPCSTR path) {
   std::string result(path);
+  if (HasDriveLetter(path)) {
+    auto drive = drives.find(static_cast<char>(path[0] & ~0x20));
+    if (drive != drives.end()) {
+      std::string rest = result.substr(2);
+      if (!rest.empty() && rest[0] != '\\' && rest[0] != '/') rest = "/" + rest;
+      result = drive->second.folder + rest;
+    }
+  }
   for (char& c : result)
     if (c == '\\') c = '/';
   return result;
@@ -61,7 +116,90 @@ UINT _lwrite(HFILE file, LPCSTR buffer, UINT count) {
 LONG _llseek(HFILE file, LONG offset, int origin) {
   int whence = origin == FILE_CURRENT ? SEEK_CUR : origin == FILE_END ? SEEK_END : SEEK_SET;
   off_t position = lseek(file, offset, whence);
-  return position < 0 ? -1 : static_cast<LONG>(position);
+  return position < 0 || position > 0x7FFFFFFF ? -1 : static_cast<LONG>(position);
 }
 
 HFILE _lclose(HFILE file) { return close(file) == 0 ? 0 : HFILE_ERROR; }
+
+HANDLE FindFirstFileA(LPCSTR path, WIN32_FIND_DATAA* found) {
+  static int searchHandle;
+  struct stat info;
+  if (EndsWithSeparator(path) || stat(HostPath(path).c_str(), &info) != 0) return INVALID_HANDLE_VALUE;
+  memset(found, 0, sizeof *found);
+  found->dwFileAttributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+  std::string host = HostPath(path);
+  std::string name = host.substr(host.find_last_of('/') == std::string::npos ? 0 : host.find_last_of('/') + 1);
+  lstrcpynA(found->cFileName, name.c_str(), MAX_PATH);
+  return &searchHandle;
+}
+
+BOOL FindClose(HANDLE) { return TRUE; }
+
+BOOL CreateDirectoryA(LPCSTR path, void*) { return mkdir(HostPath(path).c_str(), 0777) == 0; }
+
+UINT GetDriveTypeA(LPCSTR root) {
+  if (!HasDriveLetter(root)) return DRIVE_FIXED;
+  auto drive = drives.find(static_cast<char>(root[0] & ~0x20));
+  return drive == drives.end() ? DRIVE_NO_ROOT_DIR : drive->second.type;
+}
+
+BOOL GetVolumeInformationA(LPCSTR root, LPSTR label, DWORD labelSize, DWORD*, DWORD*, DWORD*, LPSTR, DWORD) {
+  if (!HasDriveLetter(root)) return FALSE;
+  auto drive = drives.find(static_cast<char>(root[0] & ~0x20));
+  if (drive == drives.end() || drive->second.label.size() >= labelSize) return FALSE;
+  lstrcpyA(label, drive->second.label.c_str());
+  return TRUE;
+}
+
+BOOL SetCurrentDirectoryA(LPCSTR path) { return chdir(HostPath(path).c_str()) == 0; }
+
+DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
+  char here[4096];
+  if (!getcwd(here, sizeof here)) return 0;
+  DWORD length = static_cast<DWORD>(strlen(here));
+  if (length + 1 > size) return length + 1;
+  lstrcpyA(buffer, here);
+  return length;
+}
+
+// DOS times count from 1980 in local time, two seconds a step; an impossible field (the
+// 30th of February, minute 60) is refused as Windows refuses it.
+BOOL DosDateTimeToFileTime(WORD date, WORD time, FILETIME* fileTime) {
+  int year = 1980 + (date >> 9), month = (date >> 5) & 0xF, day = date & 0x1F;
+  int hour = time >> 11, minute = (time >> 5) & 0x3F, second = (time & 0x1F) * 2;
+  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 ||
+      second > 59)
+    return FALSE;
+  struct tm fields = {};
+  fields.tm_year = year - 1900;
+  fields.tm_mon = month - 1;
+  fields.tm_mday = day;
+  fields.tm_hour = hour;
+  fields.tm_min = minute;
+  fields.tm_sec = second;
+  int64_t seconds = static_cast<int64_t>(timegm(&fields));
+  PutFileTime((seconds + kSecondsFrom1601To1970) * kTicksPerSecond, fileTime);
+  return TRUE;
+}
+
+BOOL LocalFileTimeToFileTime(const FILETIME* local, FILETIME* utc) {
+  time_t asIfUtc = static_cast<time_t>(TicksOf(local) / kTicksPerSecond - kSecondsFrom1601To1970);
+  struct tm fields;
+  gmtime_r(&asIfUtc, &fields);
+  fields.tm_isdst = -1;
+  time_t real = mktime(&fields);
+  PutFileTime((static_cast<int64_t>(real) + kSecondsFrom1601To1970) * kTicksPerSecond + TicksOf(local) % kTicksPerSecond,
+              utc);
+  return TRUE;
+}
+
+BOOL SetFileTime(HANDLE file, const FILETIME*, const FILETIME* access, const FILETIME* write) {
+  struct timespec times[2];
+  const FILETIME* source[2] = {access, write};
+  for (int i = 0; i < 2; ++i) {
+    int64_t ticks = TicksOf(source[i]);
+    times[i].tv_sec = static_cast<time_t>(ticks / kTicksPerSecond - kSecondsFrom1601To1970);
+    times[i].tv_nsec = static_cast<long>(ticks % kTicksPerSecond * 100);
+  }
+  return futimens(static_cast<int>(reinterpret_cast<intptr_t>(file)), times) == 0;
+}

@@ -28,7 +28,44 @@ typedef void* HMODULE;
 typedef void* HCURSOR;
 typedef struct HostWindow* HWND;
 typedef int HFILE;
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
 
+typedef struct {
+  LONG x, y;
+} POINT;
+typedef struct {
+  LONG left, top, right, bottom;
+} RECT;
+typedef struct {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD time;
+  POINT pt;
+} MSG;
+typedef struct {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+} FILETIME;
+
+#define MAX_PATH 260
+typedef struct {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime, ftLastAccessTime, ftLastWriteTime;
+  DWORD nFileSizeHigh, nFileSizeLow, dwReserved0, dwReserved1;
+  CHAR cFileName[MAX_PATH];
+  CHAR cAlternateFileName[14];
+} WIN32_FIND_DATAA;
+
+#define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
+#define FILE_ATTRIBUTE_DIRECTORY 0x10
+#define DRIVE_UNKNOWN 0
+#define DRIVE_NO_ROOT_DIR 1
+#define DRIVE_REMOVABLE 2
+#define DRIVE_FIXED 3
 #define TRUE 1
 #define FALSE 0
 #define HFILE_ERROR ((HFILE)-1)
@@ -71,6 +108,21 @@ typedef int HFILE;
 #define IDIGNORE 5
 #define IDYES 6
 #define IDNO 7
+#define MB_ABORTRETRYIGNORE 0x0002
+
+// Window messages the portable code sends or looks at.
+#define WM_SETCURSOR 0x0020
+#define WM_VKEYTOITEM 0x002E
+#define WM_NCMOUSEMOVE 0x00A0
+#define WM_NCLBUTTONDOWN 0x00A1
+#define WM_NCLBUTTONDBLCLK 0x00A3
+#define WM_KEYDOWN 0x0100
+#define WM_CHAR 0x0102
+#define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONDBLCLK 0x0203
+#define WM_USER 0x0400
+#define PM_REMOVE 0x0001
 
 // Files.
 HFILE _lopen(LPCSTR path, int mode);
@@ -79,6 +131,19 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count);
 UINT _lwrite(HFILE file, LPCSTR buffer, UINT count);
 LONG _llseek(HFILE file, LONG offset, int origin);
 HFILE _lclose(HFILE file);
+
+// Folders, drives and file times.
+HANDLE FindFirstFileA(LPCSTR path, WIN32_FIND_DATAA* found);
+BOOL FindClose(HANDLE search);
+BOOL CreateDirectoryA(LPCSTR path, void* security);
+UINT GetDriveTypeA(LPCSTR root);
+BOOL GetVolumeInformationA(LPCSTR root, LPSTR label, DWORD labelSize, DWORD* serial, DWORD* longestName,
+                           DWORD* flags, LPSTR fileSystem, DWORD fileSystemSize);
+BOOL SetCurrentDirectoryA(LPCSTR path);
+DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
+BOOL DosDateTimeToFileTime(WORD date, WORD time, FILETIME* fileTime);
+BOOL LocalFileTimeToFileTime(const FILETIME* local, FILETIME* utc);
+BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* access, const FILETIME* write);
 
 // Memory.
 HGLOBAL GlobalAlloc(UINT flags, size_t bytes);
@@ -96,6 +161,18 @@ LPSTR lstrcatA(LPSTR to, LPCSTR from);
 int lstrcmpA(LPCSTR a, LPCSTR b);
 int wsprintfA(LPSTR out, LPCSTR format, ...);
 BOOL OemToCharBuffA(LPCSTR from, LPSTR to, DWORD length);
+
+// The dialog side, as far as extraction touches it: recorded on the host.
+BOOL PeekMessageA(MSG* message, HWND window, UINT first, UINT last, UINT remove);
+BOOL TranslateMessage(const MSG* message);
+LRESULT DispatchMessageA(const MSG* message);
+HWND GetParent(HWND window);
+HCURSOR SetCursor(HCURSOR cursor);
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
+HWND GetDlgItem(HWND dialog, int id);
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+BOOL UpdateWindow(HWND window);
 
 // Message boxes and the process.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

@@ -1,0 +1,158 @@
+// The extraction run and the walk over the archive's records. Records, names and skips
+// go straight to the file; only entry data goes through the input buffer, whose refills
+// never pass the entry's data, so the walk goes on where the data ends.
+#include "extract/archive_walk.h"
+
+#include "decode/decrypt.h"
+#include "extract/archive_input.h"
+#include "extract/entry_output.h"
+#include "extract/extract_state.h"
+#include "extract/output_paths.h"
+#include "extract/spanned_set.h"
+#include "extract/zip_signature.h"
+#include "image/message_catalog.h"
+#include "image/sfx_header.h"
+#include "platform/win32.h"
+#include "startup/abort_point.h"
+#include "startup/messages.h"
+#include "startup/startup_state.h"
+
+LocalHeaderRecord LocalHeader;
+
+namespace {
+const UINT kCentralRecordLength = 42;
+const UINT kEndRecordLength = 18;
+const uint32_t kDescriptorLength = 16;
+const uint16_t kFlagEncrypted = 0x1;
+const uint16_t kFlagDescriptor = 0x8;
+
+const char kUnsafeNameFormat[] = "The archive holds an unsafe file name (%s):\n%s\n\nUnzip operation cancelled.";
+
+// A record read; in a spanned set a short read moves on to the next disk and reads the
+// whole record again from the start of its segment.
+void ReadRecord(void* record, UINT length, int spannedCode, int singleCode) {
+  if (_lread(ArchiveFile, record, length) == length) return;
+  if (!Spanned) ReportReadError(singleCode);
+  RequestDisk(static_cast<uint16_t>(CurrentDisk + 1), ExeNames);
+  if (_lread(ArchiveFile, record, length) != length) ReportReadError(spannedCode);
+}
+
+void ReadWithoutDiskChange(void* record, UINT length, int code) {
+  if (_lread(ArchiveFile, record, length) != length) ReportReadError(code);
+}
+
+// Skips forward; a skip past the end shows up as a short read of the next record. A
+// skip that a signed 32-bit seek cannot express goes to the end of the file, so that a
+// damaged size can never move the walk backwards.
+void SkipForward(uint32_t count) {
+  if (count > 0x7FFFFFFF)
+    _llseek(ArchiveFile, 0, FILE_END);
+  else
+    _llseek(ArchiveFile, static_cast<LONG>(count), FILE_CURRENT);
+}
+
+uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+bool IsFolderEntry() {
+  int length = lstrlenA(EntryName);
+  return length > 0 && (EntryName[length - 1] == '/' || EntryName[length - 1] == '\\');
+}
+
+// Entry names never reach outside the unzip folder: the run ends before anything of
+// such an entry is created.
+void RefuseUnsafeName() {
+  const char* reason = UnsafeNameReason(EntryName);
+  if (!reason) return;
+  wsprintfA(MessageBuffer, kUnsafeNameFormat, reason, EntryName);
+  ShowFatal(MessageBuffer);
+}
+}  // namespace
+
+int RunExtraction() {
+  Extracting = true;
+  AbortTarget run;
+  PushAbortTarget(&run);
+  if (__builtin_setjmp(run.jumpBuffer)) {
+    // Whatever was written stays; the file being written is closed as far as it got.
+    if (OutputFile > 0) _lclose(OutputFile);
+    OutputFile = 0;
+    SetCursor(ArrowCursor);
+    Extracting = false;
+    return AbortPoint.code;
+  }
+  SetCursor(WaitCursor);
+  if (Spanned) RequestDisk(1, ExeNames);
+  if (!Spanned || ExeNames) {
+    LONG start = static_cast<LONG>(SfxHeader.archiveStart);
+    if (_llseek(ArchiveFile, start, FILE_BEGIN) != start) ShowFatal(MessageText(MsgIoError));
+  }
+  WalkArchive();
+  PopAbortTarget(&run);
+  SetCursor(ArrowCursor);
+  Extracting = false;
+  return 0;
+}
+
+void WalkArchive() {
+  for (;;) {
+    char signature[4];
+    ReadRecord(signature, 4, 8, 9);
+    if (MatchesSignature(signature, SignatureLocal)) {
+      ExtractLocalEntry();
+    } else if (MatchesSignature(signature, SignatureCentral)) {
+      if (Spanned) return;
+      SkipCentralRecord();
+    } else if (MatchesSignature(signature, SignatureEndRecord)) {
+      ReadEndRecord();
+      return;
+    } else if (!MatchesSignature(signature, SignatureSpanMarker) && !Spanned) {
+      // In a spanned set anything else, the split marker included, is passed over.
+      ShowFatal(MessageText(MsgInvalidHeader));
+    }
+  }
+}
+
+void ExtractLocalEntry() {
+  ReadRecord(&LocalHeader, sizeof LocalHeader, 3, 4);
+  EntryEncrypted = (LocalHeader.flags & kFlagEncrypted) != 0;
+  HasDescriptor = (LocalHeader.flags & kFlagDescriptor) != 0;
+  if (LocalHeader.nameLength > kLongestEntryName) ShowFatal(MessageText(MsgNameTooLong));
+  ReadExact(LocalHeader.nameLength, EntryName);
+  RefuseUnsafeName();
+  SkipForward(LocalHeader.extraLength);
+  Remaining = LocalHeader.compressedSize;
+  EntryCrc = LocalHeader.crc32;
+  EntryTime = LocalHeader.time;
+  lstrcpynA(DisplayName, EntryName, kOutputPathCapacity);
+
+  if (IsFolderEntry()) {
+    CreateParentFolders();
+    if (LocalHeader.uncompressedSize == 0 && LocalHeader.compressedSize != 0) SkipForward(LocalHeader.compressedSize);
+  } else {
+    BuildOutputPath();
+    CreateParentFolders();
+    if (!ConfirmOverwrite()) {
+      SkipForward(LocalHeader.compressedSize);
+    } else {
+      if (EntryEncrypted && !CheckPassword()) ShowFatal(MessageText(Password ? MsgWrongPassword : MsgNoPassword));
+      ExtractEntryData();
+    }
+  }
+  if (HasDescriptor) SkipForward(kDescriptorLength);
+}
+
+void SkipCentralRecord() {
+  uint8_t record[kCentralRecordLength];
+  ReadWithoutDiskChange(record, kCentralRecordLength, 6);
+  uint16_t nameLength = Read16(record + 24);
+  if (nameLength > kLongestEntryName) ShowFatal(MessageText(MsgNameTooLong));
+  ReadExact(nameLength, EntryName);
+  SkipForward(Read16(record + 26));
+  SkipForward(Read16(record + 28));
+}
+
+void ReadEndRecord() {
+  uint8_t record[kEndRecordLength];
+  ReadWithoutDiskChange(record, kEndRecordLength, 7);
+  SkipForward(Read16(record + 16));
+}

@@ -1,0 +1,130 @@
+// One entry's output. FlushOutput (output staging) writes every full batch through
+// CheckWrite; the last, shorter batch is written here and does not count as progress.
+#include "extract/entry_output.h"
+
+#include "decode/crc32.h"
+#include "decode/inflate.h"
+#include "extract/archive_input.h"
+#include "extract/archive_walk.h"
+#include "extract/extract_state.h"
+#include "extract/output_paths.h"
+#include "extract/output_staging.h"
+#include "image/message_catalog.h"
+#include "image/sfx_header.h"
+#include "startup/abort_point.h"
+#include "startup/messages.h"
+#include "startup/poll_abort.h"
+#include "startup/startup_state.h"
+
+namespace {
+const uint16_t kMethodStored = 0;
+const uint16_t kMethodDeflated = 8;
+const uint32_t kProgressStep = 65536;
+
+void CopyStoredData() {
+  uint16_t byte;
+  while (NextByte(&byte)) {
+    *OutputCursor++ = static_cast<uint8_t>(byte);
+    if (++OutputCount == kOutputBatch) FlushOutput();
+  }
+}
+
+// DOS time and date fields beyond their ranges are held at the nearest valid value.
+WORD ClampTime(WORD time) {
+  WORD seconds = time & 0x1F, minutes = (time >> 5) & 0x3F, hours = time >> 11;
+  if (seconds > 29) seconds = 29;
+  if (minutes > 59) minutes = 59;
+  if (hours > 23) hours = 23;
+  return static_cast<WORD>(hours << 11 | minutes << 5 | seconds);
+}
+
+WORD ClampDate(WORD date) {
+  WORD day = date & 0x1F, month = (date >> 5) & 0xF, year = date >> 9;
+  if (day == 0) day = 1;
+  if (month == 0) month = 1;
+  if (month > 12) month = 12;
+  return static_cast<WORD>(year << 9 | month << 5 | day);
+}
+}  // namespace
+
+void CreateOutputFile() {
+  lstrcpynA(DisplayName, EntryName, kOutputPathCapacity);
+  OutputFile = _lcreat(EntryName, 0);
+  if (OutputFile == HFILE_ERROR) {
+    OutputFile = 0;
+    wsprintfA(MessageBuffer, MessageText(MsgCannotCreateFile), DisplayName);
+    ShowFatal(MessageBuffer);
+  }
+}
+
+void CheckWrite(UINT result) {
+  if (result == static_cast<UINT>(HFILE_ERROR) || result != static_cast<UINT>(OutputCount)) {
+    wsprintfA(MessageBuffer, MessageText(MsgWriteError), DisplayName);
+    ShowFatal(MessageBuffer);
+  }
+  if (PollAbort()) AbortWithCode(kAbortFailed);
+}
+
+void AdvanceProgress() {
+  if (BytesDone < BytesAtLastUpdate + kProgressStep) return;
+  BytesAtLastUpdate = BytesDone;
+  if (MeterVisible) {
+    uint32_t position =
+        SfxHeader.totalSize ? static_cast<uint16_t>(uint64_t{BytesDone} * 100 / SfxHeader.totalSize) : 0;
+    SendDlgItemMessageA(MainWindow, IDC_METER, METER_SETPOS, position, 0);
+  }
+  InvalidateRect(GetDlgItem(MainWindow, IDC_METER), nullptr, FALSE);
+  UpdateWindow(MainWindow);
+}
+
+bool SetFileDosTime(HFILE file, WORD date, WORD time) {
+  FILETIME local, utc;
+  // A date the platform cannot convert (the 30th of February) leaves the time unset
+  // rather than stamping the file with whatever a failed conversion left behind.
+  if (!DosDateTimeToFileTime(date, time, &local)) return true;
+  LocalFileTimeToFileTime(&local, &utc);
+  HANDLE handle = reinterpret_cast<HANDLE>(static_cast<intptr_t>(file));
+  SetFileTime(handle, &utc, &utc, &utc);
+  return true;
+}
+
+void SetEntryFileTime() { SetFileDosTime(OutputFile, ClampDate(LocalHeader.date), ClampTime(LocalHeader.time)); }
+
+void ShowProgressName() {
+  wsprintfA(MessageBuffer, MessageText(MsgUnzipping), FileNamePart(DisplayName));
+  if (MeterVisible) return;
+  SetDlgItemTextA(MainWindow, IDC_STATUS, MessageBuffer);
+  InvalidateRect(GetDlgItem(MainWindow, IDC_STATUS), nullptr, FALSE);
+}
+
+void ExtractEntryData() {
+  RunningCrc = 0xFFFFFFFF;
+  InputCount = 0;
+  OutputCount = 0;
+  OutputCursor = OutputBuffer;
+  CreateOutputFile();
+  if (Remaining > 0) {
+    if (LocalHeader.method == kMethodStored) {
+      ShowProgressName();
+      CopyStoredData();
+    } else if (LocalHeader.method == kMethodDeflated) {
+      ShowProgressName();
+      Inflate();
+    } else {
+      ShowFatal(MessageText(MsgUnsupportedMethod));
+    }
+  }
+  ++FileCount;
+  if (OutputCount > 0) {
+    CrcUpdate(OutputBuffer, static_cast<uint32_t>(OutputCount));
+    CheckWrite(_lwrite(OutputFile, reinterpret_cast<LPCSTR>(OutputBuffer), static_cast<UINT>(OutputCount)));
+  }
+  SetEntryFileTime();
+  _lclose(OutputFile);
+  OutputFile = 0;
+  uint32_t crc = ~RunningCrc;
+  if (crc != LocalHeader.crc32) {
+    wsprintfA(MessageBuffer, MessageText(MsgBadCrc), DisplayName, crc, LocalHeader.crc32);
+    ShowFatal(MessageBuffer);
+  }
+}

@@ -1,0 +1,16 @@
+// Writing one entry: the output file, the stored copy or the inflation, every write
+// checked and followed by abort polling, the entry's file time, and its CRC check.
+#pragma once
+
+#include "platform/win32.h"
+
+// Extracts the current entry into the file EntryName names; every failure is fatal.
+void ExtractEntryData();
+void CreateOutputFile();
+// Fatal unless result is OutputCount; then a user who confirms the abort question ends the run.
+void CheckWrite(UINT result);
+// The progress step of every flushed batch: the bar moves at most once per 64 KiB.
+void AdvanceProgress();
+void SetEntryFileTime();
+bool SetFileDosTime(HFILE file, WORD date, WORD time);
+void ShowProgressName();

@@ -1,0 +1,173 @@
+// Output paths, folders and the overwrite question. Every copy into a path buffer is
+// bounded by its capacity; a path too long for the platform fails at folder or file
+// creation with that step's message.
+#include "extract/output_paths.h"
+
+#include "extract/extract_state.h"
+#include "image/message_catalog.h"
+#include "image/sfx_header.h"
+#include "startup/abort_point.h"
+#include "startup/messages.h"
+#include "startup/startup_state.h"
+
+namespace {
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+void CopyBounded(char* to, const char* from, int capacity) { lstrcpynA(to, from, capacity); }
+
+void AppendBounded(char* to, const char* from, int capacity) {
+  int length = lstrlenA(to);
+  if (length < capacity - 1) lstrcpynA(to + length, from, capacity - length);
+}
+
+bool IsDotDot(const char* start, const char* end) { return end - start == 2 && start[0] == '.' && start[1] == '.'; }
+}  // namespace
+
+const char* UnsafeNameReason(const char* name) {
+  if (IsSeparator(name[0]) && IsSeparator(name[1])) return "an absolute or network path";
+  for (const char* p = name; *p; ++p)
+    if (*p == ':') return "a drive or a colon";
+  for (const char* start = name; *start;) {
+    const char* end = start;
+    while (*end && !IsSeparator(*end)) ++end;
+    if (IsDotDot(start, end)) return "a \"..\" component";
+    start = *end ? end + 1 : end;
+  }
+  return nullptr;
+}
+
+char* FileNamePart(char* path) {
+  int length = lstrlenA(path);
+  for (int i = length - 1; i >= 1; --i)
+    if (IsSeparator(path[i])) return path + i + 1;
+  return path;
+}
+
+const char* FileNamePart(const char* path) { return FileNamePart(const_cast<char*>(path)); }
+
+void AppendSeparator(char* path) {
+  int length = lstrlenA(path);
+  if (length == 0 || !IsSeparator(path[length - 1])) {
+    path[length] = '\\';
+    path[length + 1] = 0;
+  }
+}
+
+void TrimTrailingSeparator(char* path) {
+  int length = lstrlenA(path);
+  if (length > 2 && path[length - 1] == '\\' && path[length - 2] != '\\' && path[length - 2] != ':')
+    path[length - 1] = 0;
+}
+
+bool PathExists(const char* path, bool* isFolder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(path, &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  if (isFolder && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) *isFolder = true;
+  FindClose(search);
+  return true;
+}
+
+bool MakeFolder(const char* path) { return CreateDirectoryA(path, nullptr) != FALSE; }
+
+bool IsValidDrive(const char* path) {
+  char root[4] = {path[0], ':', '\\', 0};
+  return GetDriveTypeA(root) > DRIVE_NO_ROOT_DIR;
+}
+
+bool SetCurrentFolder(char* path) {
+  int length = lstrlenA(path);
+  bool trimmed = length > 3 && path[length - 1] == '\\';
+  if (trimmed) path[length - 1] = 0;
+  bool changed = SetCurrentDirectoryA(path) != FALSE;
+  if (trimmed) path[length - 1] = '\\';
+  return changed;
+}
+
+char* GetCurrentFolder(char* buffer, DWORD size) {
+  GetCurrentDirectoryA(size, buffer);
+  return buffer;
+}
+
+bool BuildOutputPath() {
+  const char* name = EntryName;
+  // A name with a leading separator would name the root of the current drive; without an
+  // unzip folder it is kept below the current directory all the same.
+  if (IsSeparator(name[0])) ++name;
+  char path[kPathWorkSize];
+  path[0] = 0;
+  if (UnzipFolder[0]) {
+    CopyBounded(path, UnzipFolder, kPathWorkSize);
+    AppendSeparator(path);
+  }
+  AppendBounded(path, name, kPathWorkSize);
+  CopyBounded(EntryName, path, kOutputPathCapacity);
+  for (char* p = EntryName; *p; ++p)
+    if (*p == '/') *p = '\\';
+  return true;
+}
+
+bool CreateParentFolders() {
+  char path[kPathWorkSize];
+  int nameLength = lstrlenA(EntryName);
+  if (nameLength > 0 && IsSeparator(EntryName[nameLength - 1])) {
+    CopyBounded(path, UnzipFolder, kPathWorkSize);
+    int folderLength = lstrlenA(path);
+    if (folderLength > 0 && !IsSeparator(path[folderLength - 1])) AppendBounded(path, "\\", kPathWorkSize);
+    AppendBounded(path, IsSeparator(EntryName[0]) ? EntryName + 1 : EntryName, kPathWorkSize);
+  } else {
+    CopyBounded(path, EntryName, kPathWorkSize);
+  }
+
+  if (path[0] && path[1] == ':' && !IsValidDrive(path)) {
+    path[1] = 0;
+    wsprintfA(MessageBuffer, MessageText(MsgInvalidDrive), path);
+    ShowFatal(MessageBuffer);
+  }
+
+  char* component = path;
+  if (IsSeparator(component[0]) && IsSeparator(component[1])) {
+    component += 2;
+    for (int part = 0; part < 2 && *component; ++part) {
+      while (*component && !IsSeparator(*component)) ++component;
+      if (part == 0 && *component) ++component;
+    }
+  }
+  if (IsSeparator(*component)) ++component;
+
+  char* end = FileNamePart(path);
+  for (char* p = component; p < end; ++p) {
+    if (!IsSeparator(*p)) continue;
+    *p = 0;
+    bool bareDrive = path[1] == ':' && lstrlenA(path) == 2;
+    if (!PathExists(path) && !bareDrive && !MakeFolder(path)) {
+      wsprintfA(MessageBuffer, MessageText(MsgCannotCreateFolder), path);
+      ShowFatal(MessageBuffer);
+    }
+    *p = '\\';
+  }
+  return true;
+}
+
+void MoveMeter() {
+  if (!MeterVisible) return;
+  uint32_t position = SfxHeader.totalSize ? static_cast<uint16_t>(uint64_t{BytesDone} * 100 / SfxHeader.totalSize) : 0;
+  SendDlgItemMessageA(MainWindow, IDC_METER, METER_SETPOS, position, 0);
+  InvalidateRect(GetDlgItem(MainWindow, IDC_METER), nullptr, FALSE);
+  UpdateWindow(MainWindow);
+}
+
+bool ConfirmOverwrite() {
+  if (OverwriteAll || !PathExists(EntryName)) return true;
+  MoveMeter();
+  CopyBounded(DisplayName, EntryName, kOutputPathCapacity);
+  wsprintfA(MessageBuffer, MessageText(MsgAskOverwrite), DisplayName);
+  switch (MessageBoxA(MainWindow, MessageBuffer, ProgramCaption, MB_YESNOCANCEL)) {
+    case IDCANCEL:
+      AbortWithCode(kAbortOverwriteCancelled);
+    case IDNO:
+      return false;
+    default:
+      return true;
+  }
+}
