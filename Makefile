@@ -24,7 +24,8 @@ check: build
 demo: build
 	sh scripts/demo.sh $(BUILD)
 
-# Fuzzes the decoder for FUZZ_TIME seconds in a configuration of its own (clang).
+# Fuzzes the decoder, then the archive walk, for FUZZ_TIME seconds each in a configuration
+# of its own (clang).
 fuzz: bootstrap
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTARVEX_FUZZ=ON
@@ -33,6 +34,10 @@ fuzz: bootstrap
 	$(FUZZ_BUILD)/tests/fuzz/inflate_fuzz_seeds $(FUZZ_BUILD)/inflate-corpus
 	$(FUZZ_BUILD)/tests/fuzz/inflate_fuzz -max_total_time=$(FUZZ_TIME) -max_len=16384 -timeout=10 \
 	  -artifact_prefix=$(FUZZ_BUILD)/inflate-findings/ $(FUZZ_BUILD)/inflate-corpus
+	mkdir -p $(FUZZ_BUILD)/walk-corpus $(FUZZ_BUILD)/walk-findings
+	$(FUZZ_BUILD)/tests/fuzz/walk_fuzz_seeds $(FUZZ_BUILD)/walk-corpus
+	$(FUZZ_BUILD)/tests/fuzz/walk_fuzz -max_total_time=$(FUZZ_TIME) -max_len=131072 -timeout=10 \
+	  -artifact_prefix=$(FUZZ_BUILD)/walk-findings/ $(FUZZ_BUILD)/walk-corpus
 
 clean:
 	rm -rf $(BUILD)

@@ -1,8 +1,7 @@
-// Inflate throughput: ours in file mode (the entry's data read from a file through
-// FillInput's refills, output through the staging into RunningCrc and a write to
-// /dev/null) against zlib's raw inflate into one memory block, on the same streams.
-// Prints output MB/s for both and the ratio. An argument (text, repeats, binary, random)
-// runs that data set alone.
+// Inflate throughput: ours in file mode (entry data read through FillInput's refills,
+// output through the staging into RunningCrc and /dev/null) against zlib's raw inflate
+// into one memory block, on the same streams; output MB/s and the ratio. An argument
+// (text, repeats, binary, random) runs that data set alone.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -140,20 +139,30 @@ void Compare(const char* name, const std::vector<uint8_t>& data, int level) {
 
   uint32_t crc = 0;
   std::vector<uint8_t> out(data.size());
-  double oursSeconds = 1e30, zlibSeconds = 1e30;
-  for (int round = 0; round < kRuns; ++round) {  // interleaved, so that both see the same noise
+  double oursSeconds = 1e30, zlibSeconds = 1e30, zlibCrcSeconds = 1e30;
+  uLong zlibCrc = 0;
+  for (int round = 0; round < kRuns; ++round) {  // interleaved, so that all see the same noise
     double ours = BestSeconds(1, [&] { crc = InflateOurs(archive, static_cast<uint32_t>(stream.size())); });
     double theirs = BestSeconds(1, [&] { InflateZlib(stream, &out); });
+    // What an extractor built on zlib does: the inflation and the CRC check of its output.
+    double theirsWithCrc = BestSeconds(1, [&] {
+      InflateZlib(stream, &out);
+      zlibCrc = crc32(0, out.data(), static_cast<uInt>(out.size()));
+    });
     if (ours < oursSeconds) oursSeconds = ours;
     if (theirs < zlibSeconds) zlibSeconds = theirs;
+    if (theirsWithCrc < zlibCrcSeconds) zlibCrcSeconds = theirsWithCrc;
   }
   _lclose(archive);
   unlink(path);
-  bool same = crc == crc32(0, data.data(), static_cast<uInt>(data.size())) && out == data;
+  bool same = crc == zlibCrc && crc == crc32(0, data.data(), static_cast<uInt>(data.size())) && out == data;
 
-  double oursRate = data.size() / oursSeconds / 1e6, zlibRate = data.size() / zlibSeconds / 1e6;
-  printf("inflate %-8s level %d (%5.1f%%): ours %7.1f MB/s  zlib %7.1f MB/s  ratio %.2f%s\n", name, level,
-         100.0 * stream.size() / data.size(), oursRate, zlibRate, oursRate / zlibRate, same ? "" : "  OUTPUT DIFFERS");
+  double oursRate = data.size() / oursSeconds / 1e6, zlibRate = data.size() / zlibSeconds / 1e6,
+         zlibCrcRate = data.size() / zlibCrcSeconds / 1e6;
+  printf("inflate %-8s level %d (%5.1f%%): ours %7.1f MB/s  zlib %7.1f MB/s  ratio %.2f  "
+         "zlib+crc32 %7.1f MB/s  ratio %.2f%s\n",
+         name, level, 100.0 * stream.size() / data.size(), oursRate, zlibRate, oursRate / zlibRate, zlibCrcRate,
+         oursRate / zlibCrcRate, same ? "" : "  OUTPUT DIFFERS");
 }
 }  // namespace
 

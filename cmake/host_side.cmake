@@ -74,6 +74,7 @@ add_custom_command(OUTPUT ${STUB_IMAGE_SOURCE} ${TARVEX_STAMPED_STUB}
 add_library(tarvex_builder STATIC
   src/builder/archive_checks.cc
   src/builder/describe.cc
+  src/builder/host_extraction.cc
   src/builder/image_checksum.cc
   src/builder/sfx_builder.cc
   src/builder/sfx_options.cc

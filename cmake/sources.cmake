@@ -33,6 +33,14 @@ set(STUB_ONLY_SOURCES
   src/startup/runtime.cc
   src/startup/shell_module.cc
   src/startup/startup.cc
+  src/launch/launch.cc
+  src/ui/dialog_font.cc
+  src/ui/main_dialog.cc
+  src/ui/meter.cc
+  src/ui/password_dialog.cc
+  src/ui/ui_state.cc
+  src/ui/unzip_command.cc
+  src/ui/unzip_folder.cc
 )
 
 # The host's implementation of the Win32 seam.

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -11,15 +12,21 @@
 #include <vector>
 
 #include "builder/describe.h"
+#include "builder/host_extraction.h"
 #include "builder/sfx_builder.h"
 #include "builder/stub_image.h"
 #include "builder/verify_image.h"
+#include "extract/extract_state.h"
+#include "image/message_catalog.h"
+#include "platform/host/host_drives.h"
+#include "platform/win32.h"
 
 namespace {
 const char kUsage[] =
     "usage: tarvex-sfx build [options] -o OUT.exe INPUT.zip\n"
     "       tarvex-sfx info FILE.exe\n"
-    "       tarvex-sfx verify FILE.exe\n"
+    "       tarvex-sfx verify FILE.exe [--password PW]\n"
+    "       tarvex-sfx extract FILE.exe -d DIR [--password PW] [--overwrite | --never-overwrite]\n"
     "       tarvex-sfx --help | --version\n"
     "\n"
     "Makes self-extracting archives for Windows from ZIP archives, and checks them.\n"
@@ -27,7 +34,10 @@ const char kUsage[] =
     "commands:\n"
     "  build    make OUT.exe from the stub and INPUT.zip, then verify it\n"
     "  info     print the header fields, the flags and the option strings\n"
-    "  verify   run the self-extractor's own start-up checks on the file\n"
+    "  verify   run the self-extractor's own start-up checks on the file, then test-extract\n"
+    "           every entry (decode and CRC check, nothing written); without a password\n"
+    "           encrypted entries are checked only up to their encryption\n"
+    "  extract  unzip the self-extractor into DIR with its own extraction code\n"
     "\n"
     "build options:\n"
     "  -o, --output FILE            the self-extractor to write\n"
@@ -47,6 +57,14 @@ const char kUsage[] =
     "      --no-checksum            write no image checksum\n"
     "      --checksum-from-start    checksum from offset 0 instead of after the PE headers\n"
     "                               (a later Authenticode signature then breaks the check)\n"
+    "\n"
+    "extract options:\n"
+    "  -d, --directory DIR          the folder to unzip to (made if missing)\n"
+    "  -p, --password PW            password of encrypted entries (also for verify)\n"
+    "      --overwrite              replace existing files\n"
+    "      --never-overwrite        keep existing files and skip those entries\n"
+    "                               (neither: ask on the terminal; without a terminal an\n"
+    "                               existing file ends the run)\n"
     "\n"
     "  -h, --help                   show this help\n"
     "      --version                show the version\n";
@@ -82,11 +100,138 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   return rename(temporary.c_str(), path.c_str()) == 0;
 }
 
-int Verify(const std::string& path) {
+// --- Extraction over the host seam ------------------------------------------------
+// The boxes of an `extract` run are answered here: the overwrite question by the user's
+// choice, every other question by giving up (a disk prompt, which a self-extractor made
+// by this builder never shows), and error boxes by OK, after which the run ends.
+
+enum class OverwriteChoice { Ask, Always, Never };
+OverwriteChoice overwriteChoice;
+
+int AskOnTerminal(const std::string& path) {
+  for (;;) {
+    fprintf(stderr, "%s exists. Overwrite? [y]es, [n]o, [c]ancel: ", path.c_str());
+    fflush(stderr);
+    char line[64];
+    if (!fgets(line, sizeof line, stdin)) return IDCANCEL;
+    if (line[0] == 'y' || line[0] == 'Y') return IDYES;
+    if (line[0] == 'n' || line[0] == 'N') return IDNO;
+    if (line[0] == 'c' || line[0] == 'C') return IDCANCEL;
+  }
+}
+
+int AnswerForExtract(const RecordedBox& box) {
+  switch (box.type & 0xF) {
+    case MB_YESNOCANCEL: break;  // the overwrite question
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_OKCANCEL: return IDCANCEL;
+    case MB_YESNO: return IDNO;
+    default: return IDOK;
+  }
+  std::string path = HostPath(DisplayName);
+  switch (overwriteChoice) {
+    case OverwriteChoice::Always: return IDYES;
+    case OverwriteChoice::Never:
+      printf("  skipped: %s (exists)\n", path.c_str());
+      return IDNO;
+    case OverwriteChoice::Ask:
+      if (isatty(STDIN_FILENO)) return AskOnTerminal(path);
+      fprintf(stderr, "tarvex-sfx: %s exists; give --overwrite or --never-overwrite\n", path.c_str());
+      return IDCANCEL;
+  }
+  return IDCANCEL;
+}
+
+void PrintCreated(LPCSTR path) { printf("  unzipping: %s\n", HostPath(path).c_str()); }
+
+// The text the stub shows after a run: MessageText 21 with the count, or 13.
+std::string ResultText(const HostExtractionResult& run) {
+  if (run.code != 0) return MessageText(MsgUnzipAborted);
+  char text[1025];
+  wsprintfA(text, MessageText(MsgFilesUnzipped), run.fileCount);
+  return text;
+}
+
+int Verify(const std::string& path, const std::string& password) {
   std::string report;
   if (!VerifySelfExtractor(path, &report)) return Fail(path + ": " + report);
-  printf("%s: OK\n", path.c_str());
+  TestExtractionSummary test = TestExtractSelfExtractor(path, password);
+  if (!test.passed) return Fail(path + ": the test extraction failed: " + test.problem);
+  printf("%s: OK (start-up checks passed; %d entries test-extracted, CRC-32 checked)\n", path.c_str(), test.tested);
+  if (test.encryptedUnchecked > 0)
+    printf("%s: %d encrypted entries checked only up to their encryption (no password given; "
+           "verify --password PW tests them)\n",
+           path.c_str(), test.encryptedUnchecked);
   return 0;
+}
+
+int VerifyCommand(int argc, char** argv) {
+  static const option kOptions[] = {
+      {"password", required_argument, nullptr, 'p'},
+      {nullptr, 0, nullptr, 0},
+  };
+  std::string password;
+  optind = 1;
+  for (int c; (c = getopt_long(argc, argv, "p:", kOptions, nullptr)) != -1;) {
+    if (c != 'p') return Usage(nullptr);
+    password = optarg;
+  }
+  if (optind + 1 != argc) return Usage("verify takes one file");
+  return Verify(argv[optind], password);
+}
+
+int Extract(int argc, char** argv) {
+  enum { kOverwrite = 1000, kNeverOverwrite };
+  static const option kOptions[] = {
+      {"directory", required_argument, nullptr, 'd'},
+      {"password", required_argument, nullptr, 'p'},
+      {"overwrite", no_argument, nullptr, kOverwrite},
+      {"never-overwrite", no_argument, nullptr, kNeverOverwrite},
+      {nullptr, 0, nullptr, 0},
+  };
+  HostExtractionOptions options;
+  bool haveFolder = false;
+  overwriteChoice = OverwriteChoice::Ask;
+  int overwriteOptions = 0;
+  optind = 1;
+  for (int c; (c = getopt_long(argc, argv, "d:p:", kOptions, nullptr)) != -1;) {
+    switch (c) {
+      case 'd':
+        options.unzipFolder = optarg;
+        haveFolder = true;
+        break;
+      case 'p': options.password = optarg; break;
+      case kOverwrite:
+        overwriteChoice = OverwriteChoice::Always;
+        ++overwriteOptions;
+        break;
+      case kNeverOverwrite:
+        overwriteChoice = OverwriteChoice::Never;
+        ++overwriteOptions;
+        break;
+      default: return Usage(nullptr);
+    }
+  }
+  if (optind + 1 != argc) return Usage("extract takes one self-extractor");
+  if (!haveFolder || options.unzipFolder.empty()) return Usage("extract needs -d DIR");
+  if (options.unzipFolder.size() > 260) return Usage("the folder may have at most 260 characters");
+  if (overwriteOptions > 1) return Usage("--overwrite and --never-overwrite exclude each other");
+  const std::string path = argv[optind];
+
+  std::string report;
+  if (!OpenSelfExtractorSession(path, &report)) return Fail(path + ": " + report);
+  options.chooser = AnswerForExtract;
+  options.onCreate = PrintCreated;
+  HostExtractionResult run = RunSessionExtraction(options);
+  std::string result = ResultText(run);
+  CloseSession();
+  if (run.code == 0) {
+    printf("%s\n", result.c_str());
+    return 0;
+  }
+  if (!run.error.empty()) fprintf(stderr, "tarvex-sfx: %s\n", run.error.c_str());
+  fprintf(stderr, "tarvex-sfx: %s\n", result.c_str());
+  return 1;
 }
 
 int Build(int argc, char** argv) {
@@ -141,7 +286,7 @@ int Build(int argc, char** argv) {
   std::string error;
   if (!BuildSelfExtractor(stub, zip, options, &result, &error)) return Fail(input + ": " + error);
   if (!WriteFile(output, result)) return Fail("cannot write " + output);
-  return Verify(output);
+  return Verify(output, std::string());
 }
 
 int Info(int argc, char** argv) {
@@ -168,6 +313,7 @@ int main(int argc, char** argv) {
   }
   if (command == "build") return Build(argc - 1, argv + 1);
   if (command == "info") return Info(argc - 1, argv + 1);
-  if (command == "verify") return argc == 3 ? Verify(argv[2]) : Usage("verify takes one file");
+  if (command == "verify") return VerifyCommand(argc - 1, argv + 1);
+  if (command == "extract") return Extract(argc - 1, argv + 1);
   return Usage(("unknown command " + command).c_str());
 }

@@ -1,6 +1,7 @@
 // Builds multi-level decoding tables from code lengths. Each table is one heap block: a
 // header entry whose link chains to the next block's table, then 2^width entries, every
-// one of them written. Freeing follows the chain from the first-level table.
+// one of them written. Freeing follows the chain from the first-level table; the tables
+// not yet freed are noted, so that an abandoned run can free them.
 #include "decode/huffman.h"
 
 #include "platform/win32.h"
@@ -9,6 +10,24 @@
 namespace {
 const int kMaxLevels = kMaxCodeLength + 1;
 const char kNotEnoughMemory[] = "not enough memory";
+
+// The tables built and not yet freed. A block holds at most two at once (the literal/length
+// and the distance code; the code-length code's table is freed before they are built).
+const int kLiveTableSlots = 2;
+HuffmanEntry* LiveTables[kLiveTableSlots];
+
+void NoteLiveTable(HuffmanEntry* table) {
+  for (HuffmanEntry*& slot : LiveTables)
+    if (!slot) {
+      slot = table;
+      return;
+    }
+}
+
+void ForgetLiveTable(HuffmanEntry* table) {
+  for (HuffmanEntry*& slot : LiveTables)
+    if (slot == table) slot = nullptr;
+}
 
 // One heap block for a table of 2^width entries behind a header entry; the chain built so
 // far is freed before the failure is shown.
@@ -153,13 +172,19 @@ int BuildHuffmanTable(const uint16_t* lengths, uint32_t n, uint32_t s, const uin
   }
 
   *table = first;
+  NoteLiveTable(first);
   return left != 0 && maxLen != 1 ? 1 : 0;
 }
 
 void FreeHuffmanTable(HuffmanEntry* table) {
+  if (table) ForgetLiveTable(table);
   while (table) {
     HuffmanEntry* block = table - 1;
     table = block->link;
     LocalFree(block);
   }
+}
+
+void FreeLiveHuffmanTables() {
+  for (HuffmanEntry* table : LiveTables) FreeHuffmanTable(table);
 }

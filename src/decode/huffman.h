@@ -34,3 +34,7 @@ int BuildHuffmanTable(const uint16_t* lengths, uint32_t n, uint32_t s, const uin
 
 // Frees every block of a table chain; a null table does nothing.
 void FreeHuffmanTable(HuffmanEntry* table);
+
+// Frees the tables built and not yet freed: those of the block being decoded when a run
+// is abandoned, since the abort path jumps over the block's own frees.
+void FreeLiveHuffmanTables();

@@ -5,6 +5,8 @@
 #include "decode/decrypt.h"
 #include "extract/extract_state.h"
 #include "extract/output_staging.h"
+#include "extract/spanned_set.h"
+#include "image/message_catalog.h"
 #include "platform/win32.h"
 #include "startup/messages.h"
 #include "startup/startup_state.h"
@@ -28,9 +30,17 @@ int32_t FillInput() {
   }
   UINT request = Remaining < kInputBatch ? Remaining : kInputBatch;
   UINT got = _lread(ArchiveFile, InputBuffer, request);
-  // A spanned set asks for the next disk here when a refill comes up short; that branch
-  // arrives with RequestDisk. A single archive ends the run on any short read.
-  if (got != request) ReportReadError(2);
+  if (got != request) {
+    // A single archive ends the run on any short read. In a spanned set the disk ran out
+    // inside the entry: what came is delivered, and the rest is read from the next disk;
+    // when nothing came, from there at once. An empty segment there ends the entry's data.
+    if (!Spanned || got == static_cast<UINT>(HFILE_ERROR)) ReportReadError(2);
+    RequestDisk(static_cast<uint16_t>(CurrentDisk + 1), ExeNames);
+    if (got == 0) {
+      got = _lread(ArchiveFile, InputBuffer, request);
+      if (got == static_cast<UINT>(HFILE_ERROR)) ReportReadError(2);
+    }
+  }
   Remaining -= got;
   InputCursor = InputBuffer;
   if (EntryEncrypted) DecryptInPlace(InputBuffer, got);
@@ -43,12 +53,8 @@ void ReadExact(uint32_t count, char* buffer) {
   buffer[count] = 0;
 }
 
-const char* ReadErrorFormat() {
-  return "Error reading %s.  Possible cause: bad disk or file transfer error.";
-}
-
 void ReportReadError(int code) {
-  int length = wsprintfA(MessageBuffer, ReadErrorFormat(), ProgramPath);
+  int length = wsprintfA(MessageBuffer, MessageText(MsgReadError), ProgramPath);
   wsprintfA(MessageBuffer + length, " <%d>", code);
   ShowFatal(MessageBuffer);
 }

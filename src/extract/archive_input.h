@@ -46,5 +46,3 @@ void ReadExact(uint32_t count, char* buffer);
 // Shows the read-error box for the site code and aborts the running operation.
 [[noreturn]] void ReportReadError(int code);
 
-// The text of the read-error box: "%s" takes ProgramPath.
-const char* ReadErrorFormat();

@@ -4,6 +4,7 @@
 #include "extract/archive_walk.h"
 
 #include "decode/decrypt.h"
+#include "decode/huffman.h"
 #include "extract/archive_input.h"
 #include "extract/entry_output.h"
 #include "extract/extract_state.h"
@@ -73,8 +74,10 @@ int RunExtraction() {
   AbortTarget run;
   PushAbortTarget(&run);
   if (__builtin_setjmp(run.jumpBuffer)) {
-    // Whatever was written stays; the file being written is closed as far as it got.
+    // Whatever was written stays; the file being written is closed as far as it got, and
+    // the tables of the block being decoded are freed.
     if (OutputFile > 0) _lclose(OutputFile);
+    FreeLiveHuffmanTables();
     OutputFile = 0;
     SetCursor(ArrowCursor);
     Extracting = false;

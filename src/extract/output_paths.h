@@ -7,7 +7,8 @@
 
 const int kPathWorkSize = 520;
 
-// Why an entry name would write outside the unzip folder, or null when it cannot.
+// Why an entry name cannot be written safely below the unzip folder (it would reach
+// outside it, or it is empty), or null when it can.
 const char* UnsafeNameReason(const char* name);
 
 bool BuildOutputPath();

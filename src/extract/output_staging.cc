@@ -1,4 +1,5 @@
-// Output staging: the file-mode flush and the memory-mode bound.
+// Output staging: the file-mode flush, where staged bytes become file bytes, and the
+// memory-mode bound on the caller's block.
 #include "extract/output_staging.h"
 
 #include "decode/crc32.h"

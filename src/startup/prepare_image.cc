@@ -40,6 +40,7 @@ void PrepareImage() {
     VerifyImageChecksum(SfxHeader.archiveStart, SfxHeader.imageChecksum, SfxHeader.magic);
   Spanned = (SfxHeader.flags & FlagSpanned) != 0;
   ExeNames = (SfxHeader.flags & FlagSegmentsNamedExe) != 0;
+  CurrentDisk = 1;
   AllocWorkBuffers();
   if (!SlideWindow || !InputBuffer || !OutputBuffer) ShowHeaderCorrupt();
   LoadMessageCatalog();

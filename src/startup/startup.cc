@@ -14,13 +14,12 @@
 #include "startup/prepare_image.h"
 #include "startup/shell_module.h"
 #include "startup/startup_state.h"
+#include "ui/dialog_font.h"
+#include "ui/main_dialog.h"
+#include "ui/meter.h"
 
 namespace {
 const int kProgramPathLimit = 261;
-
-bool IsDialogFontCodePage(UINT codePage) {
-  return codePage == 874 || codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
-}
 
 // The folder of the executable becomes the current directory, so that a default folder
 // of "." means that folder. In a drive's root only the drive itself is passed.
@@ -95,7 +94,7 @@ void MakeLongPath(char* path) {
 }
 
 int StartUp(HINSTANCE instance, char* tail) {
-  UseDialogFont = IsDialogFontCodePage(GetACP());
+  SelectDialogFont();
   WaitCursor = LoadCursorA(nullptr, IDC_WAIT);
   ArrowCursor = LoadCursorA(nullptr, IDC_ARROW);
   MakeExecutableFolderCurrent();
@@ -129,9 +128,11 @@ int StartUp(HINSTANCE instance, char* tail) {
     return 0;
   }
   TakeDefaultsFromFlags();
+  RegisterMeterClass(InstanceHandle);
   if (!AskStartupQuestion()) return 0;
   Unattended = (SfxHeader.flags & FlagUnattendedByDefault) != 0;
   ParseAutoOption(tail);
+  RunMainDialog();
 
   PopAbortTarget(&startUp);
   CleanUp();

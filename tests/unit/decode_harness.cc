@@ -1,4 +1,5 @@
 // The decoder's test harness: start-up buffers, the two modes, zlib references, test data.
+// Buffers are allocated once and shared by every test, as start-up shares them.
 #include "unit/decode_harness.h"
 
 #include <zlib.h>
@@ -11,6 +12,7 @@
 #include "extract/archive_input.h"
 #include "extract/extract_state.h"
 #include "extract/output_staging.h"
+#include "image/message_catalog.h"
 #include "platform/win32.h"
 #include "startup/abort_point.h"
 #include "startup/startup_state.h"
@@ -28,6 +30,7 @@ void PrepareDecoder() {
   MemoryMode = false;
   OutputEnd = nullptr;
   EntryEncrypted = false;
+  if (!MessageCatalog) LoadMessageCatalog();  // the read-error texts come from it
 }
 
 void ClearSlideWindow() {

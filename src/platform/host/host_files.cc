@@ -1,6 +1,7 @@
 // Host files and folders behind the Win32 calls: POSIX descriptors and paths, drive
-// letters from the table that tests fill. -1 (HFILE_ERROR) and FALSE mean failure, as on
-// Windows; sharing modes are accepted and not enforced.
+// letters and network shares from the table that tests fill. -1 (HFILE_ERROR) and FALSE
+// mean failure, as on Windows; sharing modes are accepted and not enforced. A dry run
+// writes nothing (host_output.h).
 #include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/host/host_drives.h"
+#include "platform/host/host_output.h"
 #include "platform/win32.h"
 
 namespace {
@@ -20,6 +22,32 @@ struct HostDrive {
   std::string label;
 };
 std::map<char, HostDrive> drives;
+std::map<std::string, std::string> shares;  // "server\\share", lower case, to a host folder
+bool dryRun;
+CreateObserver createObserver;
+
+const char kNullDevice[] = "/dev/null";
+
+bool IsSeparatorChar(char c) { return c == '\\' || c == '/'; }
+
+// The length of the "\\server\share" that starts path, or 0 when it does not start so.
+size_t UncPrefixLength(const std::string& path) {
+  if (path.size() < 2 || !IsSeparatorChar(path[0]) || !IsSeparatorChar(path[1])) return 0;
+  size_t end = 2;
+  while (end < path.size() && !IsSeparatorChar(path[end])) ++end;
+  if (end < path.size()) ++end;
+  while (end < path.size() && !IsSeparatorChar(path[end])) ++end;
+  return end;
+}
+
+std::string ShareKey(const std::string& prefix) {
+  std::string key = prefix.substr(2);
+  for (char& c : key) {
+    if (c == '/') c = '\\';
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return key;
+}
 
 bool HasDriveLetter(LPCSTR path) {
   char c = static_cast<char>(path[0] & ~0x20);
@@ -54,11 +82,27 @@ void SetHostDrive(char letter, const std::string& folder, UINT type, const std::
   drives[static_cast<char>(letter & ~0x20)] = HostDrive{folder, type, label};
 }
 
-void ClearHostDrives() { drives.clear(); }
+void ClearHostDrives() {
+  drives.clear();
+  shares.clear();
+}
+
+void SetHostShare(const std::string& server, const std::string& share, const std::string& folder) {
+  shares[ShareKey("\\\\" + server + "\\" + share)] = folder;
+}
+
+void SetHostDryRun(bool on) { dryRun = on; }
+bool HostDryRun() { return dryRun; }
+void SetHostCreateObserver(CreateObserver observer) { createObserver = observer; }
 
 std::string HostPath(LPCSTR path) {
   std::string result(path);
-  if (HasDriveLetter(path)) {
+  if (size_t prefix = UncPrefixLength(result)) {
+    // A server alone, or a share nobody mapped, names nothing on the host.
+    auto share = shares.find(ShareKey(result.substr(0, prefix)));
+    if (share == shares.end()) return std::string();
+    result = share->second + result.substr(prefix);
+  } else if (HasDriveLetter(path)) {
     auto drive = drives.find(static_cast<char>(path[0] & ~0x20));
     if (drive != drives.end()) {
       std::string rest = result.substr(2);
@@ -86,8 +130,19 @@ HFILE _lopen(LPCSTR path, int mode) {
 }
 
 HFILE _lcreat(LPCSTR path, int attributes) {
+  if (dryRun) {
+    int sink = open(kNullDevice, O_WRONLY | O_CLOEXEC);
+    if (sink >= 0 && createObserver) createObserver(path);
+    return sink < 0 ? HFILE_ERROR : sink;
+  }
+  std::string host = HostPath(path);
+  // A file without write permission stands for a read-only file, which Windows refuses to
+  // replace whatever the user's rights (root here included).
+  struct stat info;
+  if (stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !(info.st_mode & 0222)) return HFILE_ERROR;
   mode_t permissions = (attributes & 1) ? 0444 : 0666;
-  int fd = open(HostPath(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
+  int fd = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
+  if (fd >= 0 && createObserver) createObserver(path);
   return fd < 0 ? HFILE_ERROR : fd;
 }
 
@@ -124,7 +179,13 @@ HFILE _lclose(HFILE file) { return close(file) == 0 ? 0 : HFILE_ERROR; }
 HANDLE FindFirstFileA(LPCSTR path, WIN32_FIND_DATAA* found) {
   static int searchHandle;
   struct stat info;
-  if (EndsWithSeparator(path) || stat(HostPath(path).c_str(), &info) != 0) return INVALID_HANDLE_VALUE;
+  if (EndsWithSeparator(path)) return INVALID_HANDLE_VALUE;
+  if (dryRun) {
+    info = {};
+    info.st_mode = S_IFREG;
+  } else if (stat(HostPath(path).c_str(), &info) != 0) {
+    return INVALID_HANDLE_VALUE;
+  }
   memset(found, 0, sizeof *found);
   found->dwFileAttributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
   std::string host = HostPath(path);
@@ -135,7 +196,7 @@ HANDLE FindFirstFileA(LPCSTR path, WIN32_FIND_DATAA* found) {
 
 BOOL FindClose(HANDLE) { return TRUE; }
 
-BOOL CreateDirectoryA(LPCSTR path, void*) { return mkdir(HostPath(path).c_str(), 0777) == 0; }
+BOOL CreateDirectoryA(LPCSTR path, void*) { return dryRun || mkdir(HostPath(path).c_str(), 0777) == 0; }
 
 UINT GetDriveTypeA(LPCSTR root) {
   if (!HasDriveLetter(root)) return DRIVE_FIXED;
@@ -194,6 +255,7 @@ BOOL LocalFileTimeToFileTime(const FILETIME* local, FILETIME* utc) {
 }
 
 BOOL SetFileTime(HANDLE file, const FILETIME*, const FILETIME* access, const FILETIME* write) {
+  if (dryRun) return TRUE;
   struct timespec times[2];
   const FILETIME* source[2] = {access, write};
   for (int i = 0; i < 2; ++i) {

@@ -1,11 +1,14 @@
 // Host heap behind the Win32 allocators. Blocks are zero-filled when asked; a request
-// beyond what a 32-bit process could ever get fails as it would there.
+// beyond what a 32-bit process could ever get fails as it would there. Local blocks are
+// counted, so that tests can see that a run gives back what it took.
 #include <stdlib.h>
 
+#include "platform/host/host_memory.h"
 #include "platform/win32.h"
 
 namespace {
 const size_t kLargestBlock = 0x7FFFFFFF;
+size_t localBlocks;
 
 void* Allocate(UINT flags, size_t bytes, UINT zeroFlag) {
   if (bytes > kLargestBlock) return nullptr;
@@ -21,8 +24,14 @@ HGLOBAL GlobalFree(HGLOBAL block) {
   free(block);
   return nullptr;
 }
-HLOCAL LocalAlloc(UINT flags, size_t bytes) { return Allocate(flags, bytes, LMEM_ZEROINIT); }
+HLOCAL LocalAlloc(UINT flags, size_t bytes) {
+  HLOCAL block = Allocate(flags, bytes, LMEM_ZEROINIT);
+  if (block) ++localBlocks;
+  return block;
+}
 HLOCAL LocalFree(HLOCAL block) {
+  if (block) --localBlocks;
   free(block);
   return nullptr;
 }
+size_t HostLocalBlocksInUse() { return localBlocks; }

@@ -1,6 +1,7 @@
-// Parses the driver's scenario language: "start", "window", "no-window", "set-text",
-// "press", "click", "key", "text", "wait-text", "close", "sleep" and "exit", with decimal
-// or 0x hex numbers, and an optional C-quoted text for set-text and wait-text.
+// Parses the driver's scenario language: "env", "start", "window", "no-window", "set-text",
+// "press", "click", "key", "text", "send", "report", "wait-text", "close", "sleep" and
+// "exit", with decimal or 0x hex numbers, and an optional C-quoted text for set-text,
+// wait-text and env.
 #include "scenario.h"
 
 #include <cstdlib>
@@ -14,10 +15,11 @@ constexpr unsigned kDefaultWaitMs = 5000;
 struct CommandSyntax {
   const char* name;
   Command command;
-  enum { kNone, kNumber, kOptionalNumber, kNumberAndText, kRest } arguments;
+  enum { kNone, kNumber, kOptionalNumber, kNumberAndText, kRest, kTwoNumbers, kNameAndText } arguments;
 };
 
 constexpr CommandSyntax kSyntax[] = {
+    {"env", Command::kEnv, CommandSyntax::kNameAndText},
     {"start", Command::kStart, CommandSyntax::kRest},
     {"window", Command::kWindow, CommandSyntax::kOptionalNumber},
     {"no-window", Command::kNoWindow, CommandSyntax::kNumber},
@@ -26,6 +28,8 @@ constexpr CommandSyntax kSyntax[] = {
     {"click", Command::kClick, CommandSyntax::kOptionalNumber},
     {"key", Command::kKey, CommandSyntax::kNumber},
     {"text", Command::kText, CommandSyntax::kNumber},
+    {"send", Command::kSend, CommandSyntax::kTwoNumbers},
+    {"report", Command::kReport, CommandSyntax::kOptionalNumber},
     {"wait-text", Command::kWaitText, CommandSyntax::kNumberAndText},
     {"close", Command::kClose, CommandSyntax::kNone},
     {"sleep", Command::kSleep, CommandSyntax::kNumber},
@@ -74,7 +78,7 @@ bool ParseArguments(const CommandSyntax& syntax, std::string rest, Step* step,
       break;
     case CommandSyntax::kOptionalNumber:
       if (rest.empty()) {
-        step->number = kDefaultWaitMs;
+        step->number = step->command == Command::kReport ? 0 : kDefaultWaitMs;
         step->hasNumber = step->command != Command::kClick;
         break;
       }
@@ -95,6 +99,25 @@ bool ParseArguments(const CommandSyntax& syntax, std::string rest, Step* step,
       }
       break;
     }
+    case CommandSyntax::kTwoNumbers: {
+      step->hasNumber = true;
+      std::string word = TakeWord(&rest);
+      if (!ParseNumber(word, &step->number) || !ParseNumber(rest, &step->message)) {
+        *reason = "needs a control id and a message";
+      }
+      break;
+    }
+    case CommandSyntax::kNameAndText:
+      step->name = TakeWord(&rest);
+      step->hasText = !rest.empty();
+      if (step->name.empty()) {
+        *reason = "needs a variable name";
+      } else if (!rest.empty() && rest.front() == '"') {
+        if (!UnquoteText(rest, &step->text)) *reason = "has a badly quoted text";
+      } else {
+        step->text = rest;
+      }
+      break;
   }
   return reason->empty();
 }
@@ -129,9 +152,11 @@ bool ParseScenario(const std::string& content, std::vector<Step>* steps, std::st
       step.command = syntax->command;
       if (ParseArguments(*syntax, rest, &step, &reason)) {
         if (step.command == Command::kStart && started) reason = "a scenario starts one process";
-        if (step.command != Command::kStart && step.command != Command::kSleep && !started) {
+        bool beforeStart = step.command == Command::kSleep || step.command == Command::kEnv;
+        if (step.command != Command::kStart && !beforeStart && !started) {
           reason = "\"" + name + "\" before \"start\"";
         }
+        if (step.command == Command::kEnv && started) reason = "comes after \"start\"";
         started = started || step.command == Command::kStart;
       }
     }

@@ -6,6 +6,8 @@
 #include <vector>
 
 // One command a line; blank lines and lines starting with '#' are skipped. Waits in ms.
+//   env NAME [TEXT]        before start: set the variable for the program (TEXT as is, or
+//                          "C-quoted"; "" for an empty value), or remove it without TEXT
 //   start CMDLINE          run the program (once, first); the rest of the line as is
 //   window [MS=5000]       wait for its next new visible top-level window and report it
 //   no-window MS           fail (reporting it) if a new window appears within MS
@@ -14,19 +16,24 @@
 //   click [ID]             left button down and up at the centre of the window or control
 //   key VK                 WM_KEYDOWN and WM_KEYUP to the focus window (VK decimal or 0x..)
 //   text ID                print the control's text now
+//   send ID MSG            send MSG (wParam and lParam 0) to the control, print the result
+//   report [N=0]           report again the window N below the current one, as it is now
 //   wait-text ID TEXT      wait up to 5 s for the control to show TEXT, print it
 //   close                  the title bar's close box
 //   sleep MS               pause
 //   exit [MS=5000]         wait for the program to end and print its exit code
 // Window commands act on the last reported window that is still open.
-enum class Command { kStart, kWindow, kNoWindow, kSetText, kPress, kClick, kKey, kText,
-                     kWaitText, kClose, kSleep, kExit };
+enum class Command { kEnv, kStart, kWindow, kNoWindow, kSetText, kPress, kClick, kKey, kText,
+                     kSend, kReport, kWaitText, kClose, kSleep, kExit };
 
 struct Step {
   int line = 0;
   Command command = Command::kSleep;
-  std::string text;        // start: the command line; set-text, wait-text: the text
-  unsigned number = 0;     // control id, virtual-key code or milliseconds
+  std::string text;        // start: the command line; set-text, wait-text, env: the text
+  std::string name;        // env: the variable
+  bool hasText = false;    // env: false removes the variable
+  unsigned number = 0;     // control id, virtual-key code, milliseconds or windows down
+  unsigned message = 0;    // send: the message
   bool hasNumber = false;  // false only for a click on the window itself
 };
 

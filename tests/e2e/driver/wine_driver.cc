@@ -118,6 +118,38 @@ bool WaitForControlText(Session* session, int id, const std::string& expected,
   return false;
 }
 
+// Sends a message to a control, shown or hidden, and prints what it answered.
+bool SendToControl(Session* session, int id, UINT message, std::string* error) {
+  HWND window = FindCurrentWindow(session);
+  HWND control = window == nullptr ? nullptr : FindControl(window, id);
+  if (control == nullptr) {
+    *error = window == nullptr ? "no open window" : "no control " + std::to_string(id);
+    return false;
+  }
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(control, message, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &result)) {
+    *error = "control " + std::to_string(id) + " did not answer";
+    return false;
+  }
+  PrintLine("result " + std::to_string(id) + " " + std::to_string(static_cast<long long>(result)));
+  return true;
+}
+
+// Reports again, as it looks now, the open window `below` places under the current one.
+bool ReportAgain(Session* session, unsigned below, std::string* error) {
+  std::vector<HWND> open;
+  for (HWND window : session->shown) {
+    if (IsWindow(window)) open.push_back(window);
+  }
+  if (below >= open.size()) {
+    *error = "no open window " + std::to_string(below) + " below the current one";
+    return false;
+  }
+  HWND window = open[open.size() - 1 - below];
+  WindowView view;
+  return ReadWindowView(window, &view, error) && PrintWindow(window, view, error);
+}
+
 bool WaitForExit(const Step& step, const Session& session, std::string* error) {
   DWORD exitCode = 0;
   if (!WaitForChildExit(session.child, step.number, &exitCode)) {
@@ -133,6 +165,14 @@ bool ExecuteStep(const Step& step, Session* session, std::string* error) {
   int id = static_cast<int>(step.number);
   HWND current = FindCurrentWindow(session);
   switch (step.command) {
+    case Command::kEnv:
+      if (!SetEnvironmentVariableW(ConvertToWide(step.name).c_str(),
+                                   step.hasText ? ConvertToWide(step.text).c_str() : nullptr) &&
+          step.hasText) {
+        *error = "cannot set " + step.name;
+        return false;
+      }
+      return true;
     case Command::kStart:
       if (!StartChildProcess(ConvertToWide(step.text), &session->child, error)) return false;
       session->watch.processId = session->child.id;
@@ -144,6 +184,8 @@ bool ExecuteStep(const Step& step, Session* session, std::string* error) {
     case Command::kClick: return ClickWindow(current, step.hasNumber, id, error);
     case Command::kKey: return PressKey(current, step.number, error);
     case Command::kText: return PrintControlText(session, id, error);
+    case Command::kSend: return SendToControl(session, id, step.message, error);
+    case Command::kReport: return ReportAgain(session, step.number, error);
     case Command::kWaitText: return WaitForControlText(session, id, step.text, error);
     case Command::kClose: return PressCloseBox(current, error);
     case Command::kSleep: Sleep(step.number); return true;

@@ -1,0 +1,61 @@
+// The builder's extraction session over the host seam: the stub's own preparation of a
+// file, then RunExtraction with every box answered by the caller's choices. Shared by
+// `extract`, `verify`, the tests and the walk's fuzz target. The extraction state is
+// process-wide, so one session is open at a time.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host/host_boxes.h"
+#include "platform/host/host_output.h"
+
+struct HostExtractionOptions {
+  std::string unzipFolder;        // Windows-style or host path; "" is the current directory
+  std::string password;           // "" when none was given
+  bool overwriteAll = false;      // replace existing files without the question
+  bool dryRun = false;            // decode and check every entry, write nothing (host_output.h)
+  BoxChooser chooser = nullptr;   // answers boxes the queue does not; null: the first button
+  CreateObserver onCreate = nullptr;  // told of every output file created
+};
+
+struct HostExtractionResult {
+  int code = 2;          // RunExtraction's: 0 done, 1 Cancel at the overwrite question, 2 abort
+  int32_t fileCount = 0;
+  uint32_t bytesDone = 0;
+  std::vector<RecordedBox> boxes;  // every box of the run, in order
+  // The text of the error box (or disk prompt) that ended the run; "" after a run that
+  // completed, a confirmed abort question or Cancel at the overwrite question.
+  std::string error;
+};
+
+// Opens a self-extractor through the stub's start-up checks: header, checksum, work
+// buffers, stored texts, option strings, end record, entry point, completeness. False,
+// with the text the stub would show, when one fails (nothing stays open then).
+bool OpenSelfExtractorSession(const std::string& path, std::string* report);
+// Opens a plain file whose ZIP archive starts at archiveStart, with the stub's work
+// buffers and stored texts; the header holds zeros apart from archiveStart.
+bool OpenArchiveSession(const std::string& path, uint32_t archiveStart, std::string* report);
+
+// One run in the open session. Counters, folder, password and overwrite choice are set
+// as the main dialog sets them; other state (the header, MeterVisible, MainWindow, drives,
+// queued answers and messages) is left as the caller has it.
+HostExtractionResult RunSessionExtraction(const HostExtractionOptions& options);
+
+// Closes the files, frees what the session allocated and puts back the state it replaced.
+void CloseSession();
+
+struct TestExtractionSummary {
+  bool passed = false;
+  int tested = 0;              // file entries decoded and CRC-checked
+  int encryptedUnchecked = 0;  // encrypted entries passed over for want of a password
+  std::string problem;         // why it failed: the stub's message
+};
+
+// The test extraction of `verify`: the start-up preparation, then every entry decoded and
+// its CRC checked in a dry run, nothing written. Without a password an encrypted entry is
+// checked only up to its encryption: its data is passed over as the stub passes over a
+// file the user does not want replaced, and the walk goes on.
+TestExtractionSummary TestExtractSelfExtractor(const std::string& path, const std::string& password);

@@ -1,0 +1,169 @@
+// The main dialog's procedure: initialisation, the font, the command dispatch and the
+// progress timer. The procedure is re-entered while Unzip runs, since abort polling
+// dispatches paint and timer messages; the timer handler touches only the progress
+// display's state.
+#include "ui/main_dialog.h"
+
+#include "extract/extract_state.h"
+#include "extract/output_paths.h"
+#include "image/message_catalog.h"
+#include "image/sfx_header.h"
+#include "launch/launch.h"
+#include "startup/abort_point.h"
+#include "startup/messages.h"
+#include "startup/shell_module.h"
+#include "startup/startup_state.h"
+#include "ui/dialog_font.h"
+#include "ui/ui_state.h"
+#include "ui/unzip_folder.h"
+
+namespace {
+const int kIntroNameLimit = 24;   // longer file names are called "this self-extractor file"
+const int kIntroSize = 300;
+const int kCaptionSize = kPathCapacity + 40;  // "Tarvex Self-Extractor - " and the name
+const int kFolderLimit = 260;
+const UINT_PTR kMeterTimerId = 69;
+
+void ShowControl(HWND dialog, int id, int how) {
+  HWND control = GetDlgItem(dialog, id);
+  if (control) ShowWindow(control, how);
+}
+
+bool HasFolderBrowser() {
+  return HasNewShell && ShellModule.browseForFolder && ShellModule.getMalloc && ShellModule.getPathFromIdList;
+}
+
+void SetIntroLine(HWND dialog, const char* fileName) {
+  const char* name = lstrlenA(fileName) <= kIntroNameLimit ? fileName : MessageText(MsgThisFile);
+  char intro[kIntroSize];
+  wsprintfA(intro, MessageText(MsgIntro), name);
+  SetDlgItemTextA(dialog, IDC_INTRO, intro);
+}
+
+void SetCaption(HWND dialog, const char* fileName) {
+  if (SfxHeader.flags & FlagCaptionAsTitle) {
+    SetWindowTextA(dialog, CaptionText && *CaptionText ? CaptionText : MessageText(MsgSetupTitle));
+    return;
+  }
+  char caption[kCaptionSize];
+  wsprintfA(caption, "%s - %s", ProgramCaption, fileName);
+  SetWindowTextA(dialog, caption);
+}
+
+// An empty folder becomes the temporary folder (or stays empty when there is none);
+// "." becomes the current directory, which start-up made the program's own folder.
+void CompleteUnzipFolder() {
+  if (!UnzipFolder[0])
+    FindTempFolder(UnzipFolder);
+  else if (lstrcmpiA(UnzipFolder, ".") == 0)
+    GetCurrentFolder(UnzipFolder, kFolderLimit + 1);
+}
+
+BOOL InitialiseMainDialog(HWND dialog) {
+  SendDialogFont(dialog);
+  CentreOnScreen(dialog);
+  if (!HasFolderBrowser()) {
+    HWND browse = GetDlgItem(dialog, IDC_BROWSE);
+    if (browse) DestroyWindow(browse);
+  }
+  SendDlgItemMessageA(dialog, IDC_OVERWRITE, BM_SETCHECK, OverwriteAll ? BST_CHECKED : BST_UNCHECKED, 0);
+  ShowControl(dialog, IDC_METER, SW_HIDE);
+  Extracting = false;
+  const char* fileName = FileNamePart(ProgramPath);
+  SetIntroLine(dialog, fileName);
+  SetCaption(dialog, fileName);
+  SendDlgItemMessageA(dialog, IDC_FOLDER, EM_LIMITTEXT, kFolderLimit, 0);
+  CompleteUnzipFolder();
+  SetDlgItemTextA(dialog, IDC_FOLDER, UnzipFolder);
+  MainWindow = dialog;
+  ShowControl(dialog, IDC_RUNAFTER, SW_HIDE);
+  SetDlgItemTextA(dialog, IDC_STATUS, "");
+  if (Unattended) PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  SetForegroundWindow(dialog);
+  SetActiveWindow(dialog);
+  return TRUE;  // the focus goes to the first tab stop, the folder box
+}
+
+// The progress timer fires at most once in effect. While a box or dialog owned by the
+// main dialog is active its ticks are ignored and it keeps running.
+void TickMeterTimer(HWND dialog, WPARAM id) {
+  if (id != kMeterTimerId || GetLastActivePopup(dialog) != dialog) return;
+  if (MeterTimer) KillTimer(dialog, kMeterTimerId);
+  MeterTimer = 0;
+  HWND meter = GetDlgItem(dialog, IDC_METER);
+  if (!meter || !Extracting || BytesDone >= SfxHeader.totalSize / 3) return;
+  ShowControl(dialog, IDC_STATUS, SW_HIDE);
+  MeterVisible = true;
+  ShowWindow(meter, SW_SHOW);
+  InvalidateRect(meter, nullptr, FALSE);
+}
+
+// Commands come with notification code 0 only: button clicks, Enter and Escape.
+void RunCommand(HWND dialog, WPARAM command) {
+  switch (command) {
+    case IDOK:
+      RunUnzipCommand(dialog);
+      break;
+    case IDCANCEL:
+      EndDialog(dialog, 1);
+      break;
+    case IDC_HELPBTN:
+      ShowHelp();
+      break;
+    case IDC_ABOUT:
+      ShowAbout(dialog);
+      break;
+    case IDC_RUNARCHIVER:
+      if (OpenInArchiver()) EndDialog(dialog, 1);
+      break;
+    case IDC_BROWSE:
+      BrowseForFolder(dialog);
+      break;
+  }
+}
+}  // namespace
+
+void RunMainDialog() {
+  HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kMainTemplateCopySize);
+  if (!handle) return;
+  BYTE* copy = static_cast<BYTE*>(GlobalLock(handle));
+  if (copy) {
+    const char* stored = MessageText(MsgMainDialogTemplate);
+    for (int i = 0; i < kMainTemplateCopySize; ++i) copy[i] = static_cast<BYTE>(stored[i]);
+    // An abort to start-up from inside this loop ends the process (see AbortWithCode).
+    ++AbortPoint.messageLoopDepth;
+    DialogBoxIndirectParamA(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEA>(copy), nullptr, MainDialogProc, 0);
+    --AbortPoint.messageLoopDepth;
+    MainWindow = nullptr;
+    GlobalUnlock(handle);
+  }
+  GlobalFree(handle);
+}
+
+void CentreOnScreen(HWND window) {
+  RECT frame;
+  GetWindowRect(window, &frame);
+  int x = (GetSystemMetrics(SM_CXSCREEN) + frame.left - frame.right) / 2;
+  int y = (GetSystemMetrics(SM_CYSCREEN) + frame.top - frame.bottom) / 2;
+  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return InitialiseMainDialog(dialog);
+    case WM_SETFONT:
+      // The font reaches only the intro and status lines; the rest keep the template's.
+      SendDialogFont(GetDlgItem(dialog, IDC_INTRO));
+      SendDialogFont(GetDlgItem(dialog, IDC_STATUS));
+      return FALSE;
+    case WM_COMMAND:
+      RunCommand(dialog, wParam);
+      return TRUE;
+    case WM_TIMER:
+      TickMeterTimer(dialog, wParam);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}

@@ -1,0 +1,102 @@
+// The password dialog. Its template is inflated from the program's second stored stream
+// into a block that lives for one call; Password outlives the dialog and is replaced
+// only by a confirmed, non-empty text.
+#include "ui/password_dialog.h"
+
+#include "decode/decrypt.h"
+#include "decode/inflate.h"
+#include "extract/archive_input.h"
+#include "extract/output_staging.h"
+#include "image/catalog_data.h"
+#include "startup/abort_point.h"
+#include "startup/messages.h"
+#include "startup/startup_state.h"
+#include "ui/dialog_font.h"
+#include "ui/main_dialog.h"
+#include "ui/ui_state.h"
+
+namespace {
+const UINT kTemplateBlockSize = 600;
+const int kPasswordRead = 255;  // at most 254 characters
+
+void InflatePasswordTemplate(BYTE* block) {
+  InputCursor = PasswordStream;
+  InputCount = static_cast<int32_t>(kPasswordStreamLength);
+  OutputCursor = block;
+  OutputEnd = block + kTemplateBlockSize;
+  MemoryMode = true;
+  Inflate();
+  MemoryMode = false;
+  OutputEnd = nullptr;
+  InputCursor = nullptr;
+}
+
+// The dialog's result: its EndDialog value, -1 when it could not be made, 0 when the
+// template's global copy could not be had.
+INT_PTR RunPasswordTemplate(const BYTE* block, HWND owner) {
+  HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kTemplateBlockSize);
+  if (!handle) return 0;
+  BYTE* copy = static_cast<BYTE*>(GlobalLock(handle));
+  INT_PTR result = 0;
+  if (copy) {
+    for (UINT i = 0; i < kTemplateBlockSize; ++i) copy[i] = block[i];
+    ++AbortPoint.messageLoopDepth;
+    result = DialogBoxIndirectParamA(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEA>(copy), owner,
+                                     PasswordDialogProc, 0);
+    --AbortPoint.messageLoopDepth;
+    GlobalUnlock(handle);
+  }
+  GlobalFree(handle);
+  return result;
+}
+
+// OK: a typed text replaces Password and ends the dialog; an empty box does nothing, and
+// when the new block cannot be had Password is none and the dialog stays.
+void ConfirmPassword(HWND dialog) {
+  char typed[kPasswordRead];
+  int length = GetDlgItemTextA(dialog, IDC_PASSWORD, typed, kPasswordRead);
+  if (length <= 0) return;
+  if (Password) LocalFree(const_cast<char*>(Password));
+  char* copy = static_cast<char*>(LocalAlloc(LPTR, length + 1));
+  Password = copy;
+  if (!copy) return;
+  lstrcpynA(copy, typed, length + 1);
+  EndDialog(dialog, 1);
+}
+}  // namespace
+
+bool ShowPasswordDialog(HWND owner) {
+  if (!EntryEncrypted) return true;
+  BYTE* block = static_cast<BYTE*>(LocalAlloc(LPTR, kTemplateBlockSize));
+  if (!block) ShowFatal("no memory for resources");
+  InflatePasswordTemplate(block);
+  INT_PTR result = RunPasswordTemplate(block, owner);
+  OutputCursor = nullptr;
+  LocalFree(block);
+  // OK (1) and a dialog that could not be made (-1) go on; Cancel (0) stops.
+  return (result & 0xFF) != 0;
+}
+
+INT_PTR CALLBACK PasswordDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SendDialogFont(dialog);
+      CentreOnScreen(dialog);
+      return TRUE;
+    case WM_SETFONT:
+      SendDialogFont(GetDlgItem(dialog, IDC_PASSWORD));
+      return FALSE;
+    case WM_COMMAND:
+      if (wParam == IDOK) {
+        ConfirmPassword(dialog);
+        return TRUE;
+      }
+      if (wParam == IDCANCEL) {
+        EndDialog(dialog, 0);
+        return TRUE;
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}

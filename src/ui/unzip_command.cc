@@ -1,0 +1,117 @@
+// The Unzip command: the folder check, the password, one extraction with its progress
+// display, and the result. Close becomes the default button for good at its start;
+// Unzip is enabled again on every way out.
+#include "extract/archive_walk.h"
+#include "extract/extract_state.h"
+#include "image/message_catalog.h"
+#include "image/sfx_header.h"
+#include "startup/messages.h"
+#include "startup/startup_state.h"
+#include "ui/main_dialog.h"
+#include "ui/meter.h"
+#include "ui/password_dialog.h"
+#include "ui/ui_state.h"
+#include "ui/unzip_folder.h"
+
+namespace {
+const UINT_PTR kMeterTimerId = 69;
+const UINT kMeterTimerMs = 500;
+const int kFolderRead = 261;  // at most 260 characters
+// Archives whose end record lies this far into the file show the Meter at once.
+const int32_t kLargeArchiveOffset = 0x80000;
+const int kResultSize = 100;
+const char kUnsupportedFolderText[] =
+    "The selected folder contains unsupported\ncharacters, please choose a different folder.";
+
+void ShowControl(HWND dialog, int id, int how) {
+  HWND control = GetDlgItem(dialog, id);
+  if (control) ShowWindow(control, how);
+}
+
+void MakeCloseTheDefault(HWND dialog) {
+  SendMessageA(dialog, DM_SETDEFID, IDCANCEL, 0);
+  SendDlgItemMessageA(dialog, IDOK, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  SendDlgItemMessageA(dialog, IDCANCEL, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
+}
+
+// Reads the folder box and check box back; false after telling the user why the folder
+// cannot be used.
+bool TakeDialogChoices(HWND dialog) {
+  OverwriteAll = SendDlgItemMessageA(dialog, IDC_OVERWRITE, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  GetDlgItemTextA(dialog, IDC_FOLDER, UnzipFolder, kFolderRead);
+  if (!UnzipFolder[0]) {
+    MessageBoxA(dialog, MessageText(MsgNoFolder), ProgramCaption, MB_OK | MB_ICONERROR);
+    return false;
+  }
+  if (HasUnsupportedChars(UnzipFolder)) {
+    MessageBoxA(dialog, kUnsupportedFolderText, ProgramCaption, MB_OK | MB_ICONERROR);
+    return false;
+  }
+  return true;
+}
+
+// The Meter shows at once for a large or spanned archive, or when the timer cannot be
+// had; otherwise the status line shows first and the timer decides.
+void PrepareProgressDisplay(HWND dialog) {
+  MeterVisible = false;
+  if (!GetDlgItem(dialog, IDC_METER)) return;
+  SendDlgItemMessageA(dialog, IDC_METER, METER_SETPOS, 0, 0);
+  SendDlgItemMessageA(dialog, IDC_METER, METER_SETRANGE, 100, 0);
+  MeterTimer = 0;
+  if (static_cast<int32_t>(SfxHeader.endRecordOffset) < kLargeArchiveOffset && !(SfxHeader.flags & FlagSpanned))
+    MeterTimer = SetTimer(dialog, kMeterTimerId, kMeterTimerMs, nullptr);
+  if (MeterTimer) return;
+  ShowControl(dialog, IDC_STATUS, SW_HIDE);
+  ShowControl(dialog, IDC_METER, SW_SHOW);
+  MeterVisible = true;
+}
+
+void RepaintMainWindow() {
+  InvalidateRect(MainWindow, nullptr, FALSE);
+  UpdateWindow(MainWindow);
+}
+
+// Once the Meter has been shown the status line stays hidden for the dialog's life;
+// MeterVisible keeps its value.
+void WindDownProgressDisplay(HWND dialog) {
+  if (MeterTimer) KillTimer(dialog, kMeterTimerId);
+  MeterTimer = 0;
+  SendDlgItemMessageA(dialog, IDC_METER, METER_SETPOS, 100, 0);
+  RepaintMainWindow();
+  if (MeterVisible) ShowControl(dialog, IDC_METER, SW_HIDE);
+  RepaintMainWindow();
+  SetDlgItemTextA(dialog, IDC_STATUS, "");
+}
+
+void ReportResult(HWND dialog, int code) {
+  if (code != 0) {
+    SetDlgItemTextA(dialog, IDC_STATUS, MessageText(MsgUnzipAborted));
+    EndDialog(dialog, 1);
+    return;
+  }
+  char result[kResultSize];
+  wsprintfA(result, MessageText(MsgFilesUnzipped), FileCount);
+  SetDlgItemTextA(dialog, IDC_STATUS, result);
+  if (Unattended)
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  else
+    MessageBoxA(MainWindow, result, ProgramCaption, MB_OK);
+}
+}  // namespace
+
+void RunUnzipCommand(HWND dialog) {
+  MakeCloseTheDefault(dialog);
+  if (TakeDialogChoices(dialog)) {
+    SetDlgItemTextA(dialog, IDC_STATUS, "");
+    if (ShowPasswordDialog(dialog)) {
+      PrepareProgressDisplay(dialog);
+      BytesDone = BytesAtLastUpdate = 0;
+      FileCount = 0;
+      int code = RunExtraction();
+      WindDownProgressDisplay(dialog);
+      ReportResult(dialog, code);
+    }
+  }
+  EnableWindow(GetDlgItem(dialog, IDOK), TRUE);
+}

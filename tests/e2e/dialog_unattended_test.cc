@@ -1,0 +1,83 @@
+// Unattended runs under Wine: AUTO with its folder forms, the header flag and NOAUTO
+// against it, and the default folder from TMP, TEMP and the Windows folder. An unattended
+// run that succeeds shows no result box and ends by itself, so the scenario only waits
+// for the exit; a box would keep the program running past it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dialog_runs.h"
+#include "stub_runs.h"
+#include "wine_bed.h"
+
+namespace {
+const std::vector<TestEntry> kFiles = {MakeEntry("readme.txt", "Read me first.\n"),
+                                       MakeEntry("docs/guide.txt", "The guide.\n")};
+
+void ExpectUnzippedInto(const std::string& folder) {
+  EXPECT_EQ(ReadFileText(folder + "/readme.txt"), "Read me first.\n") << folder;
+  EXPECT_EQ(ReadFileText(folder + "/docs/guide.txt"), "The guide.\n") << folder;
+}
+}  // namespace
+
+TEST(Unattended, AutoAndItsFolder) {
+  std::string byBuilder = FreshRunPath("auto default");
+  SfxOptions options;
+  options.defaultFolder = ConvertToWinePath(byBuilder);
+  std::string exe = WriteSelfExtractor("auto.exe", kFiles, options);
+  std::string unquoted = FreshRunPath("auto unquoted");
+  std::string quoted = FreshRunPath("auto quoted");
+  std::string fromTmp = FreshRunPath("auto tmp");
+  struct Case {
+    std::string environment;
+    std::string tail;
+    std::string folder;
+  } cases[] = {
+      // An unquoted folder runs to the end of the tail, blanks included.
+      {"", " /auto " + ConvertToWinePath(unquoted), unquoted},
+      {"", " -AUTO \"" + ConvertToWinePath(quoted) + "\" /x -y", quoted},
+      {"", " /AUTO", byBuilder},
+      // Two quotes empty the folder, and the temporary folder is used.
+      {"env TMP " + ConvertToWinePath(fromTmp) + "\n", " /Auto \"\"", fromTmp},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunDialogScenario(c.environment + StartLine(exe, c.tail) + "exit 10000\n"), "exit 0\n") << c.tail;
+    ExpectUnzippedInto(c.folder);
+  }
+}
+
+TEST(Unattended, TheHeaderFlagAndNoAutoAgainstIt) {
+  std::string out = FreshRunPath("flag");
+  SfxOptions options;
+  options.defaultFolder = ConvertToWinePath(out);
+  options.unattendedByDefault = true;
+  std::string exe = WriteSelfExtractor("flag.exe", kFiles, options);
+
+  EXPECT_EQ(RunDialogScenario(StartLine(exe, " /NoAuto") + "window\npress 2\nexit\n"),
+            MainDialogReport(IdleView("flag.exe", ShownPath(out))) + "exit 0\n");
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  EXPECT_EQ(RunDialogScenario(StartLine(exe) + "exit 10000\n"), "exit 0\n");
+  ExpectUnzippedInto(out);
+}
+
+TEST(Unattended, TheDefaultFolderFromTheEnvironment) {
+  const std::string tooLong = "C:\\" + std::string(300, 'x');
+  struct Case {
+    std::string environment;
+    std::string shown;
+  } cases[] = {
+      {"env TMP Z:\\tarvex\\tmp\\\nenv TEMP C:\\unused\n", "Z:\\\\tarvex\\\\tmp"},
+      {"env TMP \"\"\nenv TEMP C:\\from-temp\\\n", "C:\\\\from-temp"},
+      // A value too long for its buffer counts as not set.
+      {"env TMP " + tooLong + "\nenv TEMP C:\\fallback\n", "C:\\\\fallback"},
+      {"env TMP D:/TEMP/\n", "D:/TEMP/"},
+      {"env TMP\nenv TEMP\n", "C:\\\\windows\\\\TEMP"},
+      {"env TMP C:\\\n", "C:\\\\"},
+  };
+  std::string exe = WriteSelfExtractor("temp.exe", kFiles);
+  for (const Case& c : cases)
+    EXPECT_EQ(RunDialogScenario(c.environment + StartLine(exe) + "window\npress 2\nexit\n"),
+              MainDialogReport(IdleView("temp.exe", c.shown)) + "exit 0\n")
+        << c.environment;
+}

@@ -1,0 +1,141 @@
+// The main dialog under Wine, run by hand: what it shows, the Unzip command into a new
+// folder, the folder checks, "." as the folder, the overwrite question and a damaged
+// entry. Every scenario ends with the program's exit, always with code 0.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "dialog_runs.h"
+#include "stub_runs.h"
+#include "wine_bed.h"
+
+namespace {
+const std::vector<TestEntry> kTwoFiles = {MakeEntry("readme.txt", "Read me first.\n"),
+                                          MakeEntry("docs/guide.txt", "The guide.\n", 0)};
+
+std::string Folder(const std::string& path) { return ShownPath(path); }
+}  // namespace
+
+TEST(MainDialog, UnzipsIntoANewFolderAndShowsTheResult) {
+  std::string exe = WriteSelfExtractor("unzip.exe", kTwoFiles);
+  std::string out = FreshRunPath("new folder") + "/deeper";
+  MainView after = IdleView("unzip.exe", Folder(out));
+  after.ranBefore = true;
+  after.status = "2 file(s) unzipped successfully";
+  std::string transcript = RunDialogScenario(StartLine(exe) + "window\nset-text 106 " + ConvertToWinePath(out) +
+                                             "\npress 1\nwindow\npress 1\nreport\npress 2\nexit\n");
+  EXPECT_EQ(transcript, MainDialogReport(IdleView("unzip.exe", "C:\\\\users\\\\root\\\\Temp")) +
+                            OwnedBox("Tarvex Self-Extractor - unzip.exe", "none", kOkOnly,
+                                     "2 file(s) unzipped successfully") +
+                            MainDialogReport(after) + "exit 0\n");
+  EXPECT_EQ(ReadFileText(out + "/readme.txt"), "Read me first.\n");
+  EXPECT_EQ(ReadFileText(out + "/docs/guide.txt"), "The guide.\n");
+}
+
+TEST(MainDialog, CaptionAndIntroLine) {
+  struct Case {
+    std::string exeName;
+    bool captionAsTitle;
+    std::string caption;  // the builder's custom caption
+    std::string shownCaption;
+    std::string introName;
+  } cases[] = {
+      {"exactly-24-character.exe", false, "", "Tarvex Self-Extractor - exactly-24-character.exe",
+       "exactly-24-character.exe"},
+      {"twenty-five-character.exe", false, "", "Tarvex Self-Extractor - twenty-five-character.exe",
+       "this self-extractor file"},
+      {"titled.exe", true, "Demo setup", "Demo setup", "titled.exe"},
+      {"untitled.exe", true, "", "Setup", "untitled.exe"},
+  };
+  for (const Case& c : cases) {
+    SfxOptions options;
+    options.captionAsTitle = c.captionAsTitle;
+    options.caption = c.caption;
+    options.defaultFolder = "C:\\unused";
+    MainView view = IdleView(c.exeName, "C:\\\\unused");
+    view.caption = c.shownCaption;
+    view.introName = c.introName;
+    EXPECT_EQ(RunDialogScenario(StartLine(WriteSelfExtractor(c.exeName, kTwoFiles, options)) +
+                                "window\npress 2\nexit\n"),
+              MainDialogReport(view) + "exit 0\n")
+        << c.exeName;
+  }
+}
+
+TEST(MainDialog, AnEmptyFolderIsRefusedAndEnterThenCloses) {
+  std::string exe = WriteSelfExtractor("empty.exe", kTwoFiles);
+  MainView after = IdleView("empty.exe", "");
+  after.ranBefore = true;
+  // After the refusal Close is the default button, so Enter ends the dialog.
+  EXPECT_EQ(RunDialogScenario(StartLine(exe) + "window\nset-text 106 \"\"\npress 1\nwindow\npress 1\n"
+                                               "report\nkey 13\nexit\n"),
+            MainDialogReport(IdleView("empty.exe", "C:\\\\users\\\\root\\\\Temp")) +
+                OwnedBox("Tarvex Self-Extractor - empty.exe", "error", kOkOnly, "No folder specified.") +
+                MainDialogReport(after) + "exit 0\n");
+}
+
+TEST(MainDialog, ADotIsTheProgramsOwnFolder) {
+  std::string home = FreshRunPath("dot");
+  std::filesystem::create_directories(home);
+  SfxOptions options;
+  options.defaultFolder = ".";
+  std::string exe = home + "/dot.exe";
+  std::filesystem::copy_file(WriteSelfExtractor("dot.exe", kTwoFiles, options), exe);
+  EXPECT_EQ(RunDialogScenario(StartLine(exe) + "window\npress 1\nwindow\npress 1\npress 2\nexit\n"),
+            MainDialogReport(IdleView("dot.exe", Folder(home))) +
+                OwnedBox("Tarvex Self-Extractor - dot.exe", "none", kOkOnly, "2 file(s) unzipped successfully") +
+                "exit 0\n");
+  EXPECT_EQ(ReadFileText(home + "/readme.txt"), "Read me first.\n");
+  EXPECT_EQ(ReadFileText(home + "/docs/guide.txt"), "The guide.\n");
+}
+
+TEST(MainDialog, TheOverwriteQuestionAndItsThreeAnswers) {
+  struct Case {
+    int answer;
+    std::string after;     // what follows the question in the transcript
+    std::string existing;  // a.txt afterwards
+  } cases[] = {
+      {6, OwnedBox("Tarvex Self-Extractor - again.exe", "none", kOkOnly, "2 file(s) unzipped successfully"),
+       "new a\n"},
+      {7, OwnedBox("Tarvex Self-Extractor - again.exe", "none", kOkOnly, "1 file(s) unzipped successfully"),
+       "old a\n"},
+      {2, "", "old a\n"},  // Cancel: "Unzip Aborted", and the dialog ends at once
+  };
+  std::string exe = WriteSelfExtractor("again.exe", {MakeEntry("a.txt", "new a\n"), MakeEntry("b.txt", "new b\n")});
+  for (const Case& c : cases) {
+    std::string out = FreshRunPath("again");
+    std::filesystem::create_directories(out);
+    std::ofstream(out + "/a.txt") << "old a\n";
+    std::string steps = "window\nset-text 106 " + ConvertToWinePath(out) + "\npress 1\nwindow\npress " +
+                        std::to_string(c.answer) + "\n" + (c.after.empty() ? "" : "window\npress 1\npress 2\n") +
+                        "exit\n";
+    std::string transcript = RunDialogScenario(StartLine(exe) + steps);
+    EXPECT_EQ(transcript, MainDialogReport(IdleView("again.exe", "C:\\\\users\\\\root\\\\Temp")) +
+                              OwnedBox("Tarvex Self-Extractor - again.exe", "none", kYesNoCancel,
+                                       "File " + ConvertToWinePath(out) + "\\a.txt already exists.  Overwrite file?") +
+                              c.after + "exit 0\n")
+        << c.answer;
+    EXPECT_EQ(ReadFileText(out + "/a.txt"), c.existing) << c.answer;
+    EXPECT_EQ(ReadFileText(out + "/b.txt"), c.answer == 2 ? "<missing>" : "new b\n") << c.answer;
+  }
+}
+
+TEST(MainDialog, ABadCrcEndsTheRunAndTheDialog) {
+  TestEntry bad = MakeEntry("bad.txt", "These bytes do not match their CRC.\n");
+  bad.crc = 0x12345678;
+  char actual[9];
+  snprintf(actual, sizeof actual, "%08x", Crc32Of(bad.data));
+  std::string exe = WriteSelfExtractor("crc.exe", {bad, MakeEntry("after.txt", "never reached\n")});
+  std::string out = FreshRunPath("crc");
+  std::string text = "ZIP damaged: file " + ConvertToWinePath(out) + "\\bad.txt: Bad CRC " + actual +
+                     " (should be 12345678).  Possible cause: file transfer error.";
+  std::string transcript =
+      RunDialogScenario(StartLine(exe) + "window\nset-text 106 " + ConvertToWinePath(out) + "\npress 1\nwindow\npress 1\nexit\n");
+  EXPECT_EQ(transcript, MainDialogReport(IdleView("crc.exe", "C:\\\\users\\\\root\\\\Temp")) +
+                            OwnedBox("Tarvex Self-Extractor - crc.exe", "error", kOkOnly, text) + "exit 0\n");
+  // What was written stays; the run ended before the next entry.
+  EXPECT_EQ(ReadFileText(out + "/bad.txt"), "These bytes do not match their CRC.\n");
+  EXPECT_EQ(ReadFileText(out + "/after.txt"), "<missing>");
+}

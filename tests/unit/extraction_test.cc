@@ -1,0 +1,698 @@
+// Whole extraction runs through the host platform: the walk's action per record
+// signature, read errors of truncated archives, entry output (batches, methods, CRC, file
+// times), the overwrite question, folder entries, the password check, progress and status
+// calls, and abort polling. Archives come from the test ZIP writer and from Info-ZIP.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "extract/archive_input.h"
+#include "platform/host/host_drives.h"
+#include "platform/host/host_memory.h"
+#include "platform/host/host_ui.h"
+#include "startup/abort_point.h"
+#include "unit/encrypted_fixtures.h"
+#include "unit/extraction_fixture.h"
+#include "unit/zip_writer.h"
+
+namespace {
+const char kInvalidHeader[] = "Invalid ZIP header.  Possible cause: file transfer error.";
+const char kNameTooLong[] =
+    "Zip contains filenames longer than are allowed by\nWindows. Tarvex Self-Extractor cannot process this\nZip "
+    "file.";
+const UINT kErrorBox = MB_OK | MB_ICONERROR;
+
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+std::string Text(size_t n, uint32_t seed) {
+  std::string text;
+  for (size_t i = 0; i < n; ++i) {
+    seed = seed * 1103515245 + 12345;
+    text.push_back(static_cast<char>('a' + (seed >> 16) % 26));
+  }
+  return text;
+}
+
+void ExpectEndedWith(const RunResult& run, const std::string& text) {
+  EXPECT_EQ(run.code, 2);
+  ASSERT_FALSE(run.boxes.empty());
+  const RecordedBox& box = run.boxes.back();
+  EXPECT_EQ(box.text, text);
+  EXPECT_EQ(box.caption, "Tarvex Self-Extractor");
+  EXPECT_EQ(box.type, kErrorBox);
+  EXPECT_EQ(box.owner, kTestMainWindow);
+}
+
+// Lines of the host UI log that start with prefix.
+std::vector<std::string> UiLines(const RunResult& run, const std::string& prefix) {
+  std::vector<std::string> lines;
+  for (const std::string& line : run.ui)
+    if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line);
+  return lines;
+}
+
+int AbortQuestions(const RunResult& run) {
+  int count = 0;
+  for (const RecordedBox& box : run.boxes) count += box.text == "Abort unzip operation?";
+  return count;
+}
+
+void AppendBytes(std::vector<uint8_t>* to, const std::vector<uint8_t>& bytes) {
+  to->insert(to->end(), bytes.begin(), bytes.end());
+}
+
+// Where the central directory starts in an archive without a comment.
+size_t CentralOffset(const std::vector<uint8_t>& zip) {
+  const uint8_t* end = zip.data() + zip.size() - 22;
+  return end[16] | end[17] << 8 | end[18] << 16 | static_cast<size_t>(end[19]) << 24;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The walk over a single archive.
+
+TEST_F(ExtractionTest, ExtractsEveryEntryAndStopsAfterTheEndRecordsComment) {
+  std::string readme = Text(3000, 1);
+  std::string data(70000, '\x01');
+  TestArchiveOptions options;
+  options.comment = "archive comment";
+  std::vector<uint8_t> zip = MakeZip(
+      {MakeEntry("docs/", "", 0), MakeEntry("docs/readme.txt", readme), MakeEntry("data.bin", data, 0)}, options);
+  size_t end = zip.size();
+  // Bytes after the comment are never read: anything may follow.
+  AppendBytes(&zip, Bytes("PK\x03\x04 not a record"));
+  RunResult run = Run(zip);
+  EXPECT_EQ(run.code, 0);
+  EXPECT_TRUE(run.boxes.empty());
+  EXPECT_EQ(run.fileCount, 2);
+  EXPECT_EQ(ReadOnC("OUT/docs/readme.txt"), readme);
+  EXPECT_EQ(ReadOnC("OUT/data.bin"), data);
+  EXPECT_EQ(run.archivePosition, static_cast<long>(end));
+  EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/", "OUT/data.bin", "OUT/docs/", "OUT/docs/readme.txt"}));
+}
+
+TEST_F(ExtractionTest, RecordSignaturesBeforeTheFirstEntry) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> prefix;
+    bool spanned;
+    int code;
+  } cases[] = {
+      {"temporary spanning marker, single", {0x50, 0x4B, 0x30, 0x30}, false, 0},
+      {"temporary spanning marker, spanned", {0x50, 0x4B, 0x30, 0x30}, true, 0},
+      {"spanning signature, single", {0x50, 0x4B, 0x07, 0x08}, false, 2},
+      {"spanning signature, spanned", {0x50, 0x4B, 0x07, 0x08}, true, 0},
+      {"garbage, single", Bytes("ABCD"), false, 2},
+      {"garbage, spanned: passed over four bytes at a time", Bytes("ABCDEFGH"), true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(OnDriveC("OUT"));
+    TestArchiveOptions options;
+    options.prefix = c.prefix;
+    std::vector<uint8_t> zip = MakeZip({MakeEntry("a.txt", "alpha")}, options);
+    // A spanned set is read from its disk: drive A: holds disk 1 with the segment file.
+    std::string path = ArchivePath();
+    if (c.spanned) {
+      std::string disk = dir_.File("disk1");
+      std::filesystem::create_directories(disk);
+      WriteBytes(disk + "/SETUP.EXE", zip);
+      SetHostDrive('A', disk, DRIVE_REMOVABLE, "PKBACK# 001");
+      path = "A:\\SETUP.EXE";
+    } else {
+      WriteBytes(path, zip);
+    }
+    RunSetup setup;
+    setup.overwriteAll = true;
+    setup.beforeRun = [&] { Spanned = ExeNames = c.spanned; };
+    RunResult run = RunFile(path, setup);
+    EXPECT_EQ(run.code, c.code);
+    if (c.code == 0) {
+      EXPECT_TRUE(run.boxes.empty());
+      EXPECT_EQ(ReadOnC("OUT/a.txt"), "alpha");
+    } else {
+      ExpectEndedWith(run, kInvalidHeader);
+      EXPECT_FALSE(ExistsOnC("OUT"));
+    }
+  }
+}
+
+TEST_F(ExtractionTest, SpannedWalkEndsAtTheFirstCentralRecord) {
+  // The end record that follows is damaged; a spanned walk never reads it.
+  std::vector<uint8_t> zip = MakeZip({MakeEntry("a.txt", "alpha"), MakeEntry("b.txt", "beta")});
+  size_t central = zip.size() - 22 - 2 * (46 + 5);
+  zip.resize(zip.size() - 10);
+  std::string disk = dir_.File("disk1");
+  std::filesystem::create_directories(disk);
+  WriteBytes(disk + "/SETUP.ZIP", zip);
+  SetHostDrive('A', disk, DRIVE_REMOVABLE, "PKBACK# 001");
+  RunSetup setup;
+  setup.beforeRun = [] { Spanned = true; };
+  RunResult run = RunFile("A:\\SETUP.ZIP", setup);
+  EXPECT_EQ(run.code, 0);
+  EXPECT_TRUE(run.boxes.empty());
+  EXPECT_EQ(run.fileCount, 2);
+  EXPECT_EQ(run.archivePosition, static_cast<long>(central + 4));
+}
+
+// ---------------------------------------------------------------------------------------
+// Spanned sets across disks: the user is asked for the next disk, "inserts" it (the
+// chooser changes the drive's folder and label) and the walk reads on from its segment.
+
+namespace {
+std::string nextDiskFolder;
+std::string nextDiskLabel;
+
+int InsertNextDisk(const RecordedBox& box) {
+  if ((box.type & 0xF) != MB_OKCANCEL) return IDOK;
+  SetHostDrive('A', nextDiskFolder, DRIVE_REMOVABLE, nextDiskLabel);
+  return IDOK;
+}
+}  // namespace
+
+TEST_F(ExtractionTest, SpannedSetChangesDisksWhereTheSegmentEnds) {
+  std::string big = Text(5000, 7);
+  std::vector<uint8_t> zip = MakeZip({MakeEntry("first.txt", "one", 0), MakeEntry("big.txt", big, 0),
+                                      MakeEntry("last.txt", "three")});
+  size_t bigData = 30 + 9 + 3 + 30 + 7;   // after first.txt and big.txt's header and name
+  size_t afterBig = bigData + big.size();
+  struct Case {
+    const char* what;
+    size_t cut;
+  } cases[] = {
+      {"a refill gets 700 of 2048 bytes", bigData + 2048 + 700},
+      {"a refill gets nothing", bigData + 2048},
+      {"a signature read gets nothing", afterBig},
+      {"a local header read comes back short", afterBig + 4 + 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string disk1 = dir_.File("disk1"), disk2 = dir_.File("disk2");
+    std::filesystem::create_directories(disk1);
+    std::filesystem::create_directories(disk2);
+    WriteBytes(disk1 + "/SETUP.ZIP", std::vector<uint8_t>(zip.begin(), zip.begin() + c.cut));
+    // A header read again on the next disk starts there from its beginning.
+    size_t resume = c.cut == afterBig + 4 + 10 ? afterBig + 4 : c.cut;
+    WriteBytes(disk2 + "/SETUP.ZIP", std::vector<uint8_t>(zip.begin() + resume, zip.end()));
+    SetHostDrive('A', disk1, DRIVE_REMOVABLE, "PKBACK# 001");
+    nextDiskFolder = disk2;
+    nextDiskLabel = "PKBACK# 002";
+    RunSetup setup;
+    setup.overwriteAll = true;
+    setup.chooser = InsertNextDisk;
+    setup.beforeRun = [] { Spanned = true; };
+    RunResult run = RunFile("A:\\SETUP.ZIP", setup);
+    EXPECT_EQ(run.code, 0) << run.error;
+    EXPECT_EQ(run.BoxTexts(), std::vector<std::string>{"Please insert disk 2 in drive A:."});
+    EXPECT_EQ(ReadOnC("OUT/big.txt"), big);
+    EXPECT_EQ(ReadOnC("OUT/last.txt"), "three");
+  }
+}
+
+TEST_F(ExtractionTest, WalkGoesOnWhereTheLastRefillOfAnEntryLeftTheFile) {
+  // Bytes after the end of a Deflate stream are read only when the stream's last refill
+  // takes them; when they lie in a later refill the walk reads them as a signature.
+  std::string text = Text(1000, 11);
+  struct Case {
+    size_t trailing;
+    int code;
+  } cases[] = {{10, 0}, {3000, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trailing);
+    std::filesystem::remove_all(OnDriveC("OUT"));
+    TestEntry entry = MakeEntry("t.txt", text);
+    std::vector<uint8_t> data = DeflateRaw(text);
+    ASSERT_LT(data.size() + c.trailing % 2048, 2048u);
+    data.resize(data.size() + c.trailing, 0x55);
+    entry.rawData = data;
+    RunSetup setup;
+    setup.overwriteAll = true;
+    RunResult run = Run(MakeZip({entry, MakeEntry("next.txt", "next")}), setup);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_EQ(ReadOnC("OUT/t.txt"), text);
+    if (c.code) ExpectEndedWith(run, kInvalidHeader);
+    EXPECT_EQ(ExistsOnC("OUT/next.txt"), c.code == 0);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Read errors: a truncated archive ends the run with the site code of the failed read.
+
+TEST_F(ExtractionTest, TruncatedArchiveReportsTheSiteCodeOfTheShortRead) {
+  std::string stored = Text(3000, 2);
+  std::vector<uint8_t> zip = MakeZip({MakeEntry("a.txt", stored, 0)});
+  const size_t data = 30 + 5, central = data + stored.size(), end = central + 46 + 5;
+  ASSERT_EQ(zip.size(), end + 22);
+  std::vector<uint8_t> secret = MakeZip({EncryptedEntry("s.txt", "secret data", "pw")});
+
+  struct Case {
+    const char* what;
+    const std::vector<uint8_t>* archive;
+    size_t cut;
+    int code;
+  } cases[] = {
+      {"inside the entry's data", &zip, data + 100, 2},
+      {"inside a local header", &zip, 4 + 10, 4},
+      {"inside an entry name", &zip, 30 + 2, 1},
+      {"at a signature", &zip, central, 9},
+      {"inside a signature", &zip, central + 2, 9},
+      {"inside a central directory record", &zip, central + 4 + 20, 6},
+      {"inside the end record", &zip, end + 4 + 5, 7},
+      {"inside an encryption header", &secret, 30 + 5 + 5, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunSetup setup;
+    setup.password = "pw";
+    setup.overwriteAll = true;
+    RunResult run = Run(std::vector<uint8_t>(c.archive->begin(), c.archive->begin() + c.cut), setup);
+    ExpectEndedWith(run, ReadErrorText(ArchivePath(), c.code));
+    EXPECT_EQ(run.boxes.size(), 1u);
+  }
+}
+
+TEST_F(ExtractionTest, AbandonedRunGivesBackTheTablesOfTheBlockBeingDecoded) {
+  // A dynamic block whose data ends on the file's end in its second refill: the read
+  // error leaves while the block's tables are in use.
+  std::string text = Text(30000, 12);
+  std::vector<uint8_t> zip = MakeZip({MakeEntry("t.txt", text)});
+  ASSERT_GT(zip.size(), 30u + 5 + 4096);
+  zip.resize(30 + 5 + 3000);
+  size_t blocksBefore = HostLocalBlocksInUse();
+  RunResult run = Run(zip);
+  ExpectEndedWith(run, ReadErrorText(ArchivePath(), 2));
+  EXPECT_EQ(HostLocalBlocksInUse(), blocksBefore);
+}
+
+// ---------------------------------------------------------------------------------------
+// Entry names of 200 and 201 bytes.
+
+TEST_F(ExtractionTest, NamesOfUpTo200BytesAreTaken) {
+  std::string name200(200, 'n');
+  RunResult run = Run(MakeZip({MakeEntry(name200, "x")}));
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(ReadOnC("OUT/" + name200), "x");
+
+  std::vector<uint8_t> longName = MakeZip({MakeEntry(std::string(201, 'n'), "x")});
+  run = Run(longName);
+  ExpectEndedWith(run, kNameTooLong);
+  EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/", "OUT/" + name200}));
+
+  // Only the central record's name is long: the entry is extracted, then the run ends.
+  std::vector<uint8_t> shortLocal = MakeZip({MakeEntry("short.txt", "x")});
+  std::vector<uint8_t> spliced(shortLocal.begin(), shortLocal.begin() + CentralOffset(shortLocal));
+  spliced.insert(spliced.end(), longName.begin() + CentralOffset(longName), longName.end());
+  run = Run(spliced);
+  ExpectEndedWith(run, kNameTooLong);
+  EXPECT_EQ(ReadOnC("OUT/short.txt"), "x");
+}
+
+// ---------------------------------------------------------------------------------------
+// Entry output: write batches, methods, the CRC check.
+
+TEST_F(ExtractionTest, OutputLeavesIn2048ByteBatchesAndOnlyFullOnesCount) {
+  // Every write is followed by abort polling: a queued click per write is answered No.
+  struct Case {
+    size_t size;
+    uint32_t bytesDone;
+    int writes;
+  } cases[] = {{5000, 4096, 3}, {0, 0, 0}, {2048, 2048, 1}, {2049, 2048, 2}, {1, 0, 1}};
+  for (uint16_t method : {0, 8}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.size) + " bytes, method " + std::to_string(method));
+      std::string data = Text(c.size, static_cast<uint32_t>(c.size));
+      RunSetup setup;
+      setup.overwriteAll = true;
+      setup.chooser = [](const RecordedBox&) { return IDNO; };
+      setup.beforeRun = [] {
+        for (int i = 0; i < 5; ++i) QueueHostMessage(kTestMainWindow, WM_LBUTTONDOWN);
+      };
+      RunResult run = Run(MakeZip({MakeEntry("f.bin", data, method)}), setup);
+      EXPECT_EQ(run.code, 0);
+      EXPECT_EQ(run.fileCount, 1);
+      EXPECT_EQ(run.bytesDone, c.bytesDone);
+      EXPECT_EQ(AbortQuestions(run), c.writes);
+      EXPECT_EQ(ReadOnC("OUT/f.bin"), data);
+    }
+  }
+}
+
+TEST_F(ExtractionTest, UnsupportedMethodFailsOnlyWhenThereIsData) {
+  TestEntry empty = MakeEntry("empty.dat", "", 12);
+  RunResult run = Run(MakeZip({empty}));
+  EXPECT_EQ(run.code, 0);
+  EXPECT_TRUE(run.boxes.empty());
+  EXPECT_EQ(run.fileCount, 1);
+  EXPECT_TRUE(ExistsOnC("OUT/empty.dat"));
+
+  TestEntry one = MakeEntry("one.dat", "z", 12);
+  run = Run(MakeZip({one}));
+  ExpectEndedWith(run, "Unsupported compression method");
+  EXPECT_TRUE(ExistsOnC("OUT/one.dat"));
+  EXPECT_EQ(ReadOnC("OUT/one.dat"), "");
+}
+
+TEST_F(ExtractionTest, BadCrcNamesTheComputedValueThenTheStoredOne) {
+  TestEntry entry = MakeEntry("hello.txt", "hello");
+  entry.crc = 0x0000ABCD;
+  RunResult run = Run(MakeZip({entry, MakeEntry("after.txt", "never")}));
+  ExpectEndedWith(run, "ZIP damaged: file C:\\OUT\\hello.txt: Bad CRC 3610a686 (should be 0000abcd).  Possible "
+                       "cause: file transfer error.");
+  EXPECT_EQ(ReadOnC("OUT/hello.txt"), "hello");
+  EXPECT_FALSE(ExistsOnC("OUT/after.txt"));
+  EXPECT_EQ(run.fileCount, 1);
+}
+
+TEST_F(ExtractionTest, ReadOnlyExistingFileCannotBeCreated) {
+  std::filesystem::create_directories(OnDriveC("OUT"));
+  WriteBytes(OnDriveC("OUT/ro.txt"), Bytes("old"));
+  chmod(OnDriveC("OUT/ro.txt").c_str(), 0444);
+  RunSetup setup;
+  setup.overwriteAll = true;
+  RunResult run = Run(MakeZip({MakeEntry("ro.txt", "new")}), setup);
+  ExpectEndedWith(run, "Can't create output file: C:\\OUT\\ro.txt");
+  EXPECT_EQ(ReadOnC("OUT/ro.txt"), "old");
+}
+
+TEST_F(ExtractionTest, WriteFailureNamesTheOutputFile) {
+  std::filesystem::create_directories(OnDriveC("OUT"));
+  std::filesystem::create_symlink("/dev/full", OnDriveC("OUT/full.bin"));
+  RunSetup setup;
+  setup.overwriteAll = true;
+  RunResult run = Run(MakeZip({MakeEntry("full.bin", "data")}), setup);
+  ExpectEndedWith(run, "Error writing to C:\\OUT\\full.bin.  Possible cause: disk full.");
+}
+
+// ---------------------------------------------------------------------------------------
+// File times: DOS fields out of range are held at the nearest valid value; a date the
+// platform cannot convert leaves the time unset.
+
+TEST_F(ExtractionTest, FileTimesAreClampedFieldByField) {
+  const char* zone = getenv("TZ");
+  std::string savedZone = zone ? zone : "";
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  const time_t before = time(nullptr);
+  struct Case {
+    uint16_t time, date;
+    const char* expected;  // "" when the time stays unset
+  } cases[] = {
+      {0x6000, 0x5A21, "2025-01-01 12:00:00"},
+      {0xFFFF, 0x5A21, "2025-01-01 23:59:58"},
+      {0x6000, 0x5A00, "2025-01-01 12:00:00"},  // day 0, month 0
+      {0x6000, 0x5BE5, "2025-12-05 12:00:00"},  // month 15
+      {0x6000, 0x5A5E, ""},                     // 30 February
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    TestEntry entry = MakeEntry("t.txt", "time");
+    entry.time = c.time;
+    entry.date = c.date;
+    RunSetup setup;
+    setup.overwriteAll = true;
+    RunResult run = Run(MakeZip({entry}), setup);
+    EXPECT_EQ(run.code, 0);
+    if (*c.expected) {
+      EXPECT_EQ(ModificationTimeUtc(OnDriveC("OUT/t.txt")), c.expected);
+    } else {
+      struct stat info;
+      ASSERT_EQ(stat(OnDriveC("OUT/t.txt").c_str(), &info), 0);
+      EXPECT_GE(info.st_mtime, before);
+    }
+  }
+  if (zone) setenv("TZ", savedZone.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+}
+
+// ---------------------------------------------------------------------------------------
+// The overwrite question.
+
+TEST_F(ExtractionTest, OverwriteQuestionShowsTheOutputPath) {
+  std::filesystem::create_directories(OnDriveC("OUT"));
+  struct Case {
+    int answer;
+    int code;
+    const char* content;
+    int32_t fileCount;
+  } cases[] = {{IDYES, 0, "new", 2}, {IDNO, 0, "old", 1}, {IDCANCEL, 1, "old", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    WriteBytes(OnDriveC("OUT/a.txt"), Bytes("old"));
+    std::filesystem::remove(OnDriveC("OUT/b.txt"));
+    RunSetup setup;
+    setup.answers = {c.answer};
+    RunResult run = Run(MakeZip({MakeEntry("a.txt", "new"), MakeEntry("b.txt", "bee")}), setup);
+    EXPECT_EQ(run.code, c.code);
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].text, "File C:\\OUT\\a.txt already exists.  Overwrite file?");
+    EXPECT_EQ(run.boxes[0].type, static_cast<UINT>(MB_YESNOCANCEL));
+    EXPECT_EQ(run.boxes[0].caption, "Tarvex Self-Extractor");
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(ReadOnC("OUT/a.txt"), c.content);
+    EXPECT_EQ(ExistsOnC("OUT/b.txt"), c.code == 0);
+    EXPECT_EQ(run.fileCount, c.fileCount);
+  }
+}
+
+TEST_F(ExtractionTest, AnsweringNoSkipsEncryptionHeaderAndDescriptorToo) {
+  std::filesystem::create_directories(OnDriveC("OUT"));
+  for (const char* name : {"plain.txt", "secret.txt", "streamed.txt"}) WriteBytes(OnDriveC(std::string("OUT/") + name), Bytes("old"));
+  TestEntry streamed = MakeEntry("streamed.txt", Text(4000, 3));
+  streamed.flags = 8;
+  streamed.descriptor = true;
+  std::vector<uint8_t> zip = MakeZip({MakeEntry("plain.txt", Text(3000, 4)),
+                                      EncryptedEntry("secret.txt", Text(3000, 5), "pw", true), streamed,
+                                      MakeEntry("new.txt", "fresh")});
+  RunSetup setup;
+  setup.answers = {IDNO, IDNO, IDNO};
+  RunResult run = Run(zip, setup);  // no password: an encrypted entry that is skipped needs none
+  EXPECT_EQ(run.code, 0) << run.error;
+  EXPECT_EQ(run.boxes.size(), 3u);
+  EXPECT_EQ(run.fileCount, 1);
+  for (const char* name : {"plain.txt", "secret.txt", "streamed.txt"}) EXPECT_EQ(ReadOnC(std::string("OUT/") + name), "old");
+  EXPECT_EQ(ReadOnC("OUT/new.txt"), "fresh");
+}
+
+// ---------------------------------------------------------------------------------------
+// Folder entries.
+
+TEST_F(ExtractionTest, FolderEntriesMakeFoldersAndSkipOnlyDataOfSizeZero) {
+  TestEntry plain = MakeEntry("docs/sub/", "", 0);
+  TestEntry withData = MakeEntry("more/", "", 0);
+  withData.rawData = std::vector<uint8_t>{0x03, 0x00};
+  withData.compressedSize = 2;
+  withData.uncompressedSize = 0;
+  RunResult run = Run(MakeZip({plain, withData, MakeEntry("more/file.txt", "inside")}));
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.fileCount, 1);
+  EXPECT_EQ(TreeOfC(),
+            (std::vector<std::string>{"OUT/", "OUT/docs/", "OUT/docs/sub/", "OUT/more/", "OUT/more/file.txt"}));
+
+  // With an uncompressed size the data stays in place and is read as the next signature.
+  TestEntry unskipped = MakeEntry("odd/", "", 0);
+  unskipped.rawData = std::vector<uint8_t>{0x03, 0x00, 0x00, 0x00};
+  unskipped.uncompressedSize = 4;
+  run = Run(MakeZip({unskipped}));
+  ExpectEndedWith(run, kInvalidHeader);
+  EXPECT_TRUE(ExistsOnC("OUT/odd"));
+}
+
+// ---------------------------------------------------------------------------------------
+// The password check: after the folders and the overwrite question, before the file.
+
+TEST_F(ExtractionTest, PasswordIsCheckedBeforeTheFileIsCreated) {
+  std::string secret = Text(5000, 6);
+  struct Case {
+    const char* password;
+    const char* message;  // "" when the entry is extracted
+  } cases[] = {
+      {"", "No password specified"},
+      {"wrong", "Incorrect password specified"},
+      {"pw", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.password);
+    std::filesystem::remove_all(OnDriveC("OUT"));
+    std::filesystem::create_directories(OnDriveC("OUT"));
+    WriteBytes(OnDriveC("OUT/old.txt"), Bytes("old"));
+    RunSetup setup;
+    setup.password = c.password;
+    setup.answers = {IDYES};
+    RunResult run = Run(MakeZip({EncryptedEntry("old.txt", "replaced", "pw"),
+                                 EncryptedEntry("sub/secret.txt", secret, "pw")}),
+                        setup);
+    if (*c.message) {
+      ExpectEndedWith(run, c.message);
+      EXPECT_EQ(run.boxes.size(), 2u);  // the overwrite question, then the message
+      EXPECT_EQ(ReadOnC("OUT/old.txt"), "old");
+      EXPECT_FALSE(ExistsOnC("OUT/sub"));
+    } else {
+      EXPECT_EQ(run.code, 0);
+      EXPECT_EQ(ReadOnC("OUT/old.txt"), "replaced");
+      EXPECT_EQ(ReadOnC("OUT/sub/secret.txt"), secret);
+    }
+  }
+
+  // The second entry's folder is made before its password fails.
+  RunSetup setup;
+  setup.password = "wrong";
+  RunResult run = Run(MakeZip({EncryptedEntry("sub2/secret.txt", secret, "pw")}), setup);
+  ExpectEndedWith(run, "Incorrect password specified");
+  EXPECT_TRUE(ExistsOnC("OUT/sub2"));
+  EXPECT_FALSE(ExistsOnC("OUT/sub2/secret.txt"));
+}
+
+TEST_F(ExtractionTest, DescriptorEntriesAreCheckedAgainstTheTimeByte) {
+  std::string data = Text(3000, 8);
+  ASSERT_NE(Crc32Of(data) >> 24, 0x60u);  // the CRC's high byte differs from the time's
+  TestEntry byTime = EncryptedEntry("time.txt", data, "pw", /*descriptor=*/true);
+  RunSetup setup;
+  setup.password = "pw";
+  RunResult run = Run(MakeZip({byTime, MakeEntry("after.txt", "after")}), setup);
+  EXPECT_EQ(run.code, 0) << run.error;
+  EXPECT_EQ(ReadOnC("OUT/time.txt"), data);
+  EXPECT_EQ(ReadOnC("OUT/after.txt"), "after");
+
+  // The same entry marked as without a descriptor is tested against its CRC and fails.
+  TestEntry byCrc = byTime;
+  byCrc.flags = 1;
+  byCrc.descriptor = false;
+  setup.overwriteAll = true;
+  run = Run(MakeZip({byCrc}), setup);
+  ExpectEndedWith(run, "Incorrect password specified");
+}
+
+TEST_F(ExtractionTest, EncryptedEntriesStoredOrOfOnlyTheirHeader) {
+  std::string data = Text(5000, 13);
+  TestEntry headerOnly = EncryptedEntry("empty.txt", "", "pw", false, 0);
+  ASSERT_EQ(headerOnly.rawData->size(), 12u);
+  RunSetup setup;
+  setup.password = "pw";
+  RunResult run = Run(MakeZip({headerOnly, EncryptedEntry("stored.txt", data, "pw", false, 0)}), setup);
+  EXPECT_EQ(run.code, 0) << run.error;
+  EXPECT_EQ(run.fileCount, 2);
+  EXPECT_TRUE(ExistsOnC("OUT/empty.txt"));
+  EXPECT_EQ(ReadOnC("OUT/empty.txt"), "");
+  EXPECT_EQ(ReadOnC("OUT/stored.txt"), data);
+}
+
+TEST_F(ExtractionTest, ArchivesEncryptedByInfoZip) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> archive;
+    const char* password;
+    const char* name;
+  } cases[] = {
+      {"zipcloak, check byte from the CRC", std::vector<uint8_t>(SecretZip, SecretZip + sizeof SecretZip), "secret",
+       "OUT/data.txt"},
+      {"zip -P from a pipe, with a data descriptor", std::vector<uint8_t>(PipedZip, PipedZip + sizeof PipedZip), "pw",
+       "OUT/-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunSetup setup;
+    setup.password = c.password;
+    RunResult run = Run(c.archive, setup);
+    EXPECT_EQ(run.code, 0) << run.error;
+    EXPECT_EQ(run.fileCount, 1);
+    EXPECT_TRUE(ExistsOnC(c.name));
+  }
+  EXPECT_EQ(ReadOnC("OUT/-"), "Streamed through a pipe, so the sizes and the CRC follow the data.\n");
+  EXPECT_EQ(ReadOnC("OUT/data.txt").size(), 3000u);
+}
+
+// ---------------------------------------------------------------------------------------
+// Progress and status calls.
+
+TEST_F(ExtractionTest, MeterMovesOncePer64KiBAndStatusShowsOnlyWhileItIsHidden) {
+  std::vector<uint8_t> zip = MakeZip({MakeEntry("big.bin", Text(70000, 9), 0)});
+  RunSetup setup;
+  setup.totalSize = 200000;
+  setup.meterVisible = true;
+  RunResult run = Run(zip, setup);
+  EXPECT_EQ(run.code, 0);
+  std::vector<std::string> moves = UiLines(run, "send ");
+  EXPECT_EQ(moves, std::vector<std::string>{"send 201 1026 32 0"});
+  EXPECT_TRUE(UiLines(run, "text ").empty());
+  auto at = std::find(run.ui.begin(), run.ui.end(), "send 201 1026 32 0");
+  ASSERT_LE(at + 3, run.ui.end());
+  EXPECT_EQ(*(at + 1), "invalidate 201");
+  EXPECT_EQ(*(at + 2), "update");
+
+  // Before the overwrite question the bar shows how far the run has come.
+  setup.answers = {IDNO};
+  run = Run(MakeZip({MakeEntry("first.bin", Text(70000, 9), 0), MakeEntry("big.bin", "again")}), setup);
+  EXPECT_EQ(UiLines(run, "send "), (std::vector<std::string>{"send 201 1026 32 0", "send 201 1026 34 0"}));
+  EXPECT_EQ(run.ui.back().substr(0, 6), "cursor");
+  EXPECT_EQ(run.boxes.size(), 1u);
+
+  setup.meterVisible = false;
+  setup.overwriteAll = true;
+  run = Run(zip, setup);
+  EXPECT_TRUE(UiLines(run, "send ").empty());
+  EXPECT_EQ(UiLines(run, "text "), std::vector<std::string>{"text 109 Unzipping big.bin"});
+  EXPECT_EQ(UiLines(run, "invalidate 109").size(), 1u);
+  EXPECT_EQ(UiLines(run, "invalidate 201").size(), 1u);  // the bar is repainted, hidden or not
+}
+
+// ---------------------------------------------------------------------------------------
+// Abort polling after every write.
+
+TEST_F(ExtractionTest, ClicksAndKeysInTheDialogAskWhetherToAbort) {
+  const HWND elsewhere = reinterpret_cast<HWND>(static_cast<intptr_t>(0x777));
+  std::string data = Text(5000, 10);
+  struct Case {
+    const char* what;
+    HWND window;
+    UINT message;
+    LPARAM lParam;
+    int answer;
+    int code;
+    int questions;
+  } cases[] = {
+      {"click in the dialog, Yes", kTestMainWindow, WM_LBUTTONDOWN, 0, IDYES, 2, 1},
+      {"click in the dialog, No", kTestMainWindow, WM_LBUTTONDOWN, 0, IDNO, 0, 1},
+      {"key press, Yes", kTestMainWindow, WM_KEYDOWN, 0, IDYES, 2, 1},
+      {"character with bit 31 clear", kTestMainWindow, WM_CHAR, 0x001E0001, IDYES, 0, 0},
+      {"character with bit 31 set", kTestMainWindow, WM_CHAR, static_cast<LPARAM>(0xC01E0001u), IDYES, 2, 1},
+      {"click in another window", elsewhere, WM_LBUTTONDOWN, 0, IDYES, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunSetup setup;
+    setup.overwriteAll = true;
+    setup.answers = {c.answer};
+    setup.beforeRun = [&] { QueueHostMessage(c.window, c.message, 0, c.lParam); };
+    RunResult run = Run(MakeZip({MakeEntry("f.bin", data, 0)}), setup);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_EQ(AbortQuestions(run), c.questions);
+    EXPECT_EQ(run.boxes.size(), static_cast<size_t>(c.questions));  // no message after an abort
+    if (c.questions) {
+      EXPECT_EQ(run.boxes[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+    }
+    // An aborted entry stays as far as it was written: the first batch.
+    EXPECT_EQ(ReadOnC("OUT/f.bin").size(), c.code ? 2048u : data.size());
+  }
+}
+
+TEST_F(ExtractionTest, OtherMessagesAreDispatchedAndCursorMessagesShowTheWaitCursor) {
+  RunSetup setup;
+  setup.beforeRun = [] {
+    QueueHostMessage(kTestMainWindow, 0x000F);  // WM_PAINT
+    QueueHostMessage(kTestMainWindow, WM_MOUSEMOVE);
+  };
+  RunResult run = Run(MakeZip({MakeEntry("f.txt", "data")}), setup);
+  EXPECT_EQ(run.code, 0);
+  EXPECT_TRUE(run.boxes.empty());
+  EXPECT_EQ(UiLines(run, "dispatch "), std::vector<std::string>{"dispatch 15"});
+  auto dispatched = std::find(run.ui.begin(), run.ui.end(), "dispatch 15");
+  ASSERT_NE(dispatched, run.ui.end());
+  EXPECT_EQ(*(dispatched + 1), "cursor");
+}

@@ -1,0 +1,148 @@
+// The builder's extraction session: a self-extractor extracted through the stub's own
+// start-up preparation and walk, the test extraction of `verify` (every entry decoded
+// and CRC-checked, nothing written, encrypted entries without a password passed over),
+// and the process-wide state put back after a session.
+#include "builder/host_extraction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "builder/sfx_builder.h"
+#include "builder/stub_image.h"
+#include "builder/verify_image.h"
+#include "image/sfx_header.h"
+#include "platform/win32.h"
+#include "startup/startup_state.h"
+#include "unit/extraction_fixture.h"
+#include "unit/zip_writer.h"
+
+namespace {
+std::string Repeated(const std::string& piece, size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+// Builds a self-extractor of the entries into folder/name and returns its path.
+std::string BuildInto(const std::string& folder, const std::vector<TestEntry>& entries) {
+  std::vector<uint8_t> out;
+  std::string error;
+  std::vector<uint8_t> stub(StubImage, StubImage + StubImageSize);
+  EXPECT_TRUE(BuildSelfExtractor(stub, MakeZip(entries), SfxOptions(), &out, &error)) << error;
+  std::string path = folder + "/setup.exe";
+  WriteBytes(path, out);
+  return path;
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(folder)) names.push_back(item.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> created;
+void NoteCreated(LPCSTR path) { created.push_back(path); }
+}  // namespace
+
+TEST(HostExtraction, ExtractsASelfExtractorThroughItsOwnStartUp) {
+  TempDir dir;
+  std::string text = Repeated("line of text\n", 400);
+  std::string path = BuildInto(dir.path(), {MakeEntry("docs/", "", 0), MakeEntry("docs/readme.txt", text),
+                                            MakeEntry("data.bin", std::string(5000, '\x07'), 0)});
+  SfxHeaderRecord headerBefore = SfxHeader;
+  LPSTR messageBufferBefore = MessageBuffer;
+
+  std::string report;
+  ASSERT_TRUE(OpenSelfExtractorSession(path, &report)) << report;
+  HostExtractionOptions options;
+  options.unzipFolder = dir.File("out");
+  options.onCreate = NoteCreated;
+  created.clear();
+  HostExtractionResult run = RunSessionExtraction(options);
+  CloseSession();
+
+  EXPECT_EQ(run.code, 0) << run.error;
+  EXPECT_EQ(run.fileCount, 2);
+  EXPECT_TRUE(run.boxes.empty());
+  EXPECT_EQ(ReadBytes(dir.File("out/docs/readme.txt")), std::vector<uint8_t>(text.begin(), text.end()));
+  EXPECT_EQ(ReadBytes(dir.File("out/data.bin")), std::vector<uint8_t>(5000, 7));
+  ASSERT_EQ(created.size(), 2u);
+  std::string expected = options.unzipFolder + "/docs/readme.txt";
+  std::replace(expected.begin(), expected.end(), '/', '\\');
+  EXPECT_EQ(created[0], expected);
+  // The session leaves the process-wide state as it found it.
+  EXPECT_EQ(memcmp(&SfxHeader, &headerBefore, sizeof SfxHeader), 0);
+  EXPECT_EQ(MessageBuffer, messageBufferBefore);
+}
+
+TEST(HostExtraction, FailedStartUpChecksAreReportedWithTheStubsMessage) {
+  TempDir dir;
+  std::string path = BuildInto(dir.path(), {MakeEntry("a.txt", "alpha")});
+  std::vector<uint8_t> file = ReadBytes(path);
+  file[StubImageSize / 2] ^= 0x01;  // inside the checksummed stub
+  WriteBytes(path, file);
+  std::string report;
+  EXPECT_FALSE(OpenSelfExtractorSession(path, &report));
+  EXPECT_EQ(report, "Tarvex Self-Extractor header corrupt.  Possible cause:  bad disk or file transfer error");
+}
+
+TEST(HostExtraction, TestExtractionChecksEveryEntryAndWritesNothing) {
+  TempDir dir;
+  std::string data(70000, '\x05');
+  std::string path = BuildInto(dir.path(), {MakeEntry("docs/", "", 0), MakeEntry("docs/readme.txt", "read me"),
+                                            MakeEntry("data.bin", data, 0)});
+  std::filesystem::create_directory(dir.File("here"));
+  ScopedCurrentDirectory here(dir.File("here"));
+  TestExtractionSummary test = TestExtractSelfExtractor(path, "");
+  EXPECT_TRUE(test.passed) << test.problem;
+  EXPECT_EQ(test.tested, 2);
+  EXPECT_EQ(test.encryptedUnchecked, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("here")));
+  EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"here", "setup.exe"}));
+
+  // Damage in the archive passes the start-up checks (they cover the stub) and is found
+  // by decoding: a byte of data.bin's stored data.
+  std::vector<uint8_t> file = ReadBytes(path);
+  file[file.size() - 30000] ^= 0x40;
+  WriteBytes(path, file);
+  std::string report;
+  EXPECT_TRUE(VerifySelfExtractor(path, &report)) << report;
+  test = TestExtractSelfExtractor(path, "");
+  EXPECT_FALSE(test.passed);
+  EXPECT_EQ(test.problem.compare(0, 32, "ZIP damaged: file data.bin: Bad "), 0) << test.problem;
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("here")));
+}
+
+TEST(HostExtraction, WithoutAPasswordEncryptedEntriesAreCheckedUpToTheirEncryption) {
+  TempDir dir;
+  std::string path = BuildInto(dir.path(), {EncryptedEntry("one.txt", Repeated("one ", 900), "pw"),
+                                            MakeEntry("plain.txt", "plain"),
+                                            EncryptedEntry("two.txt", Repeated("two ", 900), "pw")});
+  std::filesystem::create_directory(dir.File("here"));
+  ScopedCurrentDirectory here(dir.File("here"));
+  struct Case {
+    const char* password;
+    bool passed;
+    int tested;
+    int unchecked;
+    const char* problem;
+  } cases[] = {
+      {"", true, 1, 2, ""},
+      {"pw", true, 3, 0, ""},
+      {"wrong", false, 0, 0, "Incorrect password specified"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.password);
+    TestExtractionSummary test = TestExtractSelfExtractor(path, c.password);
+    EXPECT_EQ(test.passed, c.passed);
+    EXPECT_EQ(test.tested, c.tested);
+    EXPECT_EQ(test.encryptedUnchecked, c.unchecked);
+    EXPECT_EQ(test.problem, c.problem);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("here")));
+}
