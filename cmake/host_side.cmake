@@ -71,17 +71,27 @@ add_custom_command(OUTPUT ${STUB_IMAGE_SOURCE} ${TARVEX_STAMPED_STUB}
   DEPENDS ${TARVEX_STUB_EXE} windows_side embed_stub
   COMMENT "Stamping the stub and embedding it into the builder")
 
+# libdeflate compresses the folders the builder zips (bench/deflate_choice.cc: why).
+find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
+find_library(LIBDEFLATE_LIBRARY deflate REQUIRED)
+
 add_library(tarvex_builder STATIC
   src/builder/archive_checks.cc
+  src/builder/code_page.cc
   src/builder/describe.cc
+  src/builder/folder_zip.cc
   src/builder/host_extraction.cc
   src/builder/image_checksum.cc
   src/builder/sfx_builder.cc
   src/builder/sfx_options.cc
   src/builder/verify_image.cc
   src/builder/zip_archive.cc
+  src/builder/zip_encrypt.cc
+  src/builder/zip_output.cc
+  src/builder/zip_rewrite.cc
   ${STUB_IMAGE_SOURCE})
-target_link_libraries(tarvex_builder PUBLIC tarvex_core)
+target_include_directories(tarvex_builder PRIVATE ${LIBDEFLATE_INCLUDE_DIR})
+target_link_libraries(tarvex_builder PUBLIC tarvex_core ${LIBDEFLATE_LIBRARY})
 
 add_executable(tarvex-sfx src/builder/main.cc)
 target_link_libraries(tarvex-sfx PRIVATE tarvex_builder)

@@ -19,6 +19,10 @@ target_link_options(tarvex-sfx-stub PRIVATE
   -nostdlib -nostartfiles -Wl,--gc-sections -s
   -Wl,-e,_ProgramEntry -Wl,--subsystem,windows:4.0)
 target_link_libraries(tarvex-sfx-stub PRIVATE kernel32 user32 gdi32 advapi32 gcc)
+# libgcc's 64-bit division brings unwind tables that nothing reads without exceptions;
+# dropping them keeps the stub a section smaller.
+add_custom_command(TARGET tarvex-sfx-stub POST_BUILD
+  COMMAND ${CMAKE_OBJCOPY} --remove-section=.eh_fram $<TARGET_FILE:tarvex-sfx-stub>)
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/driver/CMakeLists.txt)
   add_subdirectory(tests/e2e/driver)

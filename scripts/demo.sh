@@ -1,7 +1,8 @@
 #!/bin/sh
-# The main job: build a self-extractor from examples/demo with the builder and run it
-# under Wine. With a display it opens as a window; without one the test driver runs it
-# headless and prints what it shows.
+# The main job: build a self-extractor from examples/demo with the builder, run it
+# unattended under Wine into a fresh folder, and show what it unzipped. With a display
+# its windows open; without one the test driver answers the start-up question headless
+# and prints what the program shows.
 set -eu
 BUILD_DIR="${1:-build}"
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,16 +18,31 @@ unzip -tq "$out/demo.exe"
 
 . "$root/scripts/wine_env.sh"
 trap 'wineserver -k 2>/dev/null || true' EXIT
+unzipped="$(cd "$out/unzipped" && pwd)"
+folder="Z:$(printf '%s' "$unzipped" | tr / '\\')"
+exe="Z:$(cd "$out" && pwd | tr / '\\')\\demo.exe"
+printf 'Running %s /auto "%s" under Wine:\n' "$out/demo.exe" "$folder"
 if [ -n "${DISPLAY:-}" ]; then
-  wine "$out/demo.exe"
+  timeout 300 wine "$out/demo.exe" /auto "$folder"
 else
-  exe="Z:$(cd "$out" && pwd | tr / '\\')\\demo.exe"
+  # Unattended, the program still asks its start-up question; Yes goes on, and after the
+  # run it closes by itself without a result box.
   cat > "$out/scenario.txt" <<SCENARIO
-start "$exe"
+start "$exe" /auto "$folder"
 window 10000
 press 6
-exit 10000
+exit 30000
 SCENARIO
-  echo "Running $out/demo.exe under Wine:"
-  timeout 60 wine "$BUILD_DIR/windows/wine_driver.exe" "$out/scenario.txt"
+  timeout 90 wine "$BUILD_DIR/windows/wine_driver.exe" "$out/scenario.txt"
+fi
+
+echo "Unzipped into $out/unzipped:"
+(cd "$out/unzipped" && find . -type f | sort | while read -r f; do
+  printf '  %8s  %s\n' "$(wc -c < "$f" | tr -d ' ')" "${f#./}"
+done)
+if diff -r "$root/examples/demo" "$out/unzipped" >/dev/null; then
+  echo "Result: every file of examples/demo unzipped unchanged."
+else
+  echo "Result: the unzipped files differ from examples/demo." >&2
+  exit 1
 fi

@@ -2,6 +2,7 @@
 // Exit codes: 0 success, 1 failure, 2 usage.
 #include <getopt.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "builder/code_page.h"
 #include "builder/describe.h"
+#include "builder/folder_zip.h"
 #include "builder/host_extraction.h"
 #include "builder/sfx_builder.h"
 #include "builder/stub_image.h"
@@ -23,24 +26,40 @@
 
 namespace {
 const char kUsage[] =
-    "usage: tarvex-sfx build [options] -o OUT.exe INPUT.zip\n"
+    "usage: tarvex-sfx build [options] -o OUT.exe INPUT.zip|FOLDER\n"
     "       tarvex-sfx info FILE.exe\n"
     "       tarvex-sfx verify FILE.exe [--password PW]\n"
     "       tarvex-sfx extract FILE.exe -d DIR [--password PW] [--overwrite | --never-overwrite]\n"
     "       tarvex-sfx --help | --version\n"
     "\n"
-    "Makes self-extracting archives for Windows from ZIP archives, and checks them.\n"
+    "Makes self-extracting archives for Windows from ZIP archives or folders, and checks them.\n"
     "\n"
     "commands:\n"
-    "  build    make OUT.exe from the stub and INPUT.zip, then verify it\n"
+    "  build    make OUT.exe from the stub and INPUT.zip or FOLDER, then verify it\n"
     "  info     print the header fields, the flags and the option strings\n"
     "  verify   run the self-extractor's own start-up checks on the file, then test-extract\n"
     "           every entry (decode and CRC check, nothing written); without a password\n"
     "           encrypted entries are checked only up to their encryption\n"
     "  extract  unzip the self-extractor into DIR with its own extraction code\n"
     "\n"
+    "build input:\n"
+    "  INPUT.zip  any ZIP archive; one the self-extractor cannot read as it is (streamed,\n"
+    "             with sizes only after the data; data before the archive; UTF-8 names)\n"
+    "             is rewritten without recompressing\n"
+    "  FOLDER     its contents are zipped: sorted by path, folders (also empty ones)\n"
+    "             included, Deflate at the highest level or stored, times from the files\n"
+    "             or, when SOURCE_DATE_EPOCH is set, that time (UTC) for every entry, so\n"
+    "             the same folder always gives the same bytes\n"
+    "\n"
     "build options:\n"
     "  -o, --output FILE            the self-extractor to write\n"
+    "  -p, --password PW            FOLDER only: encrypt every file with traditional ZIP\n"
+    "                               encryption (weak; the archive stays readable by\n"
+    "                               every unzip program); the output then differs per build\n"
+    "      --codepage CP            Windows code page the target machines use for file\n"
+    "                               names (default 1252, Western; also 874, 1250, 1251,\n"
+    "                               1253, 1254, 1256, 1257); UTF-8 names are converted to\n"
+    "                               it and a name it cannot hold is refused\n"
     "  -f, --default-folder DIR     folder offered for unzipping (\".\": the program's own\n"
     "                               folder; default: the user's temporary folder)\n"
     "  -q, --question TEXT          ask TEXT before the dialog opens\n"
@@ -56,7 +75,9 @@ const char kUsage[] =
     "                               when an entry is encrypted)\n"
     "      --no-checksum            write no image checksum\n"
     "      --checksum-from-start    checksum from offset 0 instead of after the PE headers\n"
-    "                               (a later Authenticode signature then breaks the check)\n"
+    "                               (a later Authenticode signature then breaks the check;\n"
+    "                               the default range leaves the PE headers out, so a\n"
+    "                               file signed with osslsigncode still passes its checks)\n"
     "\n"
     "extract options:\n"
     "  -d, --directory DIR          the folder to unzip to (made if missing)\n"
@@ -234,8 +255,33 @@ int Extract(int argc, char** argv) {
   return 1;
 }
 
+// --- Zipping a folder -------------------------------------------------------------
+// A progress line on the terminal for inputs of this size and more.
+const uint64_t kProgressFrom = 16 << 20;
+
+void ShowZipProgress(uint64_t done, uint64_t total) {
+  if (total < kProgressFrom || !isatty(STDERR_FILENO)) return;
+  fprintf(stderr, "\rtarvex-sfx: zipping %3d%% (%llu of %llu MiB)", static_cast<int>(done * 100 / total),
+          static_cast<unsigned long long>(done >> 20), static_cast<unsigned long long>(total >> 20));
+  if (done == total) fputc('\n', stderr);
+  fflush(stderr);
+}
+
+bool ZipInputFolder(const std::string& folder, int codePage, const std::string& password, std::vector<uint8_t>* zip,
+                    std::string* error) {
+  FolderZipOptions options;
+  options.codePage = codePage;
+  options.password = password;
+  options.progress = ShowZipProgress;
+  if (const char* epoch = getenv("SOURCE_DATE_EPOCH")) {
+    options.fixedTimeSet = true;
+    if (!ParseSourceDateEpoch(epoch, &options.fixedTime, error)) return false;
+  }
+  return ZipFolder(folder, options, zip, error);
+}
+
 int Build(int argc, char** argv) {
-  enum { kButtons = 1000, kTitle, kOverwrite, kUnattended, kPassword, kNoChecksum, kFromStart };
+  enum { kButtons = 1000, kTitle, kOverwrite, kUnattended, kPassword, kNoChecksum, kFromStart, kCodePage };
   static const option kOptions[] = {
       {"output", required_argument, nullptr, 'o'},
       {"default-folder", required_argument, nullptr, 'f'},
@@ -249,14 +295,26 @@ int Build(int argc, char** argv) {
       {"password-protected", no_argument, nullptr, kPassword},
       {"no-checksum", no_argument, nullptr, kNoChecksum},
       {"checksum-from-start", no_argument, nullptr, kFromStart},
+      {"password", required_argument, nullptr, 'p'},
+      {"codepage", required_argument, nullptr, kCodePage},
       {nullptr, 0, nullptr, 0},
   };
   SfxOptions options;
-  std::string output;
+  std::string output, password;
+  bool havePassword = false;
   optind = 1;
-  for (int c; (c = getopt_long(argc, argv, "o:f:q:c:i:", kOptions, nullptr)) != -1;) {
+  for (int c; (c = getopt_long(argc, argv, "o:f:q:c:i:p:", kOptions, nullptr)) != -1;) {
     switch (c) {
       case 'o': output = optarg; break;
+      case 'p':
+        password = optarg;
+        havePassword = true;
+        break;
+      case kCodePage:
+        options.codePage = atoi(optarg);
+        if (!IsSupportedCodePage(options.codePage) || std::to_string(options.codePage) != optarg)
+          return Usage(("--codepage takes one of " + SupportedCodePages()).c_str());
+        break;
       case 'f': options.defaultFolder = optarg; break;
       case 'q': options.question = optarg; break;
       case 'c': options.caption = optarg; break;
@@ -277,16 +335,30 @@ int Build(int argc, char** argv) {
     }
   }
   if (output.empty()) return Usage("build needs -o OUT.exe");
-  if (optind + 1 != argc) return Usage("build takes exactly one input archive");
+  if (optind + 1 != argc) return Usage("build takes exactly one input archive or folder");
   const std::string input = argv[optind];
+  struct stat inputInfo;
+  const bool isFolder = stat(input.c_str(), &inputInfo) == 0 && S_ISDIR(inputInfo.st_mode);
+  if (havePassword && !isFolder) return Usage("--password encrypts a folder's files; a ZIP keeps its own encryption");
+  if (havePassword && password.empty()) return Usage("--password needs a password that is not empty");
+  if (options.checksumFromStart && !options.noChecksum)
+    fprintf(stderr,
+            "tarvex-sfx: warning: --checksum-from-start covers the PE headers, which signing changes; "
+            "a signed copy of %s will report itself damaged\n",
+            output.c_str());
 
   std::vector<uint8_t> zip, result;
-  if (!ReadFile(input, &zip)) return Fail("cannot read " + input);
+  std::string error, stubPassword;
+  if (isFolder) {
+    if (!ZipInputFolder(input, options.codePage, password, &zip, &error)) return Fail(error);
+    if (havePassword) ConvertToCodePage(password, options.codePage, &stubPassword, &error);
+  } else if (!ReadFile(input, &zip)) {
+    return Fail("cannot read " + input);
+  }
   std::vector<uint8_t> stub(StubImage, StubImage + StubImageSize);
-  std::string error;
   if (!BuildSelfExtractor(stub, zip, options, &result, &error)) return Fail(input + ": " + error);
   if (!WriteFile(output, result)) return Fail("cannot write " + output);
-  return Verify(output, std::string());
+  return Verify(output, stubPassword);
 }
 
 int Info(int argc, char** argv) {

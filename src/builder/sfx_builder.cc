@@ -4,6 +4,7 @@
 #include "builder/archive_checks.h"
 #include "builder/image_checksum.h"
 #include "builder/zip_archive.h"
+#include "builder/zip_rewrite.h"
 #include "image/self_check.h"
 
 namespace {
@@ -26,10 +27,12 @@ void ShiftDirectory(const ZipArchive& archive, uint32_t shift, uint8_t* zip) {
 }
 }  // namespace
 
-bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, SfxOptions options,
+bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& input, SfxOptions options,
                         std::vector<uint8_t>* out, std::string* error) {
+  // A streamed archive, one behind other data or one with UTF-8 names is rewritten first.
+  std::vector<uint8_t> zip = input;
   ZipArchive archive;
-  if (!ReadZipArchive(zip, &archive, error) || !CheckArchiveForStub(zip, archive, error)) return false;
+  if (!MakeArchiveWalkable(&zip, options.codePage, &archive, error)) return false;
 
   uint64_t totalSize = 0;
   for (const ZipEntry& entry : archive.entries) {

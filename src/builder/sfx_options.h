@@ -21,6 +21,7 @@ struct SfxOptions {
   bool passwordProtected = false;  // also set when any entry is encrypted
   bool noChecksum = false;
   bool checksumFromStart = false;  // else from the end of the PE headers
+  int codePage = 1252;  // Windows code page that UTF-8 entry names are converted to
 };
 
 // The largest strings the stub takes (characters, without the terminator), and the block.

@@ -13,22 +13,27 @@
 char* MessageCatalog;
 
 
-void LoadMessageCatalog() {
-  BYTE* block = static_cast<BYTE*>(LocalAlloc(LPTR, kCatalogBlockSize));
-  if (!block) ShowHeaderCorrupt();
+bool InflateGuardedBlock(const uint8_t* stream, uint32_t length, uint8_t* block) {
   block[kCatalogGuardIndex] = 0xDE;
   block[kCatalogGuardIndex + 1] = 0xAD;
-
-  InputCount = kCatalogStream1Length;
-  InputCursor = CatalogStream1;
+  InputCount = static_cast<int32_t>(length);
+  InputCursor = stream;
   OutputCursor = block;
+  // The decoder also stops at the guards rather than write over them; either way, output
+  // that reaches them is refused.
   OutputEnd = block + kCatalogGuardIndex;
   MemoryMode = true;
-  Inflate();
+  int result = Inflate();
   MemoryMode = false;
   OutputEnd = nullptr;
   InputCursor = nullptr;
-  if (block[kCatalogGuardIndex] != 0xDE || block[kCatalogGuardIndex + 1] != 0xAD) {
+  return result == 0 && block[kCatalogGuardIndex] == 0xDE && block[kCatalogGuardIndex + 1] == 0xAD;
+}
+
+void LoadMessageCatalog() {
+  uint8_t* block = static_cast<uint8_t*>(LocalAlloc(LPTR, kCatalogBlockSize));
+  if (!block) ShowHeaderCorrupt();
+  if (!InflateGuardedBlock(CatalogStream1, kCatalogStream1Length, block)) {
     LocalFree(block);
     ShowHeaderCorrupt();
   }

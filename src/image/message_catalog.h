@@ -2,6 +2,8 @@
 // template, by number. Stored compressed; inflated once at start-up.
 #pragma once
 
+#include <stdint.h>
+
 enum MessageId {
   MsgIncompleteImage = 0,
   MsgInsertDisk = 1,
@@ -68,5 +70,8 @@ const int kMainTemplateCopySize = 1024;
 extern char* MessageCatalog;
 
 void LoadMessageCatalog();
+// Inflates a stored stream into a zero-filled block of kCatalogBlockSize bytes; false when
+// the stream is damaged or its output would reach the guard bytes.
+bool InflateGuardedBlock(const uint8_t* stream, uint32_t length, uint8_t* block);
 void FreeMessageCatalog();
 const char* MessageText(MessageId id);

@@ -18,7 +18,6 @@ std::string PasswordDialog(const std::string& owner, const std::string& typed = 
 
 std::string SetFolder(const std::string& path) { return "set-text 106 " + ConvertToWinePath(path) + "\n"; }
 
-const char kTemp[] = "C:\\\\users\\\\root\\\\Temp";
 }  // namespace
 
 // The last entry read was not encrypted, so the second Unzip asks nothing and uses the
@@ -33,8 +32,8 @@ TEST(PasswordDialog, TheRightPasswordAndASecondUnzipWithTheSamePassword) {
                                              "press 1\nwindow\nset-text 402 tarvex\npress 1\nwindow\npress 1\n" +
                                              SetFolder(second) + "press 1\nwindow\npress 1\npress 2\nexit\n");
   std::string result = OwnedBox(owner, "none", kOkOnly, "2 file(s) unzipped successfully");
-  EXPECT_EQ(transcript, MainDialogReport(IdleView("kept.exe", kTemp)) + PasswordDialog(owner) + result + result +
-                            "exit 0\n");
+  EXPECT_EQ(transcript, MainDialogReport(IdleView("kept.exe", ShownTempFolder())) + PasswordDialog(owner) + result +
+                            result + "exit 0\n");
   for (const std::string& folder : {first, second}) {
     EXPECT_EQ(ReadFileText(folder + "/secret.txt"), "The secret plans.\n") << folder;
     EXPECT_EQ(ReadFileText(folder + "/notes.txt"), "Plain.\n") << folder;
@@ -55,7 +54,7 @@ TEST(PasswordDialog, AskedAgainThenAnEmptyOkAndCancel) {
   std::string transcript = RunDialogScenario(
       StartLine(exe) + "window\n" + SetFolder(first) + "press 1\nwindow\nset-text 402 tarvex\npress 1\nwindow\n" +
       "press 1\n" + SetFolder(second) + "press 1\nwindow\npress 1\nreport\npress 2\nreport\npress 2\nexit\n");
-  EXPECT_EQ(transcript, MainDialogReport(IdleView("again.exe", kTemp)) + PasswordDialog(owner) +
+  EXPECT_EQ(transcript, MainDialogReport(IdleView("again.exe", ShownTempFolder())) + PasswordDialog(owner) +
                             OwnedBox(owner, "none", kOkOnly, "2 file(s) unzipped successfully") +
                             PasswordDialog(owner) + PasswordDialog(owner) + MainDialogReport(idle) + "exit 0\n");
   EXPECT_EQ(ReadFileText(first + "/secret.txt"), "The secret plans.\n");
@@ -68,7 +67,7 @@ TEST(PasswordDialog, AWrongPasswordEndsTheRun) {
   const std::string owner = "Tarvex Self-Extractor - wrong.exe";
   EXPECT_EQ(RunDialogScenario(StartLine(exe) + "window\n" + SetFolder(out) +
                               "press 1\nwindow\nset-text 402 guess\npress 1\nwindow\npress 1\nexit\n"),
-            MainDialogReport(IdleView("wrong.exe", kTemp)) + PasswordDialog(owner) +
+            MainDialogReport(IdleView("wrong.exe", ShownTempFolder())) + PasswordDialog(owner) +
                 OwnedBox(owner, "error", kOkOnly, "Incorrect password specified") + "exit 0\n");
   EXPECT_EQ(ReadFileText(out + "/secret.txt"), "<missing>");
 }

@@ -30,7 +30,6 @@ std::string NoiseOf(size_t size) {
   return data;
 }
 
-const char kTemp[] = "C:\\\\users\\\\root\\\\Temp";
 }  // namespace
 
 TEST(Progress, TheAbortQuestionAnsweredNoAndYes) {
@@ -52,7 +51,7 @@ TEST(Progress, TheAbortQuestionAnsweredNoAndYes) {
                         "\nwindow\npress " + std::to_string(c.answer) + "\n" +
                         (c.after.empty() ? "" : "window 20000\npress 1\npress 2\n") + "exit 20000\n";
     EXPECT_EQ(RunDialogScenario(StartLine(exe) + steps, 60),
-              MainDialogReport(IdleView("long.exe", kTemp)) + question + c.after + "exit 0\n")
+              MainDialogReport(IdleView("long.exe", ShownTempFolder())) + question + c.after + "exit 0\n")
         << c.input;
     std::string written = ReadFileText(out + "/long.txt");
     if (c.answer == 7) {
@@ -102,7 +101,7 @@ TEST(Progress, TheMeterShowsAtOnceForALargeArchive) {
                                                "\npress 1\nwindow\nreport 1\npress 6\nwindow\npress 1\n"
                                                "send 201 0x403\nreport\npress 2\nexit\n");
     EXPECT_EQ(transcript,
-              MainDialogReport(IdleView(c.name, kTemp)) +
+              MainDialogReport(IdleView(c.name, ShownTempFolder())) +
                   OwnedBox(owner, "none", kYesNoCancel,
                            "File " + ConvertToWinePath(out) + "\\first.bin already exists.  Overwrite file?") +
                   MainDialogReport(running) + OwnedBox(owner, "none", kOkOnly, "2 file(s) unzipped successfully") +

@@ -1,6 +1,7 @@
 // Self-extractors, output folders and expected transcripts for the dialog tests.
 #include "dialog_runs.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -53,6 +54,11 @@ std::string FreshRunPath(const std::string& name) {
 }
 
 std::string ShownPath(const std::string& linuxPath) { return Escaped(ConvertToWinePath(linuxPath)); }
+
+std::string ShownTempFolder() {
+  const passwd* user = getpwuid(geteuid());
+  return std::string("C:\\\\users\\\\") + (user ? user->pw_name : "root") + "\\\\Temp";
+}
 
 TestEntry EncryptedEntry(const std::string& name, const std::string& data, const std::string& password) {
   std::vector<uint8_t> compressed = DeflateRaw(data);

@@ -22,6 +22,10 @@ std::string FreshRunPath(const std::string& name);
 // The Linux path as a Windows program under Wine sees it, escaped for the transcript.
 std::string ShownPath(const std::string& linuxPath);
 
+// The folder box's default under Wine, as the transcript escapes it: the user's
+// temporary folder, which the prefix puts at C:\users\NAME\Temp.
+std::string ShownTempFolder();
+
 // An entry encrypted with traditional ZIP encryption under password, deflated.
 TestEntry EncryptedEntry(const std::string& name, const std::string& data, const std::string& password);
 

@@ -26,7 +26,7 @@ TEST(MainDialog, UnzipsIntoANewFolderAndShowsTheResult) {
   after.status = "2 file(s) unzipped successfully";
   std::string transcript = RunDialogScenario(StartLine(exe) + "window\nset-text 106 " + ConvertToWinePath(out) +
                                              "\npress 1\nwindow\npress 1\nreport\npress 2\nexit\n");
-  EXPECT_EQ(transcript, MainDialogReport(IdleView("unzip.exe", "C:\\\\users\\\\root\\\\Temp")) +
+  EXPECT_EQ(transcript, MainDialogReport(IdleView("unzip.exe", ShownTempFolder())) +
                             OwnedBox("Tarvex Self-Extractor - unzip.exe", "none", kOkOnly,
                                      "2 file(s) unzipped successfully") +
                             MainDialogReport(after) + "exit 0\n");
@@ -71,7 +71,7 @@ TEST(MainDialog, AnEmptyFolderIsRefusedAndEnterThenCloses) {
   // After the refusal Close is the default button, so Enter ends the dialog.
   EXPECT_EQ(RunDialogScenario(StartLine(exe) + "window\nset-text 106 \"\"\npress 1\nwindow\npress 1\n"
                                                "report\nkey 13\nexit\n"),
-            MainDialogReport(IdleView("empty.exe", "C:\\\\users\\\\root\\\\Temp")) +
+            MainDialogReport(IdleView("empty.exe", ShownTempFolder())) +
                 OwnedBox("Tarvex Self-Extractor - empty.exe", "error", kOkOnly, "No folder specified.") +
                 MainDialogReport(after) + "exit 0\n");
 }
@@ -112,7 +112,7 @@ TEST(MainDialog, TheOverwriteQuestionAndItsThreeAnswers) {
                         std::to_string(c.answer) + "\n" + (c.after.empty() ? "" : "window\npress 1\npress 2\n") +
                         "exit\n";
     std::string transcript = RunDialogScenario(StartLine(exe) + steps);
-    EXPECT_EQ(transcript, MainDialogReport(IdleView("again.exe", "C:\\\\users\\\\root\\\\Temp")) +
+    EXPECT_EQ(transcript, MainDialogReport(IdleView("again.exe", ShownTempFolder())) +
                               OwnedBox("Tarvex Self-Extractor - again.exe", "none", kYesNoCancel,
                                        "File " + ConvertToWinePath(out) + "\\a.txt already exists.  Overwrite file?") +
                               c.after + "exit 0\n")
@@ -131,9 +131,9 @@ TEST(MainDialog, ABadCrcEndsTheRunAndTheDialog) {
   std::string out = FreshRunPath("crc");
   std::string text = "ZIP damaged: file " + ConvertToWinePath(out) + "\\bad.txt: Bad CRC " + actual +
                      " (should be 12345678).  Possible cause: file transfer error.";
-  std::string transcript =
-      RunDialogScenario(StartLine(exe) + "window\nset-text 106 " + ConvertToWinePath(out) + "\npress 1\nwindow\npress 1\nexit\n");
-  EXPECT_EQ(transcript, MainDialogReport(IdleView("crc.exe", "C:\\\\users\\\\root\\\\Temp")) +
+  std::string transcript = RunDialogScenario(StartLine(exe) + "window\nset-text 106 " + ConvertToWinePath(out) +
+                                             "\npress 1\nwindow\npress 1\nexit\n");
+  EXPECT_EQ(transcript, MainDialogReport(IdleView("crc.exe", ShownTempFolder())) +
                             OwnedBox("Tarvex Self-Extractor - crc.exe", "error", kOkOnly, text) + "exit 0\n");
   // What was written stays; the run ended before the next entry.
   EXPECT_EQ(ReadFileText(out + "/bad.txt"), "These bytes do not match their CRC.\n");

@@ -7,6 +7,7 @@
 #include "builder/image_checksum.h"
 #include "builder/sfx_builder.h"
 #include "builder/stub_image.h"
+#include "dialog_runs.h"
 #include "stub_runs.h"
 #include "unit/zip_writer.h"
 #include "wine_bed.h"
@@ -61,9 +62,10 @@ TEST(StubStartup, InfoShowsTheInfoTextInExactlyThatCase) {
   const std::string infoBox = BoxReport(kCaption, "none", {kOkButton}, options.infoText);
   for (const char* tail : {" -info", " /auto x-infoy"})
     EXPECT_EQ(RunStub("info.exe", file, tail, "window\npress 1\nexit\n"), infoBox + "exit 0\n") << tail;
-  // In another case it is not the option: the question comes instead.
-  EXPECT_EQ(RunStub("info.exe", file, " -Info", "window\npress 1\nexit\n"),
-            BoxReport(kCaption, "none", {kOkButton}, options.question) + "exit 0\n");
+  // In another case it is not the option: the question comes instead, then the dialog.
+  EXPECT_EQ(RunStub("info.exe", file, " -Info", "window\npress 1\nwindow\npress 2\nexit\n"),
+            BoxReport(kCaption, "none", {kOkButton}, options.question) +
+                MainDialogReport(IdleView("info.exe", ShownTempFolder())) + "exit 0\n");
 }
 
 TEST(StubStartup, TheStartupQuestionAndItsButtons) {
@@ -81,9 +83,13 @@ TEST(StubStartup, TheStartupQuestionAndItsButtons) {
     options.question = "Install the demo?\nIt takes a minute.";
     options.caption = "Demo setup";
     options.questionButtons = c.buttons;
-    // No, Cancel (and OK, until the dialog exists) end the program with nothing else shown.
-    EXPECT_EQ(RunStub("question.exe", Build(options), "", "window\npress " + std::to_string(c.answer) + "\nexit\n"),
-              BoxReport("Demo setup", "none", c.shown, options.question) + "exit 0\n");
+    // No and Cancel end the program with nothing else shown; OK goes on to the dialog.
+    bool goesOn = c.answer == 1;
+    EXPECT_EQ(RunStub("question.exe", Build(options), "",
+                      "window\npress " + std::to_string(c.answer) + (goesOn ? "\nwindow\npress 2" : "") + "\nexit\n"),
+              BoxReport("Demo setup", "none", c.shown, options.question) +
+                  (goesOn ? MainDialogReport(IdleView("question.exe", ShownTempFolder())) : "") +
+                  "exit 0\n");
   }
 }
 

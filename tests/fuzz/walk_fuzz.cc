@@ -50,6 +50,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char pattern[] = "/tmp/walk-fuzz-XXXXXX";
   Require(mkdtemp(pattern) != nullptr, "no temporary folder");
   root = pattern;
+  atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  });
   return 0;
 }
 

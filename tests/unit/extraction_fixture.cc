@@ -65,6 +65,7 @@ ExtractionTest::ExtractionTest() {
 ExtractionTest::~ExtractionTest() {
   ClearHostDrives();
   MainWindow = nullptr;
+  WaitCursor = nullptr;
   MeterVisible = false;
   Spanned = ExeNames = false;
 }

@@ -62,11 +62,18 @@ Reply Ask(const TargetThread& target, HWND window, const wchar_t* messageName, i
           int* answer, std::string* error) {
   HookState& state = GetHookState();
   if (target.threadId == 0) return Reply::kProcessEnded;  // its window was already gone
-  if (!LoadHookModule(&state, error) || !HookThread(&state, target.threadId, error)) {
-    return Reply::kFailed;
-  }
+  if (!LoadHookModule(&state, error)) return Reply::kFailed;
   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, target.processId);
   if (process == nullptr) return Reply::kProcessEnded;
+  // Input that ends the program (a press of Close) may end its thread before the first
+  // hook is put on it: the hook then fails, and that is no failure of the step.
+  if (!HookThread(&state, target.threadId, error)) {
+    bool ended = WaitForSingleObject(process, 1000) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    if (!ended) return Reply::kFailed;
+    error->clear();
+    return Reply::kProcessEnded;
+  }
 
   DWORD sequence = state.nextSequence++;
   std::vector<HANDLE> waits;

@@ -1,0 +1,97 @@
+#!/bin/sh
+# Screenshots of the stub's dialogs, for looking at them (nothing is asserted): a
+# password-protected self-extractor runs under Wine on a virtual X display while the test
+# driver steers it, and the screen is saved at each step as a PNG: the main dialog, the
+# password dialog, the progress bar in the middle of a run, and the result box.
+# Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]   (default OUT_DIR: BUILD_DIR/screenshots)
+set -eu
+BUILD_DIR="${1:-build}"
+root=$(cd "$(dirname "$0")/.." && pwd)
+BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
+shots="${2:-$BUILD_DIR/screenshots}"
+mkdir -p "$shots"
+shots=$(cd "$shots" && pwd)
+for tool in Xvfb xwd xwdtopnm pnmtopng zip; do
+  command -v "$tool" >/dev/null || { echo "screenshots: $tool is missing (scripts/bootstrap.sh)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+display=":$((90 + $$ % 100))"
+xvfb_pid=""
+driver_pid=""
+cleanup() {
+  [ -n "$driver_pid" ] && kill "$driver_pid" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# An archive whose end record lies past 512 KiB (so the progress bar shows at once) and
+# whose second entry takes a few seconds to write, every entry encrypted.
+mkdir -p "$work/files/docs"
+head -c 655360 /dev/urandom > "$work/files/noise.bin"
+awk 'BEGIN { for (i = 0; i < 1500000; i++) printf "line %d of the long file\n", i % 977 }' \
+  > "$work/files/docs/long-text-file.txt"
+printf 'Read me first.\n' > "$work/files/readme.txt"
+(cd "$work/files" && zip -q -X -P secret -r ../screens.zip noise.bin docs readme.txt)
+"$BUILD_DIR/tarvex-sfx" build -o "$work/screens.exe" "$work/screens.zip" >/dev/null
+
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+export WINEPREFIX="$BUILD_DIR/wineprefix-screens"
+. "$root/scripts/wine_env.sh"
+# A Wine desktop of its own draws the captions and keeps every window in one X window.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null 2>&1
+
+winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
+cat > "$work/scenario.txt" <<SCENARIO
+start "$(winpath "$work/screens.exe")"
+window 20000
+sleep 500
+text 101
+sleep 1500
+set-text 106 $(winpath "$work/out")
+press 1
+window
+sleep 500
+text 402
+sleep 1500
+set-text 402 secret
+press 1
+sleep 1200
+text 2
+sleep 1500
+window 60000
+sleep 300
+text 65535
+sleep 1500
+press 1
+press 2
+exit 10000
+SCENARIO
+
+# Saves the screen as NAME.png once the transcript shows MARKER (within 60 s).
+shoot() {
+  tries=0
+  until grep -q "^$2" "$work/transcript.txt" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 600 ] && { echo "screenshots: no \"$2\" in the transcript" >&2; return 1; }
+    sleep 0.1
+  done
+  xwd -root -display "$display" -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shots/$1.png"
+  echo "  $shots/$1.png"
+}
+
+timeout 120 wine "$BUILD_DIR/windows/wine_driver.exe" "$(winpath "$work/scenario.txt")" \
+  > "$work/transcript.txt" 2>&1 &
+driver_pid=$!
+echo "Screenshots:"
+shoot 1-main-dialog "text 101"
+shoot 2-password-dialog "text 402"
+shoot 3-progress-bar "text 2 "
+shoot 4-result-box "text 65535"
+wait "$driver_pid" || { cat "$work/transcript.txt" >&2; exit 1; }
+driver_pid=""

@@ -1,0 +1,35 @@
+// Zipping a folder for the stub: its contents, folders included (empty ones too), sorted
+// by path component by component, names in a Windows code page, Deflate at libdeflate's
+// highest level or stored when that does not shrink a file. Same folder, same bytes.
+#pragma once
+
+#include <stdint.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "builder/code_page.h"
+
+struct FolderZipOptions {
+  int codePage = kDefaultCodePage;
+  // When not empty, every file entry is encrypted with the traditional cipher under this
+  // password, given in UTF-8 and converted to the code page like the names.
+  std::string password;
+  // SOURCE_DATE_EPOCH: when set, every entry carries this time (UTC) instead of its own.
+  bool fixedTimeSet = false;
+  int64_t fixedTime = 0;
+  // Told after each file with the bytes read so far and the total.
+  std::function<void(uint64_t done, uint64_t total)> progress;
+};
+
+// Reads SOURCE_DATE_EPOCH's value: decimal seconds since 1970.
+bool ParseSourceDateEpoch(const std::string& text, int64_t* time, std::string* error);
+
+// The DOS date (high 16 bits) and time (low 16 bits) of a moment in the time zone asked
+// for, held to the DOS range 1980..2107; seconds rounded down to even.
+uint32_t DosDateTime(int64_t time, bool utc);
+
+// Zips the contents of folder; false with a message that names the path at fault.
+bool ZipFolder(const std::string& folder, const FolderZipOptions& options, std::vector<uint8_t>* zip,
+               std::string* error);

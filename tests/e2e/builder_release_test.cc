@@ -1,0 +1,242 @@
+// A user's whole path with the real tarvex-sfx program: archives made by the common ZIP
+// writers and a plain folder become self-extractors that pass verify and extract into
+// the tree that went in, with `extract` and through the stub under Wine; a copy signed
+// with osslsigncode still passes its own checks; a folder gives the same bytes again.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+#include "bounded_process.h"
+#include "builder/code_page.h"
+#include "stub_runs.h"
+#include "unit/test_files.h"
+#include "unit/tree_files.h"
+#include "wine_bed.h"
+
+namespace {
+const int kToolTimeoutMs = 60000;
+
+std::string Noise(size_t size) {
+  std::mt19937 random(11);
+  std::string bytes(size, 0);
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+std::string Lines(size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += "line " + std::to_string(i * 7919 % 10007) + " of the release notes\n";
+  return text;
+}
+
+// Nested, empty and non-ASCII names (UTF-8, as on Linux), small and larger files.
+const Tree kRelease = {
+    {"readme.txt", "Read me first.\n"},
+    {"empty/", ""},
+    {"nested/deeper/deepest/leaf.txt", "leaf\n"},
+    {"nested/empty inside/", ""},
+    {"nested/notes.txt", Lines(20000)},
+    {"d\xC3\xA9j\xC3\xA0 vu/caf\xC3\xA9.txt", "caf\xC3\xA9\n"},
+    {"na\xC3\xAFve r\xC3\xA9sum\xC3\xA9.txt", "r\xC3\xA9sum\xC3\xA9\n"},
+    {"data/noise.bin", Noise(70000)},
+    {"data/zero.bin", ""},
+};
+
+// The tree as written by a run: every folder listed, names in code page 1252 bytes
+// (how `extract` names files) or in UTF-8 (how Wine names them for Windows programs).
+Tree Expected(bool inCodePage) {
+  Tree tree;
+  for (const auto& [path, content] : kRelease) {
+    std::string name = path;
+    if (inCodePage) {
+      std::string error;
+      EXPECT_TRUE(ConvertToCodePage(path, 1252, &name, &error)) << error;
+    }
+    tree[name] = content;
+    for (size_t slash = name.find('/'); slash != std::string::npos && slash + 1 < name.size();
+         slash = name.find('/', slash + 1))
+      tree[name.substr(0, slash + 1)] = "";
+  }
+  return tree;
+}
+
+BoundedRun RunTool(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
+  return RunBounded(argv, env, kToolTimeoutMs);
+}
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+// `tarvex-sfx build`, then `verify` and `extract` on the result; returns the tree.
+Tree BuildVerifyExtract(const std::string& input, const std::string& exe, const std::string& out,
+                        const std::vector<std::string>& extraBuildArguments = {}) {
+  std::vector<std::string> build = {TARVEX_SFX_PATH, "build", "-o", exe};
+  build.insert(build.end(), extraBuildArguments.begin(), extraBuildArguments.end());
+  build.push_back(input);
+  BoundedRun built = RunTool(build);
+  EXPECT_EQ(built.exitStatus, 0) << built.out << built.err;
+  BoundedRun verified = RunTool({TARVEX_SFX_PATH, "verify", exe});
+  EXPECT_EQ(verified.exitStatus, 0) << verified.out << verified.err;
+  EXPECT_NE(verified.out.find(": OK ("), std::string::npos) << verified.out;
+  std::filesystem::remove_all(out);
+  BoundedRun extracted = RunTool({TARVEX_SFX_PATH, "extract", exe, "-d", out});
+  EXPECT_EQ(extracted.exitStatus, 0) << extracted.out << extracted.err;
+  return std::filesystem::exists(out) ? ReadTree(out) : Tree();
+}
+
+// The stub unzips unattended (AUTO) into out under Wine; returns the tree.
+Tree ExtractUnderWine(const std::string& exe, const std::string& out) {
+  std::filesystem::remove_all(out);
+  ScenarioResult run = RunScenario(StartLine(exe, " /auto \"" + ConvertToWinePath(out) + "\"") + "exit 20000\n", 40);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.transcript, "exit 0\n") << run.errors;
+  return std::filesystem::exists(out) ? ReadTree(out) : Tree();
+}
+
+class BuilderRelease : public ::testing::Test {
+ protected:
+  BuilderRelease() {
+    folder_ = std::string(TARVEX_E2E_WORK_DIR) + "/release-" + std::to_string(getpid());
+    std::filesystem::remove_all(folder_);
+    MakeTree(Input(), kRelease);
+  }
+  ~BuilderRelease() override { std::filesystem::remove_all(folder_); }
+
+  std::string Input() const { return folder_ + "/input"; }
+  std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+
+  std::string folder_;
+};
+
+const char kPythonZip[] = R"(
+import os, sys, zipfile
+out = sys.stdout.buffer if sys.argv[1] == '-' else open(sys.argv[1], 'wb')
+with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+    for root, dirs, files in os.walk('.'):
+        dirs.sort()
+        for name in sorted(dirs) + sorted(files):
+            path = os.path.relpath(os.path.join(root, name), '.')
+            z.write(path, path)
+)";
+}  // namespace
+
+TEST_F(BuilderRelease, ArchivesOfTheCommonWritersBecomeSelfExtractors) {
+  struct Writer {
+    const char* name;
+    std::string command;  // run in the input folder; writes the archive to $OUT
+    bool hasManifest;
+  } writers[] = {
+      {"Info-ZIP zip", "zip -q -r \"$OUT\" .", false},
+      {"Info-ZIP zip to a pipe", "zip -q -r - . | cat > \"$OUT\"", false},
+      {"Python zipfile", "python3 -c \"$PY\" \"$OUT\"", false},
+      {"Python zipfile to a pipe", "python3 -c \"$PY\" - | cat > \"$OUT\"", false},
+      {"7-Zip", "7z a -tzip -bd -bso0 \"$OUT\" .", false},
+      {"bsdtar", "bsdtar --format zip -cf \"$OUT\" .", false},
+      {"bsdtar to a pipe", "bsdtar --format zip -cf - . | cat > \"$OUT\"", false},
+      {"fastjar", "fastjar cf \"$OUT\" .", true},
+  };
+  int n = 0;
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.name);
+    std::string zip = Path("writer" + std::to_string(++n) + ".zip");
+    std::string exe = Path("writer" + std::to_string(n) + ".exe");
+    BoundedRun made = RunTool({"sh", "-c", "cd " + Quoted(Input()) + " && " + w.command},
+                          {"OUT=" + zip, std::string("PY=") + kPythonZip});
+    ASSERT_EQ(made.exitStatus, 0) << made.out << made.err;
+    Tree tree = BuildVerifyExtract(zip, exe, Path("out"));
+    if (w.hasManifest) {
+      EXPECT_EQ(tree.count("META-INF/MANIFEST.MF"), 1u);
+      tree.erase("META-INF/");
+      tree.erase("META-INF/MANIFEST.MF");
+    }
+    EXPECT_EQ(tree, Expected(true));
+    EXPECT_EQ(ExtractUnderWine(exe, Path("wine-out")), Expected(false));
+  }
+}
+
+TEST_F(BuilderRelease, AFolderBecomesASelfExtractor) {
+  EXPECT_EQ(BuildVerifyExtract(Input(), Path("folder.exe"), Path("out")), Expected(true));
+  EXPECT_EQ(ExtractUnderWine(Path("folder.exe"), Path("wine-out")), Expected(false));
+  // Info-ZIP unzip reads the same archive.
+  BoundedRun tested = RunTool({"unzip", "-tq", Path("folder.exe")});
+  EXPECT_EQ(tested.exitStatus, 0) << tested.out << tested.err;
+
+  BoundedRun encrypted = RunTool({TARVEX_SFX_PATH, "build", "-o", Path("secret.exe"), "--password", "s\xC3\xA9same", Input()});
+  ASSERT_EQ(encrypted.exitStatus, 0) << encrypted.out << encrypted.err;
+  EXPECT_NE(encrypted.out.find(": OK ("), std::string::npos) << encrypted.out;
+  EXPECT_EQ(encrypted.out.find("checked only up to their encryption"), std::string::npos) << encrypted.out;
+  std::filesystem::remove_all(Path("out"));
+  BoundedRun extracted = RunTool({TARVEX_SFX_PATH, "extract", Path("secret.exe"), "-d", Path("out"), "-p", "s\xE9same"});
+  EXPECT_EQ(extracted.exitStatus, 0) << extracted.out << extracted.err;
+  EXPECT_EQ(ReadTree(Path("out")), Expected(true));
+}
+
+TEST_F(BuilderRelease, TheSameFolderGivesTheSameBytes) {
+  MakeTree(Path("again"), kRelease);
+  for (const auto& [path, content] : kRelease) {
+    struct timespec times[2] = {{1500000000, 0}, {1500000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (Path("again") + "/" + path).c_str(), times, 0), 0) << path;
+  }
+  const std::vector<std::string> epoch = {"SOURCE_DATE_EPOCH=1700000000"};
+  for (const char* name : {"input", "again"}) {
+    BoundedRun built = RunTool({TARVEX_SFX_PATH, "build", "-o", Path(std::string(name) + ".exe"), Path(name)}, epoch);
+    ASSERT_EQ(built.exitStatus, 0) << built.out << built.err;
+  }
+  EXPECT_EQ(ReadBytes(Path("input.exe")), ReadBytes(Path("again.exe")));
+  // Without SOURCE_DATE_EPOCH the files' own times go in, and the bytes differ.
+  BoundedRun own = RunTool({TARVEX_SFX_PATH, "build", "-o", Path("own.exe"), Path("again")});
+  ASSERT_EQ(own.exitStatus, 0) << own.out << own.err;
+  EXPECT_NE(ReadBytes(Path("own.exe")), ReadBytes(Path("again.exe")));
+}
+
+TEST_F(BuilderRelease, ASignedSelfExtractorStillPassesItsOwnChecks) {
+  BoundedRun certificate =
+      RunTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Tarvex Test Signer",
+           "-keyout", Path("key.pem"), "-out", Path("cert.pem")});
+  ASSERT_EQ(certificate.exitStatus, 0) << certificate.err;
+  auto sign = [&](const std::string& in, const std::string& out) {
+    BoundedRun signedRun = RunTool({"osslsigncode", "sign", "-certs", Path("cert.pem"), "-key", Path("key.pem"), "-n",
+                                "Tarvex test", "-in", in, "-out", out});
+    EXPECT_EQ(signedRun.exitStatus, 0) << signedRun.out << signedRun.err;
+  };
+
+  BoundedRun built = RunTool({TARVEX_SFX_PATH, "build", "-o", Path("plain.exe"), "--question", "Unzip the release?",
+                          "--question-buttons", "yes-no", Input()});
+  ASSERT_EQ(built.exitStatus, 0) << built.err;
+  EXPECT_EQ(built.err, "");
+  sign(Path("plain.exe"), Path("signed.exe"));
+  std::vector<uint8_t> plain = ReadBytes(Path("plain.exe")), signedFile = ReadBytes(Path("signed.exe"));
+  ASSERT_GT(signedFile.size(), plain.size() + 500) << "the certificate table follows the archive";
+  EXPECT_TRUE(std::equal(plain.begin() + 0x400, plain.end(), signedFile.begin() + 0x400))
+      << "signing changes only the PE headers before the stub's code and appends";
+
+  BoundedRun verified = RunTool({TARVEX_SFX_PATH, "verify", Path("signed.exe")});
+  EXPECT_EQ(verified.exitStatus, 0) << verified.out << verified.err;
+  std::filesystem::remove_all(Path("out"));
+  BoundedRun extracted = RunTool({TARVEX_SFX_PATH, "extract", Path("signed.exe"), "-d", Path("out")});
+  EXPECT_EQ(extracted.exitStatus, 0) << extracted.out << extracted.err;
+  EXPECT_EQ(ReadTree(Path("out")), Expected(true));
+
+  // Under Wine its first window is the start-up question, not a damage message; AUTO
+  // unzips past the certificate table to the end record.
+  const std::string exe = WriteRunFile("signed.exe", signedFile);
+  ScenarioResult start = RunScenario(StartLine(exe) + "window\npress 7\nexit\n");
+  EXPECT_FALSE(start.timedOut);
+  EXPECT_EQ(start.transcript,
+            BoxReport("Tarvex Self-Extractor", "none", {kYesButton, kNoButton}, "Unzip the release?") + "exit 0\n")
+      << start.errors;
+  EXPECT_EQ(ExtractUnderWine(exe, Path("wine-out")), Expected(false));
+
+  // Checked from offset 0, the checksum covers the headers that signing changes: the
+  // builder says so, and the signed copy reports itself damaged.
+  BoundedRun fromStart = RunTool({TARVEX_SFX_PATH, "build", "-o", Path("from-start.exe"), "--checksum-from-start", Input()});
+  ASSERT_EQ(fromStart.exitStatus, 0) << fromStart.err;
+  EXPECT_NE(fromStart.err.find("warning: --checksum-from-start"), std::string::npos) << fromStart.err;
+  sign(Path("from-start.exe"), Path("from-start-signed.exe"));
+  BoundedRun broken = RunTool({TARVEX_SFX_PATH, "verify", Path("from-start-signed.exe")});
+  EXPECT_EQ(broken.exitStatus, 1);
+  EXPECT_NE(broken.err.find("header corrupt"), std::string::npos) << broken.err;
+}

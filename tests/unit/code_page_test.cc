@@ -1,0 +1,56 @@
+// Names for the stub's ANSI calls: UTF-8 converted to the chosen Windows code page, and
+// every name the code page cannot hold refused with the character at fault.
+#include "builder/code_page.h"
+
+#include <gtest/gtest.h>
+
+TEST(CodePage, ConvertsUtf8ToTheCodePageOrSaysWhichCharacterIsMissing) {
+  struct Case {
+    int codePage;
+    std::string utf8;
+    std::string converted;  // the bytes expected, or
+    std::string refusal;    // a piece of the message
+  } cases[] = {
+      {1252, "readme.txt", "readme.txt", ""},
+      {1252, "caf\xC3\xA9/Stra\xC3\x9F" "e.txt", "caf\xE9/Stra\xDF" "e.txt", ""},
+      {1252, "\xE2\x82\xAC and \xC5\x93", "\x80 and \x9C", ""},  // euro sign, oe ligature
+      {1250, "\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xA3\xF3" "d\x9F", ""},   // Polish "Lodz"
+      {1251, "\xD0\x9C\xD0\xB8\xD1\x80", "\xCC\xE8\xF0", ""},          // Cyrillic "Mir"
+      {1253, "\xCE\xB1\xCE\xB2", "\xE1\xE2", ""},                      // Greek alpha beta
+      {1252, "\xD0\x9C\xD0\xB8\xD1\x80.txt", "", "\"\xD0\x9C\" has no character in code page 1252"},
+      {1252, "a\xE6\x97\xA5.txt", "", "\"\xE6\x97\xA5\" has no character in code page 1252"},
+      {1251, "caf\xC3\xA9", "", "\"\xC3\xA9\" has no character in code page 1251"},
+      {1252, "caf\xE9", "", "not UTF-8"},
+      {437, "readme.txt", "", "code page 437 is not one of 874, 1250"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    std::string converted, error;
+    bool ok = ConvertToCodePage(c.utf8, c.codePage, &converted, &error);
+    EXPECT_EQ(ok, c.refusal.empty()) << error;
+    if (ok) {
+      EXPECT_EQ(converted, c.converted);
+    } else {
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(CodePage, TellsWellFormedUtf8) {
+  struct Case {
+    std::string text;
+    bool utf8;
+  } cases[] = {
+      {"", true},
+      {"plain", true},
+      {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true},  // two, three and four bytes
+      {"\xE9t\xE9", false},                           // Latin-1
+      {"\xC3", false},                                // cut short
+      {"\xC0\xAF", false},                            // overlong "/"
+      {"\xE0\x80\xAF", false},                        // overlong "/" in three bytes
+      {"\xED\xA0\x80", false},                        // a surrogate
+      {"\xF4\x90\x80\x80", false},                    // past U+10FFFF
+      {"\x82\xA0", false},                            // a continuation byte first
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsUtf8(c.text), c.utf8) << c.text;
+}

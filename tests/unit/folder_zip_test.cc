@@ -1,0 +1,197 @@
+// Zipping a folder: the order, folder entries, stored and deflated entries, names in the
+// code page, the times (from the files or SOURCE_DATE_EPOCH) and reproducible bytes,
+// encryption, and the paths refused with what is wrong with them.
+#include "builder/folder_zip.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <random>
+
+#include "builder/archive_checks.h"
+#include "builder/zip_archive.h"
+#include "unit/round_trip.h"
+#include "unit/test_files.h"
+
+namespace {
+std::string Noise(size_t size) {
+  std::mt19937 random(7);
+  std::string bytes(size, 0);
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+const Tree kSample = {
+    {"b.txt", std::string(2000, 'b')},
+    {"a/z.txt", "zzz zzz zzz zzz zzz zzz\n"},
+    {"a/b/", ""},
+    {"a-b.txt", "dash dash dash dash dash\n"},
+    {"empty.txt", ""},
+    {"noise.bin", Noise(4096)},
+    {"docs/caf\xC3\xA9.txt", "Caf\xC3\xA9 au lait, caf\xC3\xA9 au lait, caf\xC3\xA9 au lait.\n"},
+};
+
+bool Zip(const std::string& folder, const FolderZipOptions& options, std::vector<uint8_t>* zip, std::string* error) {
+  return ZipFolder(folder, options, zip, error);
+}
+
+std::vector<uint8_t> ZipOf(const std::string& folder, const FolderZipOptions& options = FolderZipOptions()) {
+  std::vector<uint8_t> zip;
+  std::string error;
+  EXPECT_TRUE(Zip(folder, options, &zip, &error)) << error;
+  return zip;
+}
+
+ZipArchive Directory(const std::vector<uint8_t>& zip) {
+  ZipArchive archive;
+  std::string error;
+  EXPECT_TRUE(ReadZipArchive(zip, &archive, &error)) << error;
+  return archive;
+}
+
+void SetModified(const std::string& root, int64_t time) {
+  for (const auto& [path, content] : ReadTree(root)) {
+    struct timespec times[2] = {{static_cast<time_t>(time), 0}, {static_cast<time_t>(time), 0}};
+    utimensat(AT_FDCWD, (root + "/" + path).c_str(), times, 0);
+  }
+}
+}  // namespace
+
+TEST(FolderZip, EntriesInPathOrderWithFoldersAndTheSmallerOfStoredAndDeflated) {
+  TempDir dir;
+  MakeTree(dir.File("in"), kSample);
+  std::vector<uint8_t> zip = ZipOf(dir.File("in"));
+  ZipArchive archive = Directory(zip);
+  struct Expected {
+    const char* name;
+    uint16_t method;
+  } expected[] = {
+      {"a/", 0}, {"a/b/", 0}, {"a/z.txt", 8}, {"a-b.txt", 8}, {"b.txt", 8},
+      {"docs/", 0}, {"docs/caf\xE9.txt", 8}, {"empty.txt", 0}, {"noise.bin", 0},
+  };
+  ASSERT_EQ(archive.entries.size(), std::size(expected));
+  for (size_t i = 0; i < archive.entries.size(); ++i) {
+    EXPECT_EQ(archive.entries[i].name, expected[i].name);
+    EXPECT_EQ(archive.entries[i].method, expected[i].method) << expected[i].name;
+    EXPECT_EQ(archive.entries[i].flags, 0) << expected[i].name;
+  }
+  std::string error;
+  EXPECT_TRUE(CheckArchiveForStub(zip, archive, &error)) << error;
+
+  Tree extracted = kSample;
+  extracted.erase("docs/caf\xC3\xA9.txt");
+  extracted["docs/caf\xE9.txt"] = kSample.at("docs/caf\xC3\xA9.txt");
+  extracted["a/"] = extracted["docs/"] = "";
+  RoundTrip trip = BuildAndExtract(zip);
+  EXPECT_EQ(trip.code, 0) << trip.error;
+  EXPECT_EQ(trip.tree, extracted);
+}
+
+TEST(FolderZip, TimesComeFromTheFilesOrSourceDateEpoch) {
+  TempDir dir;
+  MakeTree(dir.File("one"), kSample);
+  MakeTree(dir.File("two"), kSample);
+  SetModified(dir.File("one"), 1600000000);
+  SetModified(dir.File("two"), 1700000000);
+  EXPECT_NE(ZipOf(dir.File("one")), ZipOf(dir.File("two")));
+  ZipArchive fromFiles = Directory(ZipOf(dir.File("two")));
+  EXPECT_EQ(uint32_t{fromFiles.entries[0].date} << 16 | fromFiles.entries[0].time, DosDateTime(1700000000, false));
+
+  FolderZipOptions epoch;
+  epoch.fixedTimeSet = true;
+  epoch.fixedTime = 1234567890;  // 2009-02-13 23:31:30 UTC
+  std::vector<uint8_t> zip = ZipOf(dir.File("one"), epoch);
+  EXPECT_EQ(zip, ZipOf(dir.File("two"), epoch));
+  for (const ZipEntry& entry : Directory(zip).entries) {
+    EXPECT_EQ(entry.date, (29 << 9) | (2 << 5) | 13) << entry.name;
+    EXPECT_EQ(entry.time, (23 << 11) | (31 << 5) | 15) << entry.name;
+  }
+}
+
+TEST(FolderZip, DosTimesAreHeldToTheirRange) {
+  struct Case {
+    int64_t time;
+    uint32_t stamp;
+  } cases[] = {
+      {0, 1u << 21 | 1u << 16},                         // 1970: the first DOS day
+      {315532800, 1u << 21 | 1u << 16},                 // 1980-01-01 00:00:00
+      {1700000001, 43u << 25 | 11u << 21 | 14u << 16 | 22u << 11 | 13u << 5 | 10},  // odd seconds go down
+      {4354819200, 127u << 25 | 12u << 21 | 31u << 16 | 23u << 11 | 59u << 5 | 29},  // 2108: the last DOS day
+  };
+  for (const Case& c : cases) EXPECT_EQ(DosDateTime(c.time, true), c.stamp) << c.time;
+  int64_t time;
+  std::string error;
+  EXPECT_TRUE(ParseSourceDateEpoch("1700000000", &time, &error));
+  EXPECT_EQ(time, 1700000000);
+  for (const char* bad : {"", "-5", "12s", "1e9", " 1"}) EXPECT_FALSE(ParseSourceDateEpoch(bad, &time, &error)) << bad;
+}
+
+TEST(FolderZip, APasswordEncryptsEveryFile) {
+  TempDir dir;
+  MakeTree(dir.File("in"), kSample);
+  FolderZipOptions options;
+  options.password = "s\xC3\xA9same";
+  std::vector<uint8_t> zip = ZipOf(dir.File("in"), options);
+  for (const ZipEntry& entry : Directory(zip).entries) {
+    bool folder = entry.name.back() == '/';
+    EXPECT_EQ(entry.flags, folder ? 0 : 1) << entry.name;
+    if (entry.method == 0 && !folder) {
+      EXPECT_EQ(entry.compressedSize, entry.uncompressedSize + 12) << entry.name;
+    }
+  }
+  RoundTrip right = BuildAndExtract(zip, "s\xE9same");  // what the user types on Windows
+  EXPECT_EQ(right.code, 0) << right.error;
+  EXPECT_EQ(right.tree.size(), kSample.size() + 2);
+  EXPECT_EQ(right.tree.at("noise.bin"), kSample.at("noise.bin"));
+  RoundTrip wrong = BuildAndExtract(zip, "s\xC3\xA9same");
+  EXPECT_EQ(wrong.error, "Incorrect password specified");
+
+  options.password = "\xE2\x98\x83";  // a snowman has no place in code page 1252
+  std::string error;
+  EXPECT_FALSE(Zip(dir.File("in"), options, &zip, &error));
+  EXPECT_NE(error.find("the password: "), std::string::npos) << error;
+}
+
+TEST(FolderZip, LinksAreZippedAsWhatTheyPointTo) {
+  TempDir dir;
+  MakeTree(dir.File("in"), {{"real/data.txt", "the data\n"}});
+  ASSERT_EQ(symlink("real/data.txt", dir.File("in/link.txt").c_str()), 0);
+  ASSERT_EQ(symlink("real", dir.File("in/alias").c_str()), 0);
+  RoundTrip trip = BuildAndExtract(ZipOf(dir.File("in")));
+  EXPECT_EQ(trip.tree, (Tree{{"alias/", ""}, {"alias/data.txt", "the data\n"}, {"link.txt", "the data\n"},
+                             {"real/", ""}, {"real/data.txt", "the data\n"}}));
+}
+
+TEST(FolderZip, RefusesWhatWindowsCannotHoldNamingThePath) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& in)> make;
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {"a name outside the code page", [](auto& in) { MakeTree(in, {{"\xE6\x97\xA5.txt", "x"}}); },
+       "\xE6\x97\xA5.txt", "\"\xE6\x97\xA5\" has no character in code page 1252"},
+      {"a backslash", [](auto& in) { MakeTree(in, {{"a\\b.txt", "x"}}); }, "a\\b.txt", "backslash"},
+      {"a question mark", [](auto& in) { MakeTree(in, {{"sub/what?.txt", "x"}}); }, "sub/what?.txt", "\"?\""},
+      {"a name of 201 bytes", [](auto& in) { MakeTree(in, {{std::string(100, 'd') + "/" + std::string(100, 'f'), ""}}); },
+       std::string(100, 'd') + "/" + std::string(100, 'f'), "longer than 200 bytes"},
+      {"a pipe", [](auto& in) { MakeTree(in, {{"sub/", ""}}), mkfifo((in + "/sub/pipe").c_str(), 0600); },
+       "sub/pipe", "neither a file nor a folder"},
+      {"a link loop", [](auto& in) { MakeTree(in, {{"sub/", ""}}), symlink("..", (in + "/sub/up").c_str()); },
+       "sub/up", "leads back to a folder above it"},
+      {"a dangling link", [](auto& in) { MakeTree(in, {{"sub/", ""}}), symlink("gone", (in + "/sub/x").c_str()); },
+       "sub/x", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    c.make(dir.File("in"));
+    std::vector<uint8_t> zip;
+    std::string error;
+    EXPECT_FALSE(Zip(dir.File("in"), FolderZipOptions(), &zip, &error)) << c.what;
+    EXPECT_EQ(error.rfind(dir.File("in") + "/" + c.path + ": ", 0), 0u) << c.what << ": " << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+  }
+}

@@ -1,0 +1,14 @@
+// Folder trees for the builder's tests: made from a list of paths and contents, and read
+// back into the same form, so a test compares what went in with what came out.
+#pragma once
+
+#include <map>
+#include <string>
+
+// Relative path -> content; a path ending in "/" is a folder (its content is ignored).
+using Tree = std::map<std::string, std::string>;
+
+// Creates every folder and file of the tree below root (which may exist already).
+void MakeTree(const std::string& root, const Tree& tree);
+// Everything below root in the same form (folders with "/", their content "").
+Tree ReadTree(const std::string& root);

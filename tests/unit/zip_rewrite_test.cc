@@ -1,0 +1,167 @@
+// Rewriting archives the stub cannot walk as they are: streamed entries (sizes after the
+// data, descriptors with and without signature), data in front of the archive, UTF-8
+// names. The compressed data is copied unchanged; what cannot be fixed is refused.
+#include "builder/zip_rewrite.h"
+
+#include <gtest/gtest.h>
+
+#include "builder/archive_checks.h"
+#include "unit/extraction_fixture.h"
+#include "unit/round_trip.h"
+#include "unit/zip_writer.h"
+
+namespace {
+const std::string kText = "A line of text that Deflate can shrink. A line of text.\n";
+
+TestEntry Streamed(TestEntry entry) {
+  entry.flags |= 0x8;
+  entry.zeroLocalSizes = true;
+  entry.descriptor = true;
+  return entry;
+}
+
+// A streamed entry whose descriptor has no signature: CRC and sizes only, 12 bytes.
+TestEntry StreamedWithoutSignature(const std::string& name, const std::string& data) {
+  TestEntry entry = MakeEntry(name, data);
+  std::vector<uint8_t> deflated = DeflateRaw(data);
+  entry.flags = 0x8;
+  entry.zeroLocalSizes = true;
+  entry.compressedSize = static_cast<uint32_t>(deflated.size());
+  entry.rawData = deflated;
+  uint32_t fields[] = {Crc32Of(data), static_cast<uint32_t>(deflated.size()), static_cast<uint32_t>(data.size())};
+  for (uint32_t field : fields)
+    for (int i = 0; i < 4; ++i) entry.rawData->push_back(static_cast<uint8_t>(field >> (8 * i)));
+  return entry;
+}
+
+TestEntry Folder(const std::string& name) { return MakeEntry(name, "", 0); }
+
+std::vector<uint8_t> Prefixed(const std::string& prefix, std::vector<uint8_t> zip) {
+  zip.insert(zip.begin(), prefix.begin(), prefix.end());
+  return zip;
+}
+
+std::vector<uint8_t> Walkable(std::vector<uint8_t> zip, std::string* error) {
+  ZipArchive archive;
+  return MakeArchiveWalkable(&zip, 1252, &archive, error) ? zip : std::vector<uint8_t>();
+}
+}  // namespace
+
+TEST(ZipRewrite, MakesWhatStreamingWritersAndPrefixesLeaveExtractable) {
+  TestEntry utf8Flagged = MakeEntry("caf\xC3\xA9/cr\xC3\xA8me.txt", kText);
+  utf8Flagged.flags = 0x800;
+  TestArchiveOptions counted;
+  counted.prefix.assign(3000, 'M');  // offsets count from the start of the file
+  TestArchiveOptions commented;
+  commented.comment = "release 1.0";
+  const Tree plain = {{"docs/", ""}, {"docs/a.txt", kText}, {"b.txt", kText + kText}};
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> zip;
+    Tree tree;
+  } cases[] = {
+      {"signed descriptors",
+       MakeZip({Streamed(Folder("docs/")), Streamed(MakeEntry("docs/a.txt", kText)),
+                Streamed(MakeEntry("b.txt", kText + kText))}),
+       plain},
+      {"descriptors without signature",
+       MakeZip({Folder("docs/"), StreamedWithoutSignature("docs/a.txt", kText),
+                StreamedWithoutSignature("b.txt", kText + kText)}),
+       plain},
+      {"a stored streamed entry", MakeZip({Streamed(MakeEntry("s.txt", kText, 0))}), {{"s.txt", kText}}},
+      {"data in front that the offsets do not count",
+       Prefixed(std::string(5000, 'P'), MakeZip({Folder("docs/"), MakeEntry("docs/a.txt", kText),
+                                                 MakeEntry("b.txt", kText + kText)})),
+       plain},
+      {"data in front that the offsets count",
+       MakeZip({Folder("docs/"), MakeEntry("docs/a.txt", kText), Streamed(MakeEntry("b.txt", kText + kText))},
+               counted),
+       plain},
+      {"data in front and streamed, with a comment",
+       Prefixed("#!/bin/sh\nexit 0\n", MakeZip({Folder("docs/"), Streamed(MakeEntry("docs/a.txt", kText)),
+                                                StreamedWithoutSignature("b.txt", kText + kText)},
+                                               commented)),
+       plain},
+      {"UTF-8 names, flagged", MakeZip({utf8Flagged}), {{"caf\xE9/", ""}, {"caf\xE9/cr\xE8me.txt", kText}}},
+      {"UTF-8 names, not flagged", MakeZip({MakeEntry("na\xC3\xAFve.txt", kText)}), {{"na\xEFve.txt", kText}}},
+      {"names already in the code page", MakeZip({MakeEntry("na\xEFve.txt", kText)}), {{"na\xEFve.txt", kText}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RoundTrip trip = BuildAndExtract(c.zip);
+    EXPECT_EQ(trip.code, 0) << trip.error;
+    EXPECT_EQ(trip.tree, c.tree);
+  }
+}
+
+TEST(ZipRewrite, CopiesTheCompressedDataAndPutsTheRealSizesInTheLocalHeaders) {
+  std::vector<uint8_t> input =
+      Prefixed("JUNK", MakeZip({Streamed(MakeEntry("a.txt", kText)), StreamedWithoutSignature("b.txt", kText + "b")}));
+  std::string error;
+  std::vector<uint8_t> clean = Walkable(input, &error);
+  ASSERT_FALSE(clean.empty()) << error;
+  ZipArchive before, after;
+  std::vector<uint8_t> unprefixed(input.begin() + 4, input.end());
+  ASSERT_TRUE(ReadZipArchive(unprefixed, &before, &error)) << error;
+  ASSERT_TRUE(ReadZipArchive(clean, &after, &error)) << error;
+  ASSERT_EQ(after.entries.size(), 2u);
+  EXPECT_EQ(after.entries[0].localHeaderOffset, 0u);
+  for (size_t i = 0; i < 2; ++i) {
+    const ZipEntry& was = before.entries[i];
+    const ZipEntry& is = after.entries[i];
+    EXPECT_EQ(is.localFlags, 0);
+    EXPECT_EQ(is.localCrc, was.crc);
+    EXPECT_EQ(is.localCompressedSize, was.compressedSize);
+    EXPECT_EQ(is.localUncompressedSize, was.uncompressedSize);
+    EXPECT_TRUE(std::equal(clean.begin() + is.dataOffset, clean.begin() + is.dataOffset + is.compressedSize,
+                           unprefixed.begin() + was.dataOffset));
+  }
+  EXPECT_TRUE(CheckArchiveForStub(clean, after, &error)) << error;
+  // An archive the stub can walk already is not touched.
+  EXPECT_EQ(Walkable(clean, &error), clean);
+}
+
+TEST(ZipRewrite, AnEncryptedStreamedEntryKeepsItsDescriptorForThePasswordCheck) {
+  TestEntry secret = EncryptedEntry("secret.txt", kText, "pw", /*descriptor=*/true);
+  secret.zeroLocalSizes = true;
+  std::string error;
+  std::vector<uint8_t> clean = Walkable(MakeZip({secret, Streamed(MakeEntry("open.txt", kText))}), &error);
+  ASSERT_FALSE(clean.empty()) << error;
+  ZipArchive archive;
+  ASSERT_TRUE(ReadZipArchive(clean, &archive, &error)) << error;
+  EXPECT_EQ(archive.entries[0].localFlags, 0x9);
+  EXPECT_EQ(archive.entries[0].localCompressedSize, archive.entries[0].compressedSize);
+  EXPECT_EQ(archive.entries[1].localFlags, 0);
+
+  RoundTrip trip = BuildAndExtract(clean, "pw");
+  EXPECT_EQ(trip.code, 0) << trip.error;
+  EXPECT_EQ(trip.tree, (Tree{{"secret.txt", kText}, {"open.txt", kText}}));
+}
+
+TEST(ZipRewrite, RefusesWhatRewritingCannotFixNamingTheEntry) {
+  TestEntry method = Streamed(MakeEntry("bz.txt", kText));
+  method.method = 12;
+  method.rawData = std::vector<uint8_t>{1, 2, 3};
+  TestEntry zip64 = MakeEntry("big.bin", kText);
+  zip64.uncompressedSize = 0xFFFFFFFF;
+  std::vector<uint8_t> otherLocalName = MakeZip({Streamed(MakeEntry("a.txt", kText))});
+  otherLocalName[30] = 'b';
+  TestEntry unsafe = Streamed(MakeEntry("../up.txt", kText));
+  TestEntry notInCodePage = MakeEntry("\xE6\x97\xA5.txt", kText);
+  notInCodePage.flags = 0x800;
+  struct Case {
+    std::vector<uint8_t> zip;
+    std::string message;
+  } cases[] = {
+      {MakeZip({method}), "entry \"bz.txt\": compression method 12"},
+      {MakeZip({zip64}), "entry \"big.bin\": uses Zip64"},
+      {otherLocalName, "entry \"a.txt\": its local header and the central directory disagree"},
+      {MakeZip({unsafe}), "entry \"../up.txt\": unsafe name"},
+      {MakeZip({notInCodePage}), "entry \"\xE6\x97\xA5.txt\": \"\xE6\x97\xA5\" has no character in code page 1252"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_TRUE(Walkable(c.zip, &error).empty());
+    EXPECT_EQ(error.compare(0, c.message.size(), c.message), 0) << error;
+  }
+}
