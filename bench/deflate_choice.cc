@@ -1,8 +1,7 @@
-// Which Deflate compressor the builder uses for folders: zlib at level 9, libdeflate at
-// levels 9 and 12, and zopfli, each file compressed on its own as the builder does (kept
-// stored when Deflate does not shrink it), on examples/demo and on a generated tree of
-// about 10 MB of text, source-like lines, binary tables and random bytes.
-// Prints the total size, its ratio to zlib -9 and the time. Usage: deflate_choice [demo folder]
+// Which Deflate compressor the builder uses for folders: zlib -9, libdeflate 9 and 12,
+// and zopfli, each file compressed on its own and kept stored when that is smaller, on
+// examples/demo and a generated 10 MB tree (text, source-like lines, tables, random).
+// Prints total size, ratio to zlib -9 and time. Usage: deflate_choice [demo folder]
 #include <stdio.h>
 #include <zlib.h>
 

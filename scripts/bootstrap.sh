@@ -5,7 +5,8 @@ set -eu
 
 packages="cmake make ninja-build g++ clang libclang-rt-14-dev llvm zlib1g-dev libgtest-dev
  g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 wine wine32:i386 wine64
- zip unzip xvfb xauth x11-apps netpbm"
+ zip unzip xvfb xauth x11-apps netpbm
+ libdeflate-dev libzopfli-dev p7zip-full libarchive-tools fastjar python3 openssl osslsigncode"
 
 missing=""
 for p in $packages; do

@@ -3,6 +3,8 @@
 # password-protected self-extractor runs under Wine on a virtual X display while the test
 # driver steers it, and the screen is saved at each step as a PNG: the main dialog, the
 # password dialog, the progress bar in the middle of a run, and the result box.
+# Under Wine 8 on Xvfb the windows that the dialog owns (the password dialog, message
+# boxes) may come out black; the driver's transcript, printed at the end, shows them.
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]   (default OUT_DIR: BUILD_DIR/screenshots)
 set -eu
 BUILD_DIR="${1:-build}"
@@ -42,9 +44,6 @@ xvfb_pid=$!
 export DISPLAY="$display"
 export WINEPREFIX="$BUILD_DIR/wineprefix-screens"
 . "$root/scripts/wine_env.sh"
-# A Wine desktop of its own draws the captions and keeps every window in one X window.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null 2>&1
 
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 cat > "$work/scenario.txt" <<SCENARIO
@@ -81,11 +80,12 @@ shoot() {
     [ "$tries" -gt 600 ] && { echo "screenshots: no \"$2\" in the transcript" >&2; return 1; }
     sleep 0.1
   done
-  xwd -root -display "$display" -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shots/$1.png"
+  xwd -root -screen -display "$display" -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shots/$1.png"
   echo "  $shots/$1.png"
 }
 
-timeout 120 wine "$BUILD_DIR/windows/wine_driver.exe" "$(winpath "$work/scenario.txt")" \
+# A Wine desktop of its own draws the captions and keeps every window in one X window.
+timeout 120 wine explorer /desktop=shots,800x600 "$BUILD_DIR/windows/wine_driver.exe" "$(winpath "$work/scenario.txt")" \
   > "$work/transcript.txt" 2>&1 &
 driver_pid=$!
 echo "Screenshots:"
@@ -95,3 +95,5 @@ shoot 3-progress-bar "text 2 "
 shoot 4-result-box "text 65535"
 wait "$driver_pid" || { cat "$work/transcript.txt" >&2; exit 1; }
 driver_pid=""
+echo "What the driver saw:"
+grep -v '^text ' "$work/transcript.txt"

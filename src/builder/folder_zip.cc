@@ -134,8 +134,8 @@ bool ReadWholeFile(const std::string& path, uint64_t expectedSize, std::vector<u
   return true;
 }
 
+// CrcTable is built once per zip, in ZipFolder.
 uint32_t CrcOf(const std::vector<uint8_t>& data) {
-  BuildCrcTable();
   RunningCrc = 0xFFFFFFFF;
   CrcUpdate(data.data(), static_cast<uint32_t>(data.size()));
   return ~RunningCrc;
@@ -190,6 +190,7 @@ bool ZipFolder(const std::string& folder, const FolderZipOptions& options, std::
   uint64_t total = 0, done = 0;
   for (const FolderItem& item : items) total += item.size;
 
+  BuildCrcTable();
   Compressor compressor;
   if (!compressor.handle) {
     *error = "out of memory";

@@ -25,41 +25,49 @@
 #include "platform/win32.h"
 
 namespace {
-const char kUsage[] =
+// The help texts: the overview, then one per command; `--help` shows them all, and
+// `COMMAND --help` (or `help COMMAND`) shows that command's alone.
+const char kOverview[] =
     "usage: tarvex-sfx build [options] -o OUT.exe INPUT.zip|FOLDER\n"
     "       tarvex-sfx info FILE.exe\n"
     "       tarvex-sfx verify FILE.exe [--password PW]\n"
     "       tarvex-sfx extract FILE.exe -d DIR [--password PW] [--overwrite | --never-overwrite]\n"
-    "       tarvex-sfx --help | --version\n"
+    "       tarvex-sfx [COMMAND] --help | --version\n"
     "\n"
     "Makes self-extracting archives for Windows from ZIP archives or folders, and checks them.\n"
+    "Exit codes: 0 success, 1 failure, 2 a wrong command line.\n"
     "\n"
     "commands:\n"
     "  build    make OUT.exe from the stub and INPUT.zip or FOLDER, then verify it\n"
     "  info     print the header fields, the flags and the option strings\n"
-    "  verify   run the self-extractor's own start-up checks on the file, then test-extract\n"
-    "           every entry (decode and CRC check, nothing written); without a password\n"
-    "           encrypted entries are checked only up to their encryption\n"
-    "  extract  unzip the self-extractor into DIR with its own extraction code\n"
+    "  verify   run the self-extractor's own start-up checks, then test-extract every entry\n"
+    "  extract  unzip the self-extractor into DIR with its own extraction code\n";
+
+const char kBuildHelp[] =
+    "build [options] -o OUT.exe INPUT.zip|FOLDER\n"
+    "  Writes the stub, the option strings and the archive to OUT.exe, then runs verify\n"
+    "  on it (with the password of --password).\n"
     "\n"
-    "build input:\n"
     "  INPUT.zip  any ZIP archive; one the self-extractor cannot read as it is (streamed,\n"
-    "             with sizes only after the data; data before the archive; UTF-8 names)\n"
-    "             is rewritten without recompressing\n"
+    "             with sizes only after the data; data before or zero bytes after the\n"
+    "             archive; UTF-8 names) is rewritten without recompressing. Refused, with\n"
+    "             the entry's name: Zip64, methods other than stored and Deflate, strong\n"
+    "             encryption, names longer than 200 bytes or leaving the unzip folder\n"
     "  FOLDER     its contents are zipped: sorted by path, folders (also empty ones)\n"
-    "             included, Deflate at the highest level or stored, times from the files\n"
-    "             or, when SOURCE_DATE_EPOCH is set, that time (UTC) for every entry, so\n"
-    "             the same folder always gives the same bytes\n"
+    "             included, Deflate at the highest level or stored when that is smaller,\n"
+    "             symbolic links followed; times from the files, or from\n"
+    "             SOURCE_DATE_EPOCH (seconds since 1970, UTC) for every entry when it is\n"
+    "             set, so that the same folder always gives the same bytes\n"
     "\n"
-    "build options:\n"
     "  -o, --output FILE            the self-extractor to write\n"
     "  -p, --password PW            FOLDER only: encrypt every file with traditional ZIP\n"
-    "                               encryption (weak; the archive stays readable by\n"
-    "                               every unzip program); the output then differs per build\n"
-    "      --codepage CP            Windows code page the target machines use for file\n"
-    "                               names (default 1252, Western; also 874, 1250, 1251,\n"
-    "                               1253, 1254, 1256, 1257); UTF-8 names are converted to\n"
-    "                               it and a name it cannot hold is refused\n"
+    "                               encryption (weak, but every unzip program reads it);\n"
+    "                               the output then differs from build to build\n"
+    "      --codepage CP            the Windows code page of the machines that will run\n"
+    "                               OUT.exe (default 1252, Western; also 874, 1250, 1251,\n"
+    "                               1253, 1254, 1256, 1257): UTF-8 names and the password\n"
+    "                               are converted to it, and a name it cannot hold is\n"
+    "                               refused with its path\n"
     "  -f, --default-folder DIR     folder offered for unzipping (\".\": the program's own\n"
     "                               folder; default: the user's temporary folder)\n"
     "  -q, --question TEXT          ask TEXT before the dialog opens\n"
@@ -74,21 +82,66 @@ const char kUsage[] =
     "      --password-protected     ask for the password before unzipping (set by itself\n"
     "                               when an entry is encrypted)\n"
     "      --no-checksum            write no image checksum\n"
-    "      --checksum-from-start    checksum from offset 0 instead of after the PE headers\n"
-    "                               (a later Authenticode signature then breaks the check;\n"
-    "                               the default range leaves the PE headers out, so a\n"
-    "                               file signed with osslsigncode still passes its checks)\n"
-    "\n"
-    "extract options:\n"
+    "      --checksum-from-start    checksum from offset 0 instead of after the PE headers;\n"
+    "                               an Authenticode signature added later then breaks the\n"
+    "                               check (the default range leaves the PE headers out, so\n"
+    "                               a copy signed with osslsigncode still passes)\n";
+
+const char kInfoHelp[] =
+    "info FILE.exe\n"
+    "  Prints the header fields, the flags and the option strings of a self-extractor.\n";
+
+const char kVerifyHelp[] =
+    "verify FILE.exe [--password PW]\n"
+    "  Runs the self-extractor's own start-up checks on the file (image checksum, end\n"
+    "  record, entry point, completeness), then test-extracts every entry: decodes it and\n"
+    "  checks its CRC-32, writing nothing. Without a password encrypted entries are\n"
+    "  checked only up to their encryption.\n"
+    "  -p, --password PW            the password of encrypted entries\n";
+
+const char kExtractHelp[] =
+    "extract FILE.exe -d DIR [--password PW] [--overwrite | --never-overwrite]\n"
+    "  Unzips the self-extractor into DIR with its own extraction code, as it would on\n"
+    "  Windows; names are written byte for byte as stored (in the Windows code page the\n"
+    "  self-extractor was built for).\n"
     "  -d, --directory DIR          the folder to unzip to (made if missing)\n"
-    "  -p, --password PW            password of encrypted entries (also for verify)\n"
+    "  -p, --password PW            the password of encrypted entries\n"
     "      --overwrite              replace existing files\n"
     "      --never-overwrite        keep existing files and skip those entries\n"
     "                               (neither: ask on the terminal; without a terminal an\n"
-    "                               existing file ends the run)\n"
-    "\n"
+    "                               existing file ends the run)\n";
+
+const char kGeneralHelp[] =
     "  -h, --help                   show this help\n"
     "      --version                show the version\n";
+
+struct CommandHelp {
+  const char* command;
+  const char* text;
+};
+const CommandHelp kCommandHelp[] = {
+    {"build", kBuildHelp}, {"info", kInfoHelp}, {"verify", kVerifyHelp}, {"extract", kExtractHelp}};
+
+int ShowHelp(const std::string& command) {
+  for (const CommandHelp& help : kCommandHelp) {
+    if (command == help.command) {
+      printf("usage: tarvex-sfx %s", help.text);
+      return 0;
+    }
+  }
+  fputs(kOverview, stdout);
+  for (const CommandHelp& help : kCommandHelp) printf("\n%s", help.text);
+  printf("\n%s", kGeneralHelp);
+  return 0;
+}
+
+// "--help" anywhere after the command; "-h" only right after it (later it may be a value).
+bool AsksForHelp(int argc, char** argv) {
+  if (argc > 2 && !strcmp(argv[2], "-h")) return true;
+  for (int i = 2; i < argc; ++i)
+    if (!strcmp(argv[i], "--help")) return true;
+  return false;
+}
 
 int Usage(const char* problem) {
   if (problem) fprintf(stderr, "tarvex-sfx: %s\n", problem);
@@ -375,10 +428,9 @@ int Info(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage("a command is needed");
   const std::string command = argv[1];
-  if (command == "--help" || command == "-h" || command == "help") {
-    fputs(kUsage, stdout);
-    return 0;
-  }
+  if (command == "--help" || command == "-h") return ShowHelp("");
+  if (command == "help") return ShowHelp(argc > 2 ? argv[2] : "");
+  if (AsksForHelp(argc, argv)) return ShowHelp(command);
   if (command == "--version") {
     printf("tarvex-sfx %s (stub %zu bytes)\n", TARVEX_VERSION, StubImageSize);
     return 0;

@@ -46,7 +46,7 @@ bool ZipOutput::Add(const OutputEntry& entry, const uint8_t* data, size_t size, 
   uint64_t localSize = 30 + entry.name.size() + entry.localExtra.size() + size + (descriptor ? 16 : 0);
   uint64_t centralSize = 46 + entry.name.size() + entry.centralExtra.size() + entry.comment.size();
   if (entries_ >= kMostEntries || zip_.size() + localSize + central_.size() + centralSize + 22 > kLargestArchive) {
-    *error = "entry \"" + entry.name + "\": the archive would grow past 4 GiB or 65535 entries";
+    *error = "entry \"" + entry.name + "\": the archive would grow past 4 GiB or 65534 entries (no Zip64)";
     return false;
   }
   if (entry.name.size() > 0xFFFF || entry.localExtra.size() > 0xFFFF || entry.centralExtra.size() > 0xFFFF ||

@@ -24,7 +24,7 @@ class ZipOutput {
  public:
   // Appends an entry whose data, as stored (compressed, and encrypted with its 12-byte
   // header when flag bit 0 is set), is data[0, size). False when the archive would need
-  // Zip64 (4 GiB, 65535 entries).
+  // Zip64 (4 GiB, more than 65534 entries).
   bool Add(const OutputEntry& entry, const uint8_t* data, size_t size, std::string* error);
   // Appends the central directory and the end record and hands over the archive.
   bool Finish(const std::string& comment, std::vector<uint8_t>* zip, std::string* error);

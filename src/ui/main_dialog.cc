@@ -24,11 +24,6 @@ const int kCaptionSize = kPathCapacity + 40;  // "Tarvex Self-Extractor - " and 
 const int kFolderLimit = 260;
 const UINT_PTR kMeterTimerId = 69;
 
-void ShowControl(HWND dialog, int id, int how) {
-  HWND control = GetDlgItem(dialog, id);
-  if (control) ShowWindow(control, how);
-}
-
 bool HasFolderBrowser() {
   return HasNewShell && ShellModule.browseForFolder && ShellModule.getMalloc && ShellModule.getPathFromIdList;
 }
@@ -67,7 +62,7 @@ BOOL InitialiseMainDialog(HWND dialog) {
     if (browse) DestroyWindow(browse);
   }
   SendDlgItemMessageA(dialog, IDC_OVERWRITE, BM_SETCHECK, OverwriteAll ? BST_CHECKED : BST_UNCHECKED, 0);
-  ShowControl(dialog, IDC_METER, SW_HIDE);
+  ShowDialogItem(dialog, IDC_METER, SW_HIDE);
   Extracting = false;
   const char* fileName = FileNamePart(ProgramPath);
   SetIntroLine(dialog, fileName);
@@ -76,7 +71,7 @@ BOOL InitialiseMainDialog(HWND dialog) {
   CompleteUnzipFolder();
   SetDlgItemTextA(dialog, IDC_FOLDER, UnzipFolder);
   MainWindow = dialog;
-  ShowControl(dialog, IDC_RUNAFTER, SW_HIDE);
+  ShowDialogItem(dialog, IDC_RUNAFTER, SW_HIDE);
   SetDlgItemTextA(dialog, IDC_STATUS, "");
   if (Unattended) PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   SetForegroundWindow(dialog);
@@ -92,7 +87,7 @@ void TickMeterTimer(HWND dialog, WPARAM id) {
   MeterTimer = 0;
   HWND meter = GetDlgItem(dialog, IDC_METER);
   if (!meter || !Extracting || BytesDone >= SfxHeader.totalSize / 3) return;
-  ShowControl(dialog, IDC_STATUS, SW_HIDE);
+  ShowDialogItem(dialog, IDC_STATUS, SW_HIDE);
   MeterVisible = true;
   ShowWindow(meter, SW_SHOW);
   InvalidateRect(meter, nullptr, FALSE);
@@ -138,6 +133,11 @@ void RunMainDialog() {
     GlobalUnlock(handle);
   }
   GlobalFree(handle);
+}
+
+void ShowDialogItem(HWND dialog, int id, int how) {
+  HWND control = GetDlgItem(dialog, id);
+  if (control) ShowWindow(control, how);
 }
 
 void CentreOnScreen(HWND window) {

@@ -16,3 +16,6 @@ void RunUnzipCommand(HWND dialog);
 
 // Moves a window to the middle of the screen without resizing or activating it.
 void CentreOnScreen(HWND window);
+
+// Shows or hides (SW_SHOW, SW_HIDE) a control of the dialog when it exists.
+void ShowDialogItem(HWND dialog, int id, int how);

@@ -11,22 +11,13 @@ namespace {
 const char kMeterClassName[] = "Meter";
 const int kRangeWord = 0;     // window word offsets in the 4 extra bytes
 const int kPositionWord = 2;
-const int kMeterTextSize = 100;
+// Sized for the longest text: the file-name part of an entry is at most its whole name.
+const int kMeterTextSize = kLongestEntryName + 64;
 
 void StoreWord(HWND window, int index, WPARAM value) {
   SetWindowWord(window, index, static_cast<WORD>(value));
   InvalidateRect(window, nullptr, FALSE);
   UpdateWindow(window);
-}
-
-// "Unzipping %s" with the file-name part of the entry, cut to fit the buffer.
-void FormatMeterText(char* text) {
-  const char* format = MessageText(MsgUnzipping);
-  int room = kMeterTextSize - (lstrlenA(format) - 2);
-  if (room < 1) room = 1;
-  char name[kMeterTextSize];
-  lstrcpynA(name, FileNamePart(DisplayName), room < kMeterTextSize ? room : kMeterTextSize);
-  wsprintfA(text, format, name);
 }
 
 // The text colour becomes the background colour and the background the text colour.
@@ -43,8 +34,7 @@ void PaintMeter(HWND window) {
     position = 0;
   }
   char text[kMeterTextSize];
-  FormatMeterText(text);
-  int length = lstrlenA(text);
+  int length = wsprintfA(text, MessageText(MsgUnzipping), FileNamePart(DisplayName));
 
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);

@@ -23,11 +23,6 @@ const int kResultSize = 100;
 const char kUnsupportedFolderText[] =
     "The selected folder contains unsupported\ncharacters, please choose a different folder.";
 
-void ShowControl(HWND dialog, int id, int how) {
-  HWND control = GetDlgItem(dialog, id);
-  if (control) ShowWindow(control, how);
-}
-
 void MakeCloseTheDefault(HWND dialog) {
   SendMessageA(dialog, DM_SETDEFID, IDCANCEL, 0);
   SendDlgItemMessageA(dialog, IDOK, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
@@ -62,8 +57,8 @@ void PrepareProgressDisplay(HWND dialog) {
   if (static_cast<int32_t>(SfxHeader.endRecordOffset) < kLargeArchiveOffset && !(SfxHeader.flags & FlagSpanned))
     MeterTimer = SetTimer(dialog, kMeterTimerId, kMeterTimerMs, nullptr);
   if (MeterTimer) return;
-  ShowControl(dialog, IDC_STATUS, SW_HIDE);
-  ShowControl(dialog, IDC_METER, SW_SHOW);
+  ShowDialogItem(dialog, IDC_STATUS, SW_HIDE);
+  ShowDialogItem(dialog, IDC_METER, SW_SHOW);
   MeterVisible = true;
 }
 
@@ -79,7 +74,7 @@ void WindDownProgressDisplay(HWND dialog) {
   MeterTimer = 0;
   SendDlgItemMessageA(dialog, IDC_METER, METER_SETPOS, 100, 0);
   RepaintMainWindow();
-  if (MeterVisible) ShowControl(dialog, IDC_METER, SW_HIDE);
+  if (MeterVisible) ShowDialogItem(dialog, IDC_METER, SW_HIDE);
   RepaintMainWindow();
   SetDlgItemTextA(dialog, IDC_STATUS, "");
 }

@@ -1,7 +1,7 @@
-// A user's whole path with the real tarvex-sfx program: archives made by the common ZIP
-// writers and a plain folder become self-extractors that pass verify and extract into
-// the tree that went in, with `extract` and through the stub under Wine; a copy signed
-// with osslsigncode still passes its own checks; a folder gives the same bytes again.
+// A user's whole path with the real tarvex-sfx program: archives of the common ZIP
+// writers and a folder become self-extractors that verify and extract into the tree that
+// went in (`extract`, and the stub under Wine), also once signed with osslsigncode; a
+// folder gives the same bytes again; every command has its help.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -87,12 +87,15 @@ Tree BuildVerifyExtract(const std::string& input, const std::string& exe, const 
   return std::filesystem::exists(out) ? ReadTree(out) : Tree();
 }
 
-// The stub unzips unattended (AUTO) into out under Wine; returns the tree.
-Tree ExtractUnderWine(const std::string& exe, const std::string& out) {
+// The stub unzips unattended (AUTO) into out under Wine, after the steps given (which
+// answer a start-up question, whose report is `shown`); returns the tree.
+Tree ExtractUnderWine(const std::string& exe, const std::string& out, const std::string& steps = "",
+                      const std::string& shown = "") {
   std::filesystem::remove_all(out);
-  ScenarioResult run = RunScenario(StartLine(exe, " /auto \"" + ConvertToWinePath(out) + "\"") + "exit 20000\n", 40);
+  ScenarioResult run =
+      RunScenario(StartLine(exe, " /auto \"" + ConvertToWinePath(out) + "\"") + steps + "exit 20000\n", 40);
   EXPECT_FALSE(run.timedOut);
-  EXPECT_EQ(run.transcript, "exit 0\n") << run.errors;
+  EXPECT_EQ(run.transcript, shown + "exit 0\n") << run.errors;
   return std::filesystem::exists(out) ? ReadTree(out) : Tree();
 }
 
@@ -147,19 +150,21 @@ TEST_F(BuilderRelease, ArchivesOfTheCommonWritersBecomeSelfExtractors) {
                           {"OUT=" + zip, std::string("PY=") + kPythonZip});
     ASSERT_EQ(made.exitStatus, 0) << made.out << made.err;
     Tree tree = BuildVerifyExtract(zip, exe, Path("out"));
-    if (w.hasManifest) {
-      EXPECT_EQ(tree.count("META-INF/MANIFEST.MF"), 1u);
-      tree.erase("META-INF/");
-      tree.erase("META-INF/MANIFEST.MF");
+    Tree underWine = ExtractUnderWine(exe, Path("wine-out"));
+    for (Tree* t : {&tree, &underWine}) {
+      if (!w.hasManifest) continue;
+      EXPECT_EQ(t->count("META-INF/MANIFEST.MF"), 1u);
+      t->erase("META-INF/");
+      t->erase("META-INF/MANIFEST.MF");
     }
-    EXPECT_EQ(tree, Expected(true));
-    EXPECT_EQ(ExtractUnderWine(exe, Path("wine-out")), Expected(false));
+    EXPECT_EQ(TreeDifference(tree, Expected(true)), "");
+    EXPECT_EQ(TreeDifference(underWine, Expected(false)), "");
   }
 }
 
 TEST_F(BuilderRelease, AFolderBecomesASelfExtractor) {
-  EXPECT_EQ(BuildVerifyExtract(Input(), Path("folder.exe"), Path("out")), Expected(true));
-  EXPECT_EQ(ExtractUnderWine(Path("folder.exe"), Path("wine-out")), Expected(false));
+  EXPECT_EQ(TreeDifference(BuildVerifyExtract(Input(), Path("folder.exe"), Path("out")), Expected(true)), "");
+  EXPECT_EQ(TreeDifference(ExtractUnderWine(Path("folder.exe"), Path("wine-out")), Expected(false)), "");
   // Info-ZIP unzip reads the same archive.
   BoundedRun tested = RunTool({"unzip", "-tq", Path("folder.exe")});
   EXPECT_EQ(tested.exitStatus, 0) << tested.out << tested.err;
@@ -171,7 +176,7 @@ TEST_F(BuilderRelease, AFolderBecomesASelfExtractor) {
   std::filesystem::remove_all(Path("out"));
   BoundedRun extracted = RunTool({TARVEX_SFX_PATH, "extract", Path("secret.exe"), "-d", Path("out"), "-p", "s\xE9same"});
   EXPECT_EQ(extracted.exitStatus, 0) << extracted.out << extracted.err;
-  EXPECT_EQ(ReadTree(Path("out")), Expected(true));
+  EXPECT_EQ(TreeDifference(ReadTree(Path("out")), Expected(true)), "");
 }
 
 TEST_F(BuilderRelease, TheSameFolderGivesTheSameBytes) {
@@ -218,17 +223,18 @@ TEST_F(BuilderRelease, ASignedSelfExtractorStillPassesItsOwnChecks) {
   std::filesystem::remove_all(Path("out"));
   BoundedRun extracted = RunTool({TARVEX_SFX_PATH, "extract", Path("signed.exe"), "-d", Path("out")});
   EXPECT_EQ(extracted.exitStatus, 0) << extracted.out << extracted.err;
-  EXPECT_EQ(ReadTree(Path("out")), Expected(true));
+  EXPECT_EQ(TreeDifference(ReadTree(Path("out")), Expected(true)), "");
 
   // Under Wine its first window is the start-up question, not a damage message; AUTO
   // unzips past the certificate table to the end record.
   const std::string exe = WriteRunFile("signed.exe", signedFile);
+  const std::string question =
+      BoxReport("Tarvex Self-Extractor", "none", {kYesButton, kNoButton}, "Unzip the release?");
   ScenarioResult start = RunScenario(StartLine(exe) + "window\npress 7\nexit\n");
   EXPECT_FALSE(start.timedOut);
-  EXPECT_EQ(start.transcript,
-            BoxReport("Tarvex Self-Extractor", "none", {kYesButton, kNoButton}, "Unzip the release?") + "exit 0\n")
-      << start.errors;
-  EXPECT_EQ(ExtractUnderWine(exe, Path("wine-out")), Expected(false));
+  EXPECT_EQ(start.transcript, question + "exit 0\n") << start.errors;
+  EXPECT_EQ(TreeDifference(ExtractUnderWine(exe, Path("wine-out"), "window\npress 6\n", question), Expected(false)),
+            "");
 
   // Checked from offset 0, the checksum covers the headers that signing changes: the
   // builder says so, and the signed copy reports itself damaged.
@@ -239,4 +245,27 @@ TEST_F(BuilderRelease, ASignedSelfExtractorStillPassesItsOwnChecks) {
   BoundedRun broken = RunTool({TARVEX_SFX_PATH, "verify", Path("from-start-signed.exe")});
   EXPECT_EQ(broken.exitStatus, 1);
   EXPECT_NE(broken.err.find("header corrupt"), std::string::npos) << broken.err;
+}
+
+TEST(BuilderHelp, EveryCommandHasItsHelp) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string start;
+    std::string mentions;
+  } cases[] = {
+      {{"--help"}, "usage: tarvex-sfx build", "SOURCE_DATE_EPOCH"},
+      {{"build", "--help"}, "usage: tarvex-sfx build", "--codepage CP"},
+      {{"build", "-o", "x.exe", "--help"}, "usage: tarvex-sfx build", "--checksum-from-start"},
+      {{"help", "verify"}, "usage: tarvex-sfx verify", "--password PW"},
+      {{"info", "-h"}, "usage: tarvex-sfx info", "option strings"},
+      {{"extract", "--help"}, "usage: tarvex-sfx extract", "--never-overwrite"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {TARVEX_SFX_PATH};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    BoundedRun help = RunTool(argv);
+    EXPECT_EQ(help.exitStatus, 0) << c.arguments[0];
+    EXPECT_EQ(help.out.rfind(c.start, 0), 0u) << help.out;
+    EXPECT_NE(help.out.find(c.mentions), std::string::npos) << help.out;
+  }
 }

@@ -107,7 +107,7 @@ std::string MainDialogReport(const MainView& view) {
             " to the specified folder press the Unzip button.\"\n";
   report += "  static 105 \"Unzip to &folder: \"\n";
   report += "  edit 106 \"" + view.folder + "\"\n";
-  report += "  button 115 \"&Browse...\"\n";
+  if (view.browse) report += "  button 115 \"&Browse...\"\n";
   report += std::string("  check 102 \"&Overwrite files without prompting\" ") +
             (view.overwrite ? "checked" : "unchecked") + "\n";
   report += std::string("  button 1 \"&Unzip\"") + (view.ranBefore ? "" : " [default]") +

@@ -40,6 +40,7 @@ struct MainView {
   std::string caption;           // the dialog's caption
   std::string introName;         // the name in the intro line
   std::string folder;            // the folder box, as the transcript escapes it
+  bool browse = true;            // the folder browser is offered
   bool overwrite = false;        // the check box
   bool ranBefore = false;        // Unzip was pressed: Close is the default button
   bool unzipDisabled = false;    // a run is going on

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bounded_process.h"
 #include "dialog_runs.h"
 #include "stub_runs.h"
 #include "wine_bed.h"
@@ -62,6 +63,18 @@ TEST(MainDialog, CaptionAndIntroLine) {
               MainDialogReport(view) + "exit 0\n")
         << c.exeName;
   }
+}
+
+TEST(MainDialog, BeforeVersionFourThereIsNoFolderBrowser) {
+  // A version for this one program name only, so the rest of the prefix is untouched.
+  BoundedRun set = RunBounded({"wine", "reg", "add", "HKCU\\Software\\Wine\\AppDefaults\\nt351.exe", "/v",
+                               "Version", "/d", "nt351", "/f"},
+                              WineEnvironmentVariables(), 30000);
+  ASSERT_EQ(set.exitStatus, 0) << set.err;
+  MainView view = IdleView("nt351.exe", ShownTempFolder());
+  view.browse = false;
+  EXPECT_EQ(RunDialogScenario(StartLine(WriteSelfExtractor("nt351.exe", kTwoFiles)) + "window\npress 2\nexit\n"),
+            MainDialogReport(view) + "exit 0\n");
 }
 
 TEST(MainDialog, AnEmptyFolderIsRefusedAndEnterThenCloses) {

@@ -30,3 +30,15 @@ Tree ReadTree(const std::string& root) {
   }
   return tree;
 }
+
+std::string TreeDifference(const Tree& actual, const Tree& expected) {
+  std::string difference;
+  for (const auto& [path, content] : expected) {
+    auto found = actual.find(path);
+    if (found == actual.end()) difference += "missing: " + path + "\n";
+    else if (found->second != content) difference += "different content: " + path + "\n";
+  }
+  for (const auto& [path, content] : actual)
+    if (!expected.count(path)) difference += "unexpected: " + path + "\n";
+  return difference;
+}

@@ -12,3 +12,7 @@ using Tree = std::map<std::string, std::string>;
 void MakeTree(const std::string& root, const Tree& tree);
 // Everything below root in the same form (folders with "/", their content "").
 Tree ReadTree(const std::string& root);
+
+// "" when the trees are equal, else the paths that are missing, unexpected or whose
+// contents differ, one a line (contents are not printed: some are large).
+std::string TreeDifference(const Tree& actual, const Tree& expected);

@@ -41,6 +41,11 @@ std::vector<uint8_t> Prefixed(const std::string& prefix, std::vector<uint8_t> zi
   return zip;
 }
 
+std::vector<uint8_t> Padded(std::vector<uint8_t> zip) {
+  zip.resize(10240, 0);  // a block of bsdtar's output to a pipe
+  return zip;
+}
+
 std::vector<uint8_t> Walkable(std::vector<uint8_t> zip, std::string* error) {
   ZipArchive archive;
   return MakeArchiveWalkable(&zip, 1252, &archive, error) ? zip : std::vector<uint8_t>();
@@ -81,6 +86,10 @@ TEST(ZipRewrite, MakesWhatStreamingWritersAndPrefixesLeaveExtractable) {
        Prefixed("#!/bin/sh\nexit 0\n", MakeZip({Folder("docs/"), Streamed(MakeEntry("docs/a.txt", kText)),
                                                 StreamedWithoutSignature("b.txt", kText + kText)},
                                                commented)),
+       plain},
+      {"zero padding after the archive",
+       Padded(MakeZip({Streamed(Folder("docs/")), Streamed(MakeEntry("docs/a.txt", kText)),
+                       Streamed(MakeEntry("b.txt", kText + kText))})),
        plain},
       {"UTF-8 names, flagged", MakeZip({utf8Flagged}), {{"caf\xE9/", ""}, {"caf\xE9/cr\xE8me.txt", kText}}},
       {"UTF-8 names, not flagged", MakeZip({MakeEntry("na\xC3\xAFve.txt", kText)}), {{"na\xEFve.txt", kText}}},
