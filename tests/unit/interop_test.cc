@@ -1,0 +1,121 @@
+// Archives that ordinary tools write: each is made into a self-extractor and extracted
+// through the stub's own code, and the tree (names, contents, file times) must be the one
+// Info-ZIP unzip makes from the same archive.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "builder/host_extraction.h"
+#include "builder/sfx_builder.h"
+#include "builder/stub_image.h"
+#include "unit/test_files.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct TreeEntry {
+  std::string content;  // "/" for a folder
+  time_t modified;
+};
+typedef std::map<std::string, TreeEntry> Tree;
+
+Tree ReadTree(const std::string& root, bool withFolderTimes) {
+  Tree tree;
+  for (const auto& item : fs::recursive_directory_iterator(root)) {
+    struct stat info;
+    stat(item.path().c_str(), &info);
+    std::string name = fs::relative(item.path(), root).string();
+    bool folder = item.is_directory();
+    std::vector<uint8_t> bytes = folder ? std::vector<uint8_t>() : ReadBytes(item.path());
+    tree[name] = TreeEntry{folder ? "/" : std::string(bytes.begin(), bytes.end()),
+                           folder && !withFolderTimes ? 0 : info.st_mtime};
+  }
+  return tree;
+}
+
+std::string Describe(const Tree& tree) {
+  std::string text;
+  for (const auto& [name, entry] : tree)
+    text += name + " (" + std::to_string(entry.content.size()) + " bytes, " + std::to_string(entry.modified) + ")\n";
+  return text;
+}
+
+// Source files with times on even seconds, which DOS times can hold.
+void MakeSources(const std::string& root) {
+  fs::create_directories(root + "/docs/deeper");
+  WriteBytes(root + "/readme.txt", std::vector<uint8_t>(3000, 'r'));
+  std::string text;
+  for (int i = 0; i < 4000; ++i) text += "line " + std::to_string(i * 7919 % 1000) + " of the notes\n";
+  WriteBytes(root + "/docs/notes.txt", std::vector<uint8_t>(text.begin(), text.end()));
+  std::vector<uint8_t> noise(50000);
+  uint32_t x = 12345;
+  for (auto& b : noise) b = static_cast<uint8_t>((x = x * 1103515245 + 12345) >> 24);
+  WriteBytes(root + "/docs/deeper/noise.bin", noise);
+  WriteBytes(root + "/empty.txt", {});
+  time_t when = 1700000000;  // even
+  for (const char* file : {"/readme.txt", "/docs/notes.txt", "/docs/deeper/noise.bin", "/empty.txt"}) {
+    struct utimbuf times = {when, when};
+    utime((root + file).c_str(), &times);
+    when += 3602;
+  }
+}
+
+int RunCommand(const std::string& command) { return system(("timeout 60 " + command + " >/dev/null 2>&1").c_str()); }
+}  // namespace
+
+TEST(Interop, ArchivesOfOrdinaryToolsExtractAsUnzipExtractsThem) {
+  struct Case {
+    const char* what;
+    std::string command;  // makes $ZIP from the folder $SRC (run inside it)
+    std::string password;
+  } cases[] = {
+      {"Info-ZIP zip, stored", "zip -q -X -0 -r \"$ZIP\" .", ""},
+      {"Info-ZIP zip, deflated", "zip -q -X -6 -r \"$ZIP\" .", ""},
+      {"Info-ZIP zip, encrypted", "zip -q -X -r -P secret \"$ZIP\" .", "secret"},
+      {"Python zipfile, deflated", "python3 \"$PYZIP\" 8", ""},
+      {"Python zipfile, stored", "python3 \"$PYZIP\" 0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    MakeSources(dir.File("src"));
+    std::string zip = dir.File("in.zip");
+    const std::string pythonZip =
+        "import os, sys, zipfile\n"
+        "z = zipfile.ZipFile(os.environ['ZIP'], 'w', int(sys.argv[1]))\n"
+        "for d, _, files in sorted(os.walk('.')):\n"
+        "    for f in sorted(files): z.write(os.path.join(d, f))\n"
+        "z.close()\n";
+    WriteBytes(dir.File("pyzip.py"), std::vector<uint8_t>(pythonZip.begin(), pythonZip.end()));
+    WriteBytes(dir.File("make.sh"), std::vector<uint8_t>(c.command.begin(), c.command.end()));
+    ASSERT_EQ(RunCommand("sh -c 'cd \"" + dir.File("src") + "\" && ZIP=\"" + zip + "\" PYZIP=\"" +
+                         dir.File("pyzip.py") + "\" sh \"" + dir.File("make.sh") + "\"'"),
+              0);
+
+    std::vector<uint8_t> out;
+    std::string error;
+    std::vector<uint8_t> stub(StubImage, StubImage + StubImageSize);
+    ASSERT_TRUE(BuildSelfExtractor(stub, ReadBytes(zip), SfxOptions(), &out, &error)) << error;
+    WriteBytes(dir.File("setup.exe"), out);
+
+    std::string report;
+    ASSERT_TRUE(OpenSelfExtractorSession(dir.File("setup.exe"), &report)) << report;
+    HostExtractionOptions options;
+    options.unzipFolder = dir.File("ours");
+    options.password = c.password;
+    HostExtractionResult run = RunSessionExtraction(options);
+    CloseSession();
+    EXPECT_EQ(run.code, 0) << run.error;
+
+    std::string passwordOption = c.password.empty() ? "" : " -P " + c.password;
+    ASSERT_EQ(RunCommand("unzip -q" + passwordOption + " \"" + zip + "\" -d \"" + dir.File("theirs") + "\""), 0);
+    // Folder times are not set by the walk, as they are not by a plain unzip of new folders.
+    EXPECT_EQ(Describe(ReadTree(dir.File("ours"), false)), Describe(ReadTree(dir.File("theirs"), false)));
+    EXPECT_EQ(ReadTree(dir.File("ours"), false).size(), 6u);  // 4 files, 2 folders
+  }
+}
