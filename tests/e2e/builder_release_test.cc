@@ -95,7 +95,7 @@ Tree ExtractUnderWine(const std::string& exe, const std::string& out, const std:
   ScenarioResult run =
       RunScenario(StartLine(exe, " /auto \"" + ConvertToWinePath(out) + "\"") + steps + "exit 20000\n", 40);
   EXPECT_FALSE(run.timedOut);
-  EXPECT_EQ(run.transcript, shown + "exit 0\n") << run.errors;
+  EXPECT_EQ(run.transcript, shown + "exit 0\n") << "driver exit status " << run.exitStatus << "\n" << run.errors;
   return std::filesystem::exists(out) ? ReadTree(out) : Tree();
 }
 
