@@ -9,10 +9,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out="$BUILD_DIR/demo"
 rm -rf "$out" && mkdir -p "$out/unzipped"
 
-(cd "$root/examples/demo" && zip -q -X -r "$OLDPWD/$out/demo.zip" .)
 "$BUILD_DIR/tarvex-sfx" build -o "$out/demo.exe" \
   --question "Unzip the Tarvex demo files?" --question-buttons yes-no \
-  --info-text "Tarvex Self-Extractor demo" "$out/demo.zip"
+  --info-text "Tarvex Self-Extractor demo" "$root/examples/demo"
 "$BUILD_DIR/tarvex-sfx" info "$out/demo.exe"
 unzip -tq "$out/demo.exe"
 
