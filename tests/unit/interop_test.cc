@@ -79,6 +79,8 @@ TEST(Interop, ArchivesOfOrdinaryToolsExtractAsUnzipExtractsThem) {
       {"Info-ZIP zip, encrypted", "zip -q -X -r -P secret \"$ZIP\" .", "secret"},
       {"Python zipfile, deflated", "python3 \"$PYZIP\" 8", ""},
       {"Python zipfile, stored", "python3 \"$PYZIP\" 0", ""},
+      {"7-Zip, deflated", "7z a -tzip -bd \"$ZIP\" .", ""},
+      {"7-Zip, encrypted", "7z a -tzip -bd -psecret -mem=ZipCrypto \"$ZIP\" .", "secret"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
