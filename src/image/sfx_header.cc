@@ -1,6 +1,7 @@
-// The header template. A builder patches these bytes in the file; the stub reads them
-// from its loaded image.
+// The header template. A builder patches these bytes in the file; the stub only reads
+// them from its loaded image, so they live with the read-only data: a writable .data
+// section of their own would cost the stub a whole 512-byte file block.
 #include "image/sfx_header.h"
 
-SfxHeaderRecord SfxHeader = {
+__attribute__((section(".rdata$sfx_header"))) SfxHeaderRecord SfxHeader = {
     {0x4A, 0x4C, 0x58, 0x01, 0x73, 0x66, 0x78, 0x02}, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -30,10 +30,19 @@ int NameIcon(HWND window) {
   return kIconNone;
 }
 
+// The thread's own key state is what GetKeyState reads, so the key counts as held for
+// everything this thread does until it is released the same way.
+void SetKeyState(DWORD argument) {
+  BYTE keys[256];
+  if (!GetKeyboardState(keys)) return;
+  BYTE& key = keys[(argument >> 1) & 0xFF];
+  key = static_cast<BYTE>((argument & 1) ? (key | 0x80) : (key & ~0x80));
+  SetKeyboardState(keys);
+}
+
 void Answer(const MSG& request, int answer) {
   wchar_t name[80];
-  FormatReplyEventName(static_cast<DWORD>(request.lParam), static_cast<DWORD>(request.wParam),
-                       answer, name);
+  FormatReplyEventName(static_cast<DWORD>(request.lParam), RequestSequence(request.wParam), answer, name);
   HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, name);
   if (event != nullptr) {
     SetEvent(event);
@@ -47,10 +56,15 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK DriverGetMessageHook(int code,
                                                                        LPARAM message) {
   static const UINT barrier = RegisterWindowMessageW(kBarrierMessageName);
   static const UINT iconQuery = RegisterWindowMessageW(kIconQueryMessageName);
+  static const UINT keyState = RegisterWindowMessageW(kKeyStateMessageName);
   const MSG* taken = reinterpret_cast<const MSG*>(message);
   if (code == HC_ACTION && removal == PM_REMOVE) {
     if (taken->message == barrier) Answer(*taken, 0);
     if (taken->message == iconQuery) Answer(*taken, NameIcon(taken->hwnd));
+    if (taken->message == keyState) {
+      SetKeyState(RequestArgument(taken->wParam));
+      Answer(*taken, 0);
+    }
   }
   return CallNextHookEx(nullptr, code, removal, message);
 }

@@ -1,6 +1,7 @@
 // What the driver and its hook DLL (running inside the program under test) agree on:
 // the registered messages the driver posts, and the named events the hook answers by.
-// Each request carries a sequence number in wParam and the driver's process id in lParam.
+// Each request carries a sequence number in the low 16 bits of wParam, its argument if
+// any above them, and the driver's process id in lParam.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +10,14 @@
 constexpr const wchar_t* kBarrierMessageName = L"TarvexDriverBarrier";
 // Posted to a window: "which standard icon does your first icon static show?"
 constexpr const wchar_t* kIconQueryMessageName = L"TarvexDriverIconQuery";
+
+// Posted to the target thread: "set this key's state"; the argument is the virtual-key
+// code times two, plus one for down.
+constexpr const wchar_t* kKeyStateMessageName = L"TarvexDriverKeyState";
+
+// The request's sequence number and argument, as packed into wParam.
+inline DWORD RequestSequence(WPARAM wParam) { return static_cast<DWORD>(wParam & 0xFFFF); }
+inline DWORD RequestArgument(WPARAM wParam) { return static_cast<DWORD>(wParam >> 16); }
 
 // Answers to an icon query, each its own event; a barrier has only answer 0.
 enum IconAnswer { kIconNone, kIconError, kIconQuestion, kIconWarning, kIconInformation,

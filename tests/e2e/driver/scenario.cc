@@ -27,6 +27,8 @@ constexpr CommandSyntax kSyntax[] = {
     {"press", Command::kPress, CommandSyntax::kNumber},
     {"click", Command::kClick, CommandSyntax::kOptionalNumber},
     {"key", Command::kKey, CommandSyntax::kNumber},
+    {"key-down", Command::kKeyDown, CommandSyntax::kNumber},
+    {"key-up", Command::kKeyUp, CommandSyntax::kNumber},
     {"text", Command::kText, CommandSyntax::kNumber},
     {"send", Command::kSend, CommandSyntax::kTwoNumbers},
     {"report", Command::kReport, CommandSyntax::kOptionalNumber},

@@ -15,6 +15,8 @@
 //   press ID               click a button: its BN_CLICKED reaches the parent
 //   click [ID]             left button down and up at the centre of the window or control
 //   key VK                 WM_KEYDOWN and WM_KEYUP to the focus window (VK decimal or 0x..)
+//   key-down VK            hold the key down in the program's key state (GetKeyState)
+//   key-up VK              release it again
 //   text ID                print the control's text now
 //   send ID MSG            send MSG (wParam and lParam 0) to the control, print the result
 //   report [N=0]           report again the window N below the current one, as it is now
@@ -23,7 +25,7 @@
 //   sleep MS               pause
 //   exit [MS=5000]         wait for the program to end and print its exit code
 // Window commands act on the last reported window that is still open.
-enum class Command { kEnv, kStart, kWindow, kNoWindow, kSetText, kPress, kClick, kKey, kText,
+enum class Command { kEnv, kStart, kWindow, kNoWindow, kSetText, kPress, kClick, kKey, kKeyDown, kKeyUp, kText,
                      kSend, kReport, kWaitText, kClose, kSleep, kExit };
 
 struct Step {

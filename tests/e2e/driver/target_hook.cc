@@ -59,7 +59,7 @@ enum class Reply { kAnswered, kProcessEnded, kFailed };
 // Posts the request (to the window if there is one, else to the thread) and waits for
 // one of answerCount answers; *answer tells which.
 Reply Ask(const TargetThread& target, HWND window, const wchar_t* messageName, int answerCount,
-          int* answer, std::string* error) {
+          int* answer, std::string* error, DWORD argument = 0) {
   HookState& state = GetHookState();
   if (target.threadId == 0) return Reply::kProcessEnded;  // its window was already gone
   if (!LoadHookModule(&state, error)) return Reply::kFailed;
@@ -75,7 +75,7 @@ Reply Ask(const TargetThread& target, HWND window, const wchar_t* messageName, i
     return Reply::kProcessEnded;
   }
 
-  DWORD sequence = state.nextSequence++;
+  DWORD sequence = RequestSequence(state.nextSequence++);
   std::vector<HANDLE> waits;
   for (int i = 0; i < answerCount; ++i) {
     wchar_t name[80];
@@ -84,9 +84,10 @@ Reply Ask(const TargetThread& target, HWND window, const wchar_t* messageName, i
   }
   waits.push_back(process);
   UINT message = RegisterWindowMessageW(messageName);
+  WPARAM request = sequence | static_cast<WPARAM>(argument) << 16;
   BOOL posted = window == nullptr
-                    ? PostThreadMessageW(target.threadId, message, sequence, GetCurrentProcessId())
-                    : PostMessageW(window, message, sequence, GetCurrentProcessId());
+                    ? PostThreadMessageW(target.threadId, message, request, GetCurrentProcessId())
+                    : PostMessageW(window, message, request, GetCurrentProcessId());
   DWORD outcome = posted ? WaitForMultipleObjects(static_cast<DWORD>(waits.size()), waits.data(),
                                                   FALSE, kAnswerWaitMs)
                          : WAIT_FAILED;
@@ -133,6 +134,18 @@ bool NameWindowIcon(HWND window, std::string* name, std::string* error) {
     return false;
   }
   *name = kNames[answer];
+  return true;
+}
+
+bool SetTargetKeyState(HWND window, unsigned virtualKey, bool down, std::string* error) {
+  int answer = 0;
+  Reply reply = Ask(FindTargetThread(window), nullptr, kKeyStateMessageName, 1, &answer, error,
+                    (virtualKey & 0xFF) << 1 | (down ? 1 : 0));
+  if (reply == Reply::kFailed) return false;
+  if (reply == Reply::kProcessEnded) {
+    *error = "the program ended";
+    return false;
+  }
   return true;
 }
 

@@ -98,6 +98,15 @@ bool PressKey(HWND window, unsigned virtualKey, std::string* error) {
          WaitForPostedInput(thread, error);
 }
 
+bool HoldKey(HWND window, unsigned virtualKey, bool down, std::string* error) {
+  if (!CheckWindow(window, error)) return false;
+  if (virtualKey == 0 || virtualKey > 0xFF) {
+    *error = "no such virtual key: " + std::to_string(virtualKey);
+    return false;
+  }
+  return SetTargetKeyState(window, virtualKey, down, error);
+}
+
 bool PressCloseBox(HWND window, std::string* error) {
   if (!CheckWindow(window, error)) return false;
   TargetThread thread = FindTargetThread(window);

@@ -18,5 +18,9 @@ bool ClickWindow(HWND window, bool hasId, int id, std::string* error);
 // WM_KEYDOWN and WM_KEYUP to the focus window of the window's thread.
 bool PressKey(HWND window, unsigned virtualKey, std::string* error);
 
+// Holds the key down (or releases it) in the key state of the window's thread, as if it
+// were held while the next input arrives; no key message is sent.
+bool HoldKey(HWND window, unsigned virtualKey, bool down, std::string* error);
+
 // The close box of the title bar: WM_SYSCOMMAND/SC_CLOSE.
 bool PressCloseBox(HWND window, std::string* error);

@@ -183,6 +183,8 @@ bool ExecuteStep(const Step& step, Session* session, std::string* error) {
     case Command::kPress: return PressButton(current, id, error);
     case Command::kClick: return ClickWindow(current, step.hasNumber, id, error);
     case Command::kKey: return PressKey(current, step.number, error);
+    case Command::kKeyDown: return HoldKey(current, step.number, true, error);
+    case Command::kKeyUp: return HoldKey(current, step.number, false, error);
     case Command::kText: return PrintControlText(session, id, error);
     case Command::kSend: return SendToControl(session, id, step.message, error);
     case Command::kReport: return ReportAgain(session, step.number, error);
