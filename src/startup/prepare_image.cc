@@ -8,6 +8,7 @@
 #include "extract/archive_input.h"
 #include "extract/extract_state.h"
 #include "extract/output_staging.h"
+#include "extract/spanned_set.h"
 #include "extract/zip_signature.h"
 #include "image/info_block.h"
 #include "image/message_catalog.h"
@@ -44,6 +45,9 @@ void PrepareImage() {
   AllocWorkBuffers();
   if (!SlideWindow || !InputBuffer || !OutputBuffer) ShowHeaderCorrupt();
   LoadMessageCatalog();
+  // The option strings of a spanned set are read from disk 1, whichever disk is in the
+  // drive; there the program's own file is the segment.
+  if (Spanned) RequestDisk(1, true);
   ReadInfoBlock();
   if (!Spanned && SfxHeader.endRecordOffset != 0) CheckEndRecord();
 }
