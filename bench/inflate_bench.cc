@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_data.h"
 #include "bench_timer.h"
 #include "decode/crc32.h"
 #include "decode/inflate.h"
@@ -23,25 +24,6 @@
 namespace {
 const size_t kSize = 16 << 20;
 const int kRuns = 7;
-
-std::vector<uint8_t> Text(size_t n, std::mt19937* random) {
-  // Words of a 2000-word vocabulary drawn with falling frequency, like prose.
-  std::vector<std::string> words;
-  for (int i = 0; i < 2000; ++i) {
-    std::string word;
-    for (int letters = 2 + (*random)() % 8; letters > 0; --letters) word += static_cast<char>('a' + (*random)() % 26);
-    words.push_back(word);
-  }
-  std::vector<uint8_t> text;
-  while (text.size() < n) {
-    double u = ((*random)() % 1000000) / 1e6;
-    const std::string& word = words[static_cast<size_t>(2000 * u * u * u)];
-    text.insert(text.end(), word.begin(), word.end());
-    text.push_back((*random)() % 12 == 0 ? '\n' : ' ');
-  }
-  text.resize(n);
-  return text;
-}
 
 std::vector<uint8_t> Repeats(size_t n, std::mt19937* random) {
   std::vector<uint8_t> data;
@@ -176,7 +158,7 @@ int main(int argc, char** argv) {
   OutputFile = _lcreat("/dev/null", 0);
 
   std::mt19937 random(2024);
-  std::vector<uint8_t> text = Text(kSize, &random);
+  std::vector<uint8_t> text = TextLike(kSize, &random);
   std::vector<uint8_t> repeats = Repeats(kSize, &random);
   std::vector<uint8_t> binary = Binary(kSize, &random);
   std::vector<uint8_t> noise = Random(kSize / 4, &random);
