@@ -118,11 +118,19 @@ TEST_F(ArchiverLaunch, ASpannedSetOfZipFilesIsOpenedByItsZipName) {
     std::filesystem::remove(recorder + ".args");
     std::string exe = WriteSelfExtractor(c.name, kOneFile);
     SetSfxFlags(exe, FlagChecksumAfterHeaders | c.flags);
-    ScenarioResult result = RunScenario(StartLine(exe) + "window\npress 113\nexit\n");
+    // A spanned set first asks for disk 1: the test drive has no label, and Ignore takes
+    // the disk as it is. Then the main dialog, then the exit: no box between them.
+    const bool spanned = (c.flags & FlagSpanned) != 0;
+    const std::string steps = std::string(spanned ? "window\npress 5\n" : "") + "window\npress 113\nexit\n";
+    ScenarioResult result = RunScenario(StartLine(exe) + steps);
     EXPECT_EQ(result.exitStatus, 0) << c.name << "\n" << result.transcript << result.errors;
-    // The main dialog, then the exit: no box between them.
     EXPECT_EQ(result.transcript.rfind("window ", 0), 0u) << result.transcript;
-    EXPECT_EQ(result.transcript.find("\nwindow "), std::string::npos) << result.transcript;
+    size_t dialog = 0;
+    if (spanned) {
+      EXPECT_NE(result.transcript.find("Insert disk number 1."), std::string::npos) << result.transcript;
+      dialog = result.transcript.find("\nwindow ") + 1;
+    }
+    EXPECT_EQ(result.transcript.find("\nwindow ", dialog), std::string::npos) << result.transcript;
     EXPECT_NE(result.transcript.find("\nexit 0\n"), std::string::npos) << result.transcript;
     std::string exePath = ConvertToWinePath(exe);
     EXPECT_EQ(RecordedCommandLine(recorder, 10000),
