@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "unit/raw_deflate.h"
 #include "bench_timer.h"
 #include "decode/crc32.h"
 #include "decode/inflate.h"
@@ -62,20 +63,6 @@ std::vector<uint8_t> Random(size_t n, std::mt19937* random) {
   return data;
 }
 
-std::vector<uint8_t> RawDeflate(const std::vector<uint8_t>& data, int level) {
-  z_stream z = {};
-  deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  std::vector<uint8_t> out(deflateBound(&z, data.size()));
-  z.next_in = const_cast<Bytef*>(data.data());
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
-
 // Ours, in file mode, as an entry's extraction runs it.
 uint32_t InflateOurs(HFILE archive, uint32_t size) {
   _llseek(archive, 0, FILE_BEGIN);
@@ -112,7 +99,7 @@ const char* Only = nullptr;  // the one data set to run, from the command line
 
 void Compare(const char* name, const std::vector<uint8_t>& data, int level) {
   if (Only && strcmp(Only, name) != 0) return;
-  std::vector<uint8_t> stream = RawDeflate(data, level);
+  std::vector<uint8_t> stream = RawDeflate(data.data(), data.size(), level);
   char path[] = "/tmp/tarvex-bench-XXXXXX";
   int fd = mkstemp(path);
   if (fd < 0 || write(fd, stream.data(), stream.size()) != static_cast<ssize_t>(stream.size())) exit(1);

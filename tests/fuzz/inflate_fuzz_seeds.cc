@@ -8,21 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data, int level, int strategy) {
-  z_stream z = {};
-  deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy);
-  std::vector<uint8_t> out(deflateBound(&z, data.size()));
-  z.next_in = const_cast<Bytef*>(data.data());
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
-}  // namespace
+#include "unit/raw_deflate.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -43,7 +29,7 @@ int main(int argc, char** argv) {
   for (size_t kind = 0; kind < kinds.size(); ++kind) {
     for (int level : {0, 1, 6, 9}) {
       for (int strategy : strategies) {
-        std::vector<uint8_t> stream = Deflate(kinds[kind], level, strategy);
+        std::vector<uint8_t> stream = RawDeflate(kinds[kind].data(), kinds[kind].size(), level, strategy);
         std::string path = std::string(argv[1]) + "/seed-" + std::to_string(count++);
         FILE* file = fopen(path.c_str(), "wb");
         if (!file || fwrite(stream.data(), 1, stream.size(), file) != stream.size()) return 1;

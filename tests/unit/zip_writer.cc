@@ -1,6 +1,8 @@
 // The test ZIP writer: local headers, data, optional descriptors, central directory, end.
 #include "unit/zip_writer.h"
 
+#include "unit/raw_deflate.h"
+
 #include <zlib.h>
 
 namespace {
@@ -17,17 +19,7 @@ void PutBytes(std::vector<uint8_t>* out, const std::vector<uint8_t>& b) { out->i
 }  // namespace
 
 std::vector<uint8_t> DeflateRaw(const std::string& data, int level) {
-  z_stream z{};
-  deflateInit2(&z, level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-  std::vector<uint8_t> out(deflateBound(&z, data.size()) + 16);
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
+  return RawDeflate(data.data(), data.size(), level, Z_DEFAULT_STRATEGY, 9);
 }
 
 uint32_t Crc32Of(const std::string& data) {
