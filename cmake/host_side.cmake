@@ -83,6 +83,8 @@ add_library(tarvex_builder STATIC
   src/builder/host_extraction.cc
   src/builder/image_checksum.cc
   src/builder/sfx_builder.cc
+  src/builder/span_writer.cc
+  src/builder/disk_set.cc
   src/builder/sfx_options.cc
   src/builder/verify_image.cc
   src/builder/zip_archive.cc

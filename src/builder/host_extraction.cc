@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "builder/disk_set.h"
 #include "builder/image_checksum.h"
 #include "decode/crc32.h"
 #include "decode/decrypt.h"
@@ -19,6 +20,7 @@
 #include "image/message_catalog.h"
 #include "image/self_check.h"
 #include "image/sfx_header.h"
+#include "platform/host/host_drives.h"
 #include "platform/host/host_ui.h"
 #include "startup/abort_point.h"
 #include "startup/messages.h"
@@ -42,6 +44,14 @@ struct SavedState {
 };
 SavedState saved;
 std::string sessionPassword;
+BoxChooser sessionChooser;
+
+// A disk prompt of a spanned set mapped by disk_set.h is answered by changing the disk;
+// every other box by the caller's chooser.
+int ChooseAnswer(const RecordedBox& box) {
+  if (int answer = AnswerDiskPrompt(box)) return answer;
+  return sessionChooser ? sessionChooser(box) : FirstButton(box.type);
+}
 
 void SaveState() {
   if (saved.open) CloseSession();
@@ -106,7 +116,7 @@ bool SetProgramPath(const std::string& path, std::string* report) {
 }
 
 bool ReadHeader(const std::string& path, std::string* report) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(HostPath(path.c_str()), std::ios::binary);
   std::vector<uint8_t> head(kHeaderSearchLength);
   in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<size_t>(in.gcount()));
@@ -199,7 +209,8 @@ HostExtractionResult RunSessionExtraction(const HostExtractionOptions& options) 
   sessionPassword = options.password;
   Password = sessionPassword.empty() ? nullptr : sessionPassword.c_str();
   RecordedBoxes().clear();
-  SetBoxChooser(options.chooser);
+  sessionChooser = options.chooser;
+  SetBoxChooser(ChooseAnswer);
   SetHostDryRun(options.dryRun);
   SetHostCreateObserver(options.onCreate);
 
@@ -209,6 +220,7 @@ HostExtractionResult RunSessionExtraction(const HostExtractionOptions& options) 
   result.bytesDone = BytesDone;
   result.boxes = RecordedBoxes();
   if (result.code != 0) result.error = EndingText(result.boxes);
+  if (result.code != 0 && !MissingDiskReport().empty()) result.error += " (" + MissingDiskReport() + ")";
 
   SetHostCreateObserver(nullptr);
   SetHostDryRun(false);

@@ -1,5 +1,6 @@
 // tarvex-sfx: makes self-extractors for Windows from ZIP archives, and checks them.
 // Exit codes: 0 success, 1 failure, 2 usage.
+#include <errno.h>
 #include <getopt.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,9 +15,11 @@
 
 #include "builder/code_page.h"
 #include "builder/describe.h"
+#include "builder/disk_set.h"
 #include "builder/folder_zip.h"
 #include "builder/host_extraction.h"
 #include "builder/sfx_builder.h"
+#include "builder/span_writer.h"
 #include "builder/stub_image.h"
 #include "builder/verify_image.h"
 #include "extract/extract_state.h"
@@ -29,6 +32,7 @@ namespace {
 // `COMMAND --help` (or `help COMMAND`) shows that command's alone.
 const char kOverview[] =
     "usage: tarvex-sfx build [options] -o OUT.exe INPUT.zip|FOLDER\n"
+    "       tarvex-sfx build --span SIZE [--segment-names exe|zip] [options] -o DIR/OUT.exe INPUT\n"
     "       tarvex-sfx info FILE.exe\n"
     "       tarvex-sfx verify FILE.exe [--password PW]\n"
     "       tarvex-sfx extract FILE.exe -d DIR [--password PW] [--overwrite | --never-overwrite]\n"
@@ -85,7 +89,18 @@ const char kBuildHelp[] =
     "      --checksum-from-start    checksum from offset 0 instead of after the PE headers;\n"
     "                               an Authenticode signature added later then breaks the\n"
     "                               check (the default range leaves the PE headers out, so\n"
-    "                               a copy signed with osslsigncode still passes)\n";
+    "                               a copy signed with osslsigncode still passes)\n"
+    "\n"
+    "  Spanned disk sets (for removable disks, read from the drive the program starts from):\n"
+    "      --span SIZE              cut the archive into disks of SIZE bytes of files each\n"
+    "                               (a number, or with k or m for KiB or MiB: 1440k for a\n"
+    "                               1.44 MB floppy). Writes DIR/disk1/OUT.exe and one\n"
+    "                               segment file per disk in DIR/disk1, DIR/disk2, ..., and\n"
+    "                               prints the volume label each disk must carry\n"
+    "                               (\"PKBACK# 001\", ...); then verifies the set disk by disk\n"
+    "      --segment-names exe|zip  name the segments like OUT.exe with .exe (disk 1's is the\n"
+    "                               program itself) or with .zip (default; disk 1 then holds\n"
+    "                               OUT.exe and OUT.zip)\n";
 
 const char kInfoHelp[] =
     "info FILE.exe\n"
@@ -96,14 +111,16 @@ const char kVerifyHelp[] =
     "  Runs the self-extractor's own start-up checks on the file (image checksum, end\n"
     "  record, entry point, completeness), then test-extracts every entry: decodes it and\n"
     "  checks its CRC-32, writing nothing. Without a password encrypted entries are\n"
-    "  checked only up to their encryption.\n"
+    "  checked only up to their encryption. For a spanned set give DIR/disk1/OUT.exe: the\n"
+    "  folders disk2, disk3, ... beside disk1 are read as the set's further disks.\n"
     "  -p, --password PW            the password of encrypted entries\n";
 
 const char kExtractHelp[] =
     "extract FILE.exe -d DIR [--password PW] [--overwrite | --never-overwrite]\n"
     "  Unzips the self-extractor into DIR with its own extraction code, as it would on\n"
     "  Windows; names are written byte for byte as stored (in the Windows code page the\n"
-    "  self-extractor was built for).\n"
+    "  self-extractor was built for). A spanned set is read from its disk folders as\n"
+    "  verify reads it.\n"
     "  -d, --directory DIR          the folder to unzip to (made if missing)\n"
     "  -p, --password PW            the password of encrypted entries\n"
     "      --overwrite              replace existing files\n"
@@ -176,8 +193,9 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 // --- Extraction over the host seam ------------------------------------------------
 // The boxes of an `extract` run are answered here: the overwrite question by the user's
-// choice, every other question by giving up (a disk prompt, which a self-extractor made
-// by this builder never shows), and error boxes by OK, after which the run ends.
+// choice, every other question by giving up, and error boxes by OK, after which the run
+// ends. The disk prompts of a spanned set never get here: the set's disk folders answer
+// them (disk_set.h).
 
 enum class OverwriteChoice { Ask, Always, Never };
 OverwriteChoice overwriteChoice;
@@ -227,9 +245,13 @@ std::string ResultText(const HostExtractionResult& run) {
 }
 
 int Verify(const std::string& path, const std::string& password) {
-  std::string report;
-  if (!VerifySelfExtractor(path, &report)) return Fail(path + ": " + report);
-  TestExtractionSummary test = TestExtractSelfExtractor(path, password);
+  std::string report, programPath;
+  if (!ProgramPathForSet(path, &programPath, &report)) return Fail(report);
+  bool checked = VerifySelfExtractor(programPath, &report);
+  TestExtractionSummary test;
+  if (checked) test = TestExtractSelfExtractor(programPath, password);
+  UnmapDiskSet();
+  if (!checked) return Fail(path + ": " + report);
   if (!test.passed) return Fail(path + ": the test extraction failed: " + test.problem);
   printf("%s: OK (start-up checks passed; %d entries test-extracted, CRC-32 checked)\n", path.c_str(), test.tested);
   if (test.encryptedUnchecked > 0)
@@ -292,13 +314,18 @@ int Extract(int argc, char** argv) {
   if (overwriteOptions > 1) return Usage("--overwrite and --never-overwrite exclude each other");
   const std::string path = argv[optind];
 
-  std::string report;
-  if (!OpenSelfExtractorSession(path, &report)) return Fail(path + ": " + report);
+  std::string report, programPath;
+  if (!ProgramPathForSet(path, &programPath, &report)) return Fail(report);
+  if (!OpenSelfExtractorSession(programPath, &report)) {
+    UnmapDiskSet();
+    return Fail(path + ": " + report);
+  }
   options.chooser = AnswerForExtract;
   options.onCreate = PrintCreated;
   HostExtractionResult run = RunSessionExtraction(options);
   std::string result = ResultText(run);
   CloseSession();
+  UnmapDiskSet();
   if (run.code == 0) {
     printf("%s\n", result.c_str());
     return 0;
@@ -333,8 +360,51 @@ bool ZipInputFolder(const std::string& folder, int codePage, const std::string& 
   return ZipFolder(folder, options, zip, error);
 }
 
+// --- Spanned sets -----------------------------------------------------------------
+bool MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST; }
+
+// Writes DIR/disk1/NAME and the segments, prints what goes on each disk, and verifies
+// the set by reading it disk by disk.
+int BuildSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, const SfxOptions& options,
+             const SpanOptions& span, const std::string& input, const std::string& output,
+             const std::string& password) {
+  SpannedSet set;
+  std::string error;
+  if (!BuildSpannedSet(stub, zip, options, span, &set, &error)) return Fail(input + ": " + error);
+  size_t slash = output.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : output.substr(0, slash);
+  const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
+  const std::string segmentName = SegmentFileName(name, span.exeNames);
+  if (!MakeFolder(folder)) return Fail("cannot make the folder " + folder);
+  printf("%s: a spanned set of %zu disks of %llu bytes, segments named %s\n", output.c_str(), set.segments.size(),
+         static_cast<unsigned long long>(span.diskSize), segmentName.c_str());
+  for (size_t disk = 1; disk <= set.segments.size(); ++disk) {
+    const std::string diskFolder = folder + "/disk" + std::to_string(disk);
+    if (!MakeFolder(diskFolder)) return Fail("cannot make the folder " + diskFolder);
+    std::string files;
+    if (disk == 1) {
+      if (!WriteFile(diskFolder + "/" + name, set.program)) return Fail("cannot write " + diskFolder + "/" + name);
+      files = name + " (" + std::to_string(set.program.size()) + " bytes)";
+    }
+    const std::vector<uint8_t>& segment = set.segments[disk - 1];
+    if (disk > 1 || !span.exeNames) {
+      if (!WriteFile(diskFolder + "/" + segmentName, segment))
+        return Fail("cannot write " + diskFolder + "/" + segmentName);
+      files += (files.empty() ? "" : ", ") + segmentName + " (" + std::to_string(segment.size()) + " bytes)";
+    }
+    printf("  disk%zu: label \"%s\"  %s\n", disk, DiskLabel(disk).c_str(), files.c_str());
+  }
+  struct stat leftOver;
+  const std::string nextFolder = folder + "/disk" + std::to_string(set.segments.size() + 1);
+  if (stat(nextFolder.c_str(), &leftOver) == 0)
+    fprintf(stderr, "tarvex-sfx: warning: %s is left from an earlier build and is not part of this set\n",
+            nextFolder.c_str());
+  return Verify(folder + "/disk1/" + name, password);
+}
+
 int Build(int argc, char** argv) {
-  enum { kButtons = 1000, kTitle, kOverwrite, kUnattended, kPassword, kNoChecksum, kFromStart, kCodePage };
+  enum { kButtons = 1000, kTitle, kOverwrite, kUnattended, kPassword, kNoChecksum, kFromStart, kCodePage, kSpan,
+         kSegmentNames };
   static const option kOptions[] = {
       {"output", required_argument, nullptr, 'o'},
       {"default-folder", required_argument, nullptr, 'f'},
@@ -350,9 +420,13 @@ int Build(int argc, char** argv) {
       {"checksum-from-start", no_argument, nullptr, kFromStart},
       {"password", required_argument, nullptr, 'p'},
       {"codepage", required_argument, nullptr, kCodePage},
+      {"span", required_argument, nullptr, kSpan},
+      {"segment-names", required_argument, nullptr, kSegmentNames},
       {nullptr, 0, nullptr, 0},
   };
   SfxOptions options;
+  SpanOptions span;
+  bool segmentNamesGiven = false;
   std::string output, password;
   bool havePassword = false;
   optind = 1;
@@ -378,6 +452,16 @@ int Build(int argc, char** argv) {
       case kPassword: options.passwordProtected = true; break;
       case kNoChecksum: options.noChecksum = true; break;
       case kFromStart: options.checksumFromStart = true; break;
+      case kSpan:
+        span.diskSize = ParseDiskSize(optarg);
+        if (span.diskSize == 0) return Usage("--span takes a size in bytes, or with k or m: 1440k");
+        break;
+      case kSegmentNames:
+        segmentNamesGiven = true;
+        if (!strcmp(optarg, "exe")) span.exeNames = true;
+        else if (!strcmp(optarg, "zip")) span.exeNames = false;
+        else return Usage("--segment-names takes exe or zip");
+        break;
       case kButtons:
         if (!strcmp(optarg, "ok")) options.questionButtons = QuestionOk;
         else if (!strcmp(optarg, "yes-no")) options.questionButtons = QuestionYesNo;
@@ -388,6 +472,7 @@ int Build(int argc, char** argv) {
     }
   }
   if (output.empty()) return Usage("build needs -o OUT.exe");
+  if (segmentNamesGiven && span.diskSize == 0) return Usage("--segment-names needs --span");
   if (optind + 1 != argc) return Usage("build takes exactly one input archive or folder");
   const std::string input = argv[optind];
   struct stat inputInfo;
@@ -409,6 +494,7 @@ int Build(int argc, char** argv) {
     return Fail("cannot read " + input);
   }
   std::vector<uint8_t> stub(StubImage, StubImage + StubImageSize);
+  if (span.diskSize != 0) return BuildSet(stub, zip, options, span, input, output, stubPassword);
   if (!BuildSelfExtractor(stub, zip, options, &result, &error)) return Fail(input + ": " + error);
   if (!WriteFile(output, result)) return Fail("cannot write " + output);
   return Verify(output, stubPassword);

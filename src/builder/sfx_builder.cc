@@ -27,50 +27,60 @@ void ShiftDirectory(const ZipArchive& archive, uint32_t shift, uint8_t* zip) {
 }
 }  // namespace
 
-bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& input, SfxOptions options,
-                        std::vector<uint8_t>* out, std::string* error) {
+bool PrepareProgram(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& input, const SfxOptions& chosen,
+                    ProgramParts* parts, std::string* error) {
   // A streamed archive, one behind other data or one with UTF-8 names is rewritten first.
-  std::vector<uint8_t> zip = input;
-  ZipArchive archive;
-  if (!MakeArchiveWalkable(&zip, options.codePage, &archive, error)) return false;
+  parts->zip = input;
+  parts->options = chosen;
+  if (!MakeArchiveWalkable(&parts->zip, chosen.codePage, &parts->archive, error)) return false;
 
-  uint64_t totalSize = 0;
-  for (const ZipEntry& entry : archive.entries) {
-    totalSize += entry.uncompressedSize;
-    if (entry.flags & kFlagEncrypted) options.passwordProtected = true;
+  parts->totalSize = 0;
+  for (const ZipEntry& entry : parts->archive.entries) {
+    parts->totalSize += entry.uncompressedSize;
+    if (entry.flags & kFlagEncrypted) parts->options.passwordProtected = true;
   }
 
   std::vector<uint8_t> infoBlock;
-  if (!MakeInfoBlock(options, &infoBlock, error)) return false;
+  if (!MakeInfoBlock(parts->options, &infoBlock, error)) return false;
 
-  long headerOffset = FindSfxHeader(stub, stub.size());
-  uint32_t entryPoint = 0;
-  if (headerOffset < 0 || !EntryPointOf(stub, &entryPoint)) {
+  parts->headerOffset = FindSfxHeader(stub, stub.size());
+  if (parts->headerOffset < 0 || !EntryPointOf(stub, &parts->entryPoint)) {
     *error = "the embedded stub has no header record or no PE headers";
     return false;
   }
-  const uint64_t infoOffset = stub.size();
-  const uint64_t archiveStart = infoOffset + infoBlock.size();
-  if (archiveStart + zip.size() > kLargestSelfExtractor) {
+  parts->image = stub;
+  parts->image.insert(parts->image.end(), infoBlock.begin(), infoBlock.end());
+  parts->infoOffset = stub.size();
+  return true;
+}
+
+bool SealProgram(const ProgramParts& parts, uint32_t endRecordOffset, uint32_t extraFlags, std::vector<uint8_t>* out,
+                 std::string* error) {
+  SfxHeaderRecord header = ReadSfxHeader(*out, parts.headerOffset);
+  header.imageChecksum = 0;
+  header.archiveStart = static_cast<DWORD>(parts.image.size());
+  header.infoOffset = static_cast<DWORD>(parts.infoOffset);
+  header.endRecordOffset = endRecordOffset;
+  // Progress is measured against this sum; past 4 GiB it is held at the largest value.
+  header.totalSize = static_cast<DWORD>(parts.totalSize > 0xFFFFFFFF ? 0xFFFFFFFF : parts.totalSize);
+  header.flags = FlagsFor(parts.options) | extraFlags;
+  header.complete = kCompleteMark;
+  header.entryPoint = parts.entryPoint;
+  WriteSfxHeader(out, parts.headerOffset, header);
+  return parts.options.noChecksum || SealImageChecksum(out, error);
+}
+
+bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& input, SfxOptions options,
+                        std::vector<uint8_t>* out, std::string* error) {
+  ProgramParts parts;
+  if (!PrepareProgram(stub, input, options, &parts, error)) return false;
+  const uint64_t archiveStart = parts.image.size();
+  if (archiveStart + parts.zip.size() > kLargestSelfExtractor) {
     *error = "the self-extractor would be larger than 2 GiB";
     return false;
   }
-
-  out->assign(stub.begin(), stub.end());
-  out->insert(out->end(), infoBlock.begin(), infoBlock.end());
-  out->insert(out->end(), zip.begin(), zip.end());
-  ShiftDirectory(archive, static_cast<uint32_t>(archiveStart), out->data() + archiveStart);
-
-  SfxHeaderRecord header = ReadSfxHeader(*out, headerOffset);
-  header.imageChecksum = 0;
-  header.archiveStart = static_cast<DWORD>(archiveStart);
-  header.infoOffset = static_cast<DWORD>(infoOffset);
-  header.endRecordOffset = static_cast<DWORD>(archiveStart + archive.endRecordOffset);
-  // Progress is measured against this sum; past 4 GiB it is held at the largest value.
-  header.totalSize = static_cast<DWORD>(totalSize > 0xFFFFFFFF ? 0xFFFFFFFF : totalSize);
-  header.flags = FlagsFor(options);
-  header.complete = kCompleteMark;
-  header.entryPoint = entryPoint;
-  WriteSfxHeader(out, headerOffset, header);
-  return options.noChecksum || SealImageChecksum(out, error);
+  *out = parts.image;
+  out->insert(out->end(), parts.zip.begin(), parts.zip.end());
+  ShiftDirectory(parts.archive, static_cast<uint32_t>(archiveStart), out->data() + archiveStart);
+  return SealProgram(parts, static_cast<uint32_t>(archiveStart + parts.archive.endRecordOffset), 0, out, error);
 }

@@ -13,6 +13,7 @@
 #include "image/message_catalog.h"
 #include "image/self_check.h"
 #include "platform/host/host_boxes.h"
+#include "platform/host/host_drives.h"
 #include "startup/abort_point.h"
 #include "startup/prepare_image.h"
 #include "startup/startup_state.h"
@@ -46,7 +47,7 @@ void ReleaseEverything() {
 }  // namespace
 
 bool VerifySelfExtractor(const std::string& path, std::string* report) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(HostPath(path.c_str()), std::ios::binary);
   if (!in) {
     *report = "cannot read " + path;
     return false;

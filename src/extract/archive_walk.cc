@@ -42,14 +42,28 @@ void ReadWithoutDiskChange(void* record, UINT length, int code) {
   if (_lread(ArchiveFile, record, length) != length) ReportReadError(code);
 }
 
-// Skips forward; a skip past the end shows up as a short read of the next record. A
-// skip that a signed 32-bit seek cannot express goes to the end of the file, so that a
+// Skips forward; in a single archive a skip past the end shows up as a short read of the
+// next record. In a spanned set a skip that passes the end of the segment goes on at the
+// start of the next disk's, so that an entry passed over (a file the user keeps) whose
+// data ends on a later disk leaves the walk at the record after it, not inside its data.
+// A skip that a signed 32-bit seek cannot express goes to the end of the file, so that a
 // damaged size can never move the walk backwards.
 void SkipForward(uint32_t count) {
-  if (count > 0x7FFFFFFF)
+  if (count > 0x7FFFFFFF) {
     _llseek(ArchiveFile, 0, FILE_END);
-  else
-    _llseek(ArchiveFile, static_cast<LONG>(count), FILE_CURRENT);
+    return;
+  }
+  while (Spanned) {
+    LONG here = _llseek(ArchiveFile, 0, FILE_CURRENT);
+    LONG left = _llseek(ArchiveFile, 0, FILE_END) - here;
+    if (here < 0 || left < 0 || count <= static_cast<uint32_t>(left)) {
+      _llseek(ArchiveFile, here, FILE_BEGIN);
+      break;
+    }
+    count -= static_cast<uint32_t>(left);
+    RequestDisk(static_cast<uint16_t>(CurrentDisk + 1), ExeNames);
+  }
+  _llseek(ArchiveFile, static_cast<LONG>(count), FILE_CURRENT);
 }
 
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }

@@ -7,17 +7,19 @@ namespace {
 std::vector<RecordedBox> recorded;
 std::deque<int> answers;
 BoxChooser chooser = nullptr;
+}  // namespace
 
 int FirstButton(UINT type) {
   switch (type & 0xF) {
     case MB_YESNO:
     case MB_YESNOCANCEL:
       return IDYES;
+    case MB_ABORTRETRYIGNORE:
+      return IDABORT;
     default:
       return IDOK;
   }
 }
-}  // namespace
 
 std::vector<RecordedBox>& RecordedBoxes() { return recorded; }
 void QueueBoxAnswer(int answer) { answers.push_back(answer); }

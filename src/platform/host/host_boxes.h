@@ -18,6 +18,9 @@ struct RecordedBox {
 
 typedef int (*BoxChooser)(const RecordedBox& box);
 
+// The answer a box gets with nobody to choose: its first button.
+int FirstButton(UINT type);
+
 std::vector<RecordedBox>& RecordedBoxes();
 void QueueBoxAnswer(int answer);
 void SetBoxChooser(BoxChooser chooser);

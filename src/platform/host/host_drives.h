@@ -10,6 +10,8 @@
 
 void SetHostDrive(char letter, const std::string& folder, UINT type, const std::string& label = "");
 void SetHostShare(const std::string& server, const std::string& share, const std::string& folder);
+// Forgets one drive letter.
+void RemoveHostDrive(char letter);
 // Forgets every drive and share.
 void ClearHostDrives();
 

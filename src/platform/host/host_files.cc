@@ -2,7 +2,9 @@
 // letters and network shares from the table that tests fill. -1 (HFILE_ERROR) and FALSE
 // mean failure, as on Windows; sharing modes are accepted and not enforced. A dry run
 // writes nothing (host_output.h).
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -59,6 +61,27 @@ bool EndsWithSeparator(LPCSTR path) {
   return n > 0 && (path[n - 1] == '\\' || path[n - 1] == '/');
 }
 
+// Windows finds a file whatever the case of its name: a missing host path is looked up
+// in its folder without regard to the case of its last component.
+std::string FileNameAnyCase(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0) return path;
+  size_t slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* listing = opendir(folder.c_str());
+  if (!listing) return path;
+  std::string found = path;
+  while (dirent* entry = readdir(listing)) {
+    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+      found = (slash == std::string::npos ? "" : folder) + entry->d_name;
+      break;
+    }
+  }
+  closedir(listing);
+  return found;
+}
+
 const int64_t kTicksPerSecond = 10000000;
 const int64_t kSecondsFrom1601To1970 = 11644473600LL;
 
@@ -81,6 +104,8 @@ int DaysInMonth(int year, int month) {
 void SetHostDrive(char letter, const std::string& folder, UINT type, const std::string& label) {
   drives[static_cast<char>(letter & ~0x20)] = HostDrive{folder, type, label};
 }
+
+void RemoveHostDrive(char letter) { drives.erase(static_cast<char>(letter & ~0x20)); }
 
 void ClearHostDrives() {
   drives.clear();
@@ -119,7 +144,7 @@ HFILE _lopen(LPCSTR path, int mode) {
   int access = O_RDONLY;
   if ((mode & 3) == OF_WRITE) access = O_WRONLY;
   if ((mode & 3) == OF_READWRITE) access = O_RDWR;
-  int fd = open(HostPath(path).c_str(), access | O_CLOEXEC);
+  int fd = open(FileNameAnyCase(HostPath(path)).c_str(), access | O_CLOEXEC);
   if (fd < 0) return HFILE_ERROR;
   struct stat info;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
