@@ -5,6 +5,8 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <errno.h>
+
 #include <fstream>
 #include <vector>
 
@@ -49,7 +51,55 @@ bool NumberInPrompt(MessageId id, const std::string& text, int* number) {
   for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) *number = *number * 10 + (text[at] - '0');
   return true;
 }
+
+bool MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST; }
+
+// Writes through a temporary file and a rename, so that a failed build leaves no
+// half-written file behind.
+bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) return false;
+  }
+  chmod(temporary.c_str(), 0755);
+  return rename(temporary.c_str(), path.c_str()) == 0;
+}
 }  // namespace
+
+bool WriteDiskFolders(const SpannedSet& set, const std::string& output, bool exeNames, std::string* listing,
+                      std::string* error) {
+  size_t slash = output.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : output.substr(0, slash);
+  const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
+  const std::string segmentName = SegmentFileName(name, exeNames);
+  if (!MakeFolder(folder)) {
+    *error = "cannot make the folder " + folder;
+    return false;
+  }
+  listing->clear();
+  for (size_t disk = 1; disk <= set.segments.size(); ++disk) {
+    const std::string diskFolder = folder + "/disk" + std::to_string(disk);
+    std::vector<std::pair<std::string, const std::vector<uint8_t>*>> files;
+    if (disk == 1) files.emplace_back(name, &set.program);
+    if (disk > 1 || !exeNames) files.emplace_back(segmentName, &set.segments[disk - 1]);
+    if (!MakeFolder(diskFolder)) {
+      *error = "cannot make the folder " + diskFolder;
+      return false;
+    }
+    *listing += "  disk" + std::to_string(disk) + ": label \"" + DiskLabel(disk) + "\" ";
+    for (size_t i = 0; i < files.size(); ++i) {
+      if (!WriteWholeFile(diskFolder + "/" + files[i].first, *files[i].second)) {
+        *error = "cannot write " + diskFolder + "/" + files[i].first;
+        return false;
+      }
+      *listing += (i ? ", " : " ") + files[i].first + " (" + std::to_string(files[i].second->size()) + " bytes)";
+    }
+    *listing += "\n";
+  }
+  return true;
+}
 
 bool ProgramPathForSet(const std::string& path, std::string* programPath, std::string* error) {
   std::ifstream in(path, std::ios::binary);

@@ -5,7 +5,15 @@
 
 #include <string>
 
+#include "builder/span_writer.h"
 #include "platform/host/host_boxes.h"
+
+// Writes a set as its disks' contents: DIR/disk1/NAME (the program) for output DIR/NAME,
+// and each disk's segment file into DIR/disk1, DIR/disk2, ... A line per disk, with the
+// label it must carry and its files, goes to *listing. False with a reason when a folder
+// or file cannot be written.
+bool WriteDiskFolders(const SpannedSet& set, const std::string& output, bool exeNames, std::string* listing,
+                      std::string* error);
 
 // The path the stub's code should run as. For the program of a spanned set (its header
 // says so) drive A: is mapped to the program's folder with disk 1's label, and the path is

@@ -1,6 +1,5 @@
 // tarvex-sfx: makes self-extractors for Windows from ZIP archives, and checks them.
 // Exit codes: 0 success, 1 failure, 2 usage.
-#include <errno.h>
 #include <getopt.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -361,39 +360,21 @@ bool ZipInputFolder(const std::string& folder, int codePage, const std::string& 
 }
 
 // --- Spanned sets -----------------------------------------------------------------
-bool MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST; }
-
-// Writes DIR/disk1/NAME and the segments, prints what goes on each disk, and verifies
-// the set by reading it disk by disk.
+// Writes the disks' folders, prints what goes on each disk, and verifies the set by
+// reading it disk by disk.
 int BuildSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, const SfxOptions& options,
              const SpanOptions& span, const std::string& input, const std::string& output,
              const std::string& password) {
   SpannedSet set;
-  std::string error;
+  std::string error, listing;
   if (!BuildSpannedSet(stub, zip, options, span, &set, &error)) return Fail(input + ": " + error);
+  if (!WriteDiskFolders(set, output, span.exeNames, &listing, &error)) return Fail(error);
   size_t slash = output.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : output.substr(0, slash);
   const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
-  const std::string segmentName = SegmentFileName(name, span.exeNames);
-  if (!MakeFolder(folder)) return Fail("cannot make the folder " + folder);
-  printf("%s: a spanned set of %zu disks of %llu bytes, segments named %s\n", output.c_str(), set.segments.size(),
-         static_cast<unsigned long long>(span.diskSize), segmentName.c_str());
-  for (size_t disk = 1; disk <= set.segments.size(); ++disk) {
-    const std::string diskFolder = folder + "/disk" + std::to_string(disk);
-    if (!MakeFolder(diskFolder)) return Fail("cannot make the folder " + diskFolder);
-    std::string files;
-    if (disk == 1) {
-      if (!WriteFile(diskFolder + "/" + name, set.program)) return Fail("cannot write " + diskFolder + "/" + name);
-      files = name + " (" + std::to_string(set.program.size()) + " bytes)";
-    }
-    const std::vector<uint8_t>& segment = set.segments[disk - 1];
-    if (disk > 1 || !span.exeNames) {
-      if (!WriteFile(diskFolder + "/" + segmentName, segment))
-        return Fail("cannot write " + diskFolder + "/" + segmentName);
-      files += (files.empty() ? "" : ", ") + segmentName + " (" + std::to_string(segment.size()) + " bytes)";
-    }
-    printf("  disk%zu: label \"%s\"  %s\n", disk, DiskLabel(disk).c_str(), files.c_str());
-  }
+  printf("%s: a spanned set of %zu disks of %llu bytes, segments named %s\n%s", output.c_str(), set.segments.size(),
+         static_cast<unsigned long long>(span.diskSize), SegmentFileName(name, span.exeNames).c_str(),
+         listing.c_str());
   struct stat leftOver;
   const std::string nextFolder = folder + "/disk" + std::to_string(set.segments.size() + 1);
   if (stat(nextFolder.c_str(), &leftOver) == 0)

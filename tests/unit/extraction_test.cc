@@ -169,8 +169,11 @@ namespace {
 std::string nextDiskFolder;
 std::string nextDiskLabel;
 
+// The next disk is inserted once; a prompt after that is answered by giving up.
 int InsertNextDisk(const RecordedBox& box) {
+  if ((box.type & 0xF) == MB_ABORTRETRYIGNORE) return IDABORT;
   if ((box.type & 0xF) != MB_OKCANCEL) return IDOK;
+  if (HostPath("A:\\") == nextDiskFolder + "/") return IDCANCEL;
   SetHostDrive('A', nextDiskFolder, DRIVE_REMOVABLE, nextDiskLabel);
   return IDOK;
 }
@@ -211,6 +214,79 @@ TEST_F(ExtractionTest, SpannedSetChangesDisksWhereTheSegmentEnds) {
     EXPECT_EQ(run.code, 0) << run.error;
     EXPECT_EQ(run.BoxTexts(), std::vector<std::string>{"Please insert disk 2 in drive A:."});
     EXPECT_EQ(ReadOnC("OUT/big.txt"), big);
+    EXPECT_EQ(ReadOnC("OUT/last.txt"), "three");
+  }
+}
+
+TEST_F(ExtractionTest, SpannedSetReportsAShortReadOnTheNextDisk) {
+  std::vector<uint8_t> zip = MakeZip({MakeEntry("first.txt", "one", 0), MakeEntry("last.txt", "three", 0)});
+  const size_t second = 30 + 9 + 3;  // last.txt's signature
+  struct Case {
+    const char* what;
+    size_t cut;         // disk 1 ends here
+    size_t nextLength;  // the bytes disk 2 holds, from the place the read starts again
+    int code;
+  } cases[] = {
+      {"a signature read again gets 2 bytes", second, 2, 8},
+      {"a signature read again gets nothing", second, 0, 8},
+      {"a local header read again gets 10 bytes", second + 4 + 10, 10, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(OnDriveC("OUT"));
+    std::string disk1 = dir_.File("disk1"), disk2 = dir_.File("disk2");
+    std::filesystem::create_directories(disk1);
+    std::filesystem::create_directories(disk2);
+    size_t resume = c.code == 3 ? second + 4 : second;
+    WriteBytes(disk1 + "/SETUP.ZIP", std::vector<uint8_t>(zip.begin(), zip.begin() + c.cut));
+    WriteBytes(disk2 + "/SETUP.ZIP", std::vector<uint8_t>(zip.begin() + resume, zip.begin() + resume + c.nextLength));
+    SetHostDrive('A', disk1, DRIVE_REMOVABLE, "PKBACK# 001");
+    nextDiskFolder = disk2;
+    nextDiskLabel = "PKBACK# 002";
+    RunSetup setup;
+    setup.overwriteAll = true;
+    setup.chooser = InsertNextDisk;
+    setup.beforeRun = [] { Spanned = true; };
+    RunResult run = RunFile("A:\\SETUP.ZIP", setup);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.error, ReadErrorText("A:\\SETUP.ZIP", c.code));
+    EXPECT_EQ(ReadOnC("OUT/first.txt"), "one");
+    EXPECT_FALSE(ExistsOnC("OUT/last.txt"));
+  }
+}
+
+TEST_F(ExtractionTest, SpannedSetSkipsAnEntryWhoseDataEndsOnTheNextDisk) {
+  // The user keeps big.txt; its data runs on to disk 2 (with a descriptor after it in one
+  // case), and the walk goes on at the record after it there, not inside its data.
+  std::string big = Text(5000, 3);
+  for (bool descriptor : {false, true}) {
+    SCOPED_TRACE(descriptor ? "with a descriptor" : "without a descriptor");
+    std::filesystem::remove_all(OnDriveC("OUT"));
+    std::filesystem::create_directories(OnDriveC("OUT"));
+    WriteBytes(OnDriveC("OUT/big.txt"), std::vector<uint8_t>{'o', 'l', 'd'});
+    TestEntry bigEntry = MakeEntry("big.txt", big, 0);
+    bigEntry.descriptor = descriptor;
+    std::vector<uint8_t> zip = MakeZip({bigEntry, MakeEntry("last.txt", "three")});
+    // Inside big.txt's data, 3999 bytes before its end: a walk that went on inside the
+    // data would read it four bytes at a time and miss the next record.
+    const size_t cut = 30 + 7 + 1001;
+    std::string disk1 = dir_.File("disk1"), disk2 = dir_.File("disk2");
+    std::filesystem::create_directories(disk1);
+    std::filesystem::create_directories(disk2);
+    WriteBytes(disk1 + "/SETUP.ZIP", std::vector<uint8_t>(zip.begin(), zip.begin() + cut));
+    WriteBytes(disk2 + "/SETUP.ZIP", std::vector<uint8_t>(zip.begin() + cut, zip.end()));
+    SetHostDrive('A', disk1, DRIVE_REMOVABLE, "PKBACK# 001");
+    nextDiskFolder = disk2;
+    nextDiskLabel = "PKBACK# 002";
+    RunSetup setup;
+    setup.answers = {IDNO};  // keep the existing big.txt
+    setup.chooser = InsertNextDisk;
+    setup.beforeRun = [] { Spanned = true; };
+    RunResult run = RunFile("A:\\SETUP.ZIP", setup);
+    EXPECT_EQ(run.code, 0) << run.error;
+    ASSERT_EQ(run.boxes.size(), 2u);
+    EXPECT_EQ(run.boxes[1].text, "Please insert disk 2 in drive A:.");
+    EXPECT_EQ(ReadOnC("OUT/big.txt"), "old");
     EXPECT_EQ(ReadOnC("OUT/last.txt"), "three");
   }
 }

@@ -1,0 +1,242 @@
+// Spanned disk sets from the builder: what goes on each disk, that the stub's own code
+// reads the set back disk by disk into the same tree (the disk prompts answered by
+// changing the disk), that Info-ZIP joins the segments into a sound archive, and the
+// sizes that are refused.
+#include "builder/span_writer.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "builder/disk_set.h"
+#include "builder/folder_zip.h"
+#include "builder/host_extraction.h"
+#include "builder/stub_image.h"
+#include "builder/zip_archive.h"
+#include "unit/test_files.h"
+#include "unit/tree_files.h"
+#include "unit/zip_writer.h"
+
+namespace {
+std::vector<uint8_t> Stub() { return std::vector<uint8_t>(StubImage, StubImage + StubImageSize); }
+
+// Random bytes do not compress, so the set needs as many disks as the sizes say.
+std::string Noise(size_t length, uint32_t seed) {
+  std::string bytes(length, '\0');
+  for (char& c : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 23);
+  }
+  return bytes;
+}
+
+const Tree kSource = {
+    {"docs/", ""},
+    {"docs/readme.txt", std::string(20000, 'r')},
+    {"docs/empty.txt", ""},
+    {"empty folder/", ""},
+    {"noise.bin", Noise(150000, 1)},
+    {"small.bin", Noise(700, 2)},
+    {"tail.txt", "the last file\n"},
+};
+
+// Many tiny files: the set is mostly headers, so disk ends fall on records.
+Tree ManySmallFiles() {
+  Tree tree = {{"many/", ""}};
+  for (int i = 0; i < 1500; ++i) tree["many/file" + std::to_string(i) + ".txt"] = std::string(i % 4, 'x');
+  return tree;
+}
+
+std::vector<uint8_t> ZipOf(const Tree& tree, const std::string& password) {
+  TempDir dir;
+  MakeTree(dir.File("src"), tree);
+  FolderZipOptions options;
+  options.password = password;
+  std::vector<uint8_t> zip;
+  std::string error;
+  EXPECT_TRUE(ZipFolder(dir.File("src"), options, &zip, &error)) << error;
+  return zip;
+}
+
+struct SetRun {
+  HostExtractionResult run;
+  std::string report;  // why the set could not be opened
+};
+
+// Reads the set whose disk 1 program is at path with the stub's own code, into out.
+SetRun ExtractSet(const std::string& path, const std::string& out, const std::string& password) {
+  SetRun result;
+  std::string programPath;
+  if (!ProgramPathForSet(path, &programPath, &result.report)) return result;
+  if (OpenSelfExtractorSession(programPath, &result.report)) {
+    HostExtractionOptions options;
+    options.unzipFolder = out;
+    options.password = password;
+    result.run = RunSessionExtraction(options);
+    CloseSession();
+  }
+  UnmapDiskSet();
+  return result;
+}
+
+std::vector<std::string> Texts(const std::vector<RecordedBox>& boxes) {
+  std::vector<std::string> texts;
+  for (const RecordedBox& box : boxes) texts.push_back(box.text);
+  return texts;
+}
+}  // namespace
+
+TEST(SpanWriter, NamesLabelsAndSizes) {
+  EXPECT_EQ(DiskLabel(1), "PKBACK# 001");
+  EXPECT_EQ(DiskLabel(12), "PKBACK# 012");
+  EXPECT_EQ(DiskLabel(999), "PKBACK# 999");
+  const struct {
+    const char* program;
+    bool exeNames;
+    const char* segment;
+  } names[] = {
+      {"SETUP.EXE", false, "SETUP.ZIP"}, {"SETUP.EXE", true, "SETUP.EXE"}, {"setup.exe", false, "setup.zip"},
+      {"Setup.Exe", false, "Setup.ZIP"}, {"my.setup.exe", false, "my.setup.zip"}, {"SETUP", false, "SETUP.ZIP"},
+  };
+  for (const auto& n : names) EXPECT_EQ(SegmentFileName(n.program, n.exeNames), n.segment) << n.program;
+  const struct {
+    const char* text;
+    uint64_t size;
+  } sizes[] = {{"1457664", 1457664}, {"1440k", 1440 << 10}, {"2m", 2 << 20}, {"2M", 2 << 20},
+               {"", 0},              {"k", 0},              {"12x", 0},     {"-5", 0}};
+  for (const auto& s : sizes) EXPECT_EQ(ParseDiskSize(s.text), s.size) << s.text;
+}
+
+TEST(SpanWriter, SetIsReadBackDiskByDiskIntoTheSameTree) {
+  const std::vector<uint8_t> plain = ZipOf(kSource, ""), encrypted = ZipOf(kSource, "pw");
+  const Tree many = ManySmallFiles();
+  const std::vector<uint8_t> manyPlain = ZipOf(many, ""), manyEncrypted = ZipOf(many, "pw");
+  const uint64_t program = StubImageSize + 5;  // the stub and five empty option strings
+  const struct {
+    const char* what;
+    const Tree* tree;
+    const std::vector<uint8_t>* zip;
+    const char* password;
+    uint64_t diskSize;
+    bool exeNames;
+  } cases[] = {
+      {".ZIP names, disks of 40000 bytes", &kSource, &plain, "", 40000, false},
+      {".EXE names, disks of 40000 bytes", &kSource, &plain, "", 40000, true},
+      {".ZIP names, encrypted, the smallest disk 1", &kSource, &encrypted, "pw", program + 4 + 30 + 5, false},
+      {".EXE names, encrypted, disks of 33000 bytes", &kSource, &encrypted, "pw", 33000, true},
+      {"one disk holds it all", &kSource, &plain, "", 1 << 20, false},
+      {"many small files", &many, &manyPlain, "", 33000, false},
+      {"many small encrypted files", &many, &manyEncrypted, "pw", 33000, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    SpanOptions span;
+    span.diskSize = c.diskSize;
+    span.exeNames = c.exeNames;
+    SpannedSet set;
+    std::string error, listing;
+    ASSERT_TRUE(BuildSpannedSet(Stub(), *c.zip, SfxOptions(), span, &set, &error)) << error;
+    ASSERT_TRUE(WriteDiskFolders(set, dir.File("set/SETUP.EXE"), c.exeNames, &listing, &error)) << error;
+
+    // Every disk holds at most its size; disk 1 holds the program and its segment.
+    const size_t disks = set.segments.size();
+    EXPECT_LE(set.program.size() + set.segments[0].size(), c.diskSize);
+    for (size_t i = 1; i < disks; ++i) EXPECT_LE(set.segments[i].size(), c.diskSize);
+    EXPECT_NE(listing.find("disk" + std::to_string(disks) + ": label \"" + DiskLabel(disks) + "\""),
+              std::string::npos);
+
+    SetRun read = ExtractSet(dir.File("set/disk1/SETUP.EXE"), dir.File("out"), c.password);
+    ASSERT_TRUE(read.report.empty()) << read.report;
+    EXPECT_EQ(read.run.code, 0) << read.run.error;
+    // The walk ends at the first directory record: the disks up to the one where the
+    // directory starts (the end record, at the end of the last disk, says which) are asked for.
+    const std::vector<uint8_t>& last = set.segments.back();
+    const size_t walked = Read16(&last[last.size() - 22 + 6]) + 1u;
+    std::vector<std::string> prompts;
+    for (size_t disk = 2; disk <= walked; ++disk)
+      prompts.push_back("Please insert disk " + std::to_string(disk) + " in drive A:.");
+    EXPECT_EQ(Texts(read.run.boxes), prompts);
+    EXPECT_EQ(TreeDifference(ReadTree(dir.File("out")), *c.tree), "");
+  }
+}
+
+TEST(SpanWriter, InfoZipJoinsTheSegmentsIntoASoundArchive) {
+  if (system("command -v zip >/dev/null && command -v unzip >/dev/null") != 0) GTEST_SKIP() << "no Info-ZIP";
+  TempDir dir;
+  SpanOptions span;
+  span.diskSize = 40000;
+  SpannedSet set;
+  std::string error;
+  Tree tree = ManySmallFiles();
+  tree.insert(kSource.begin(), kSource.end());
+  ASSERT_TRUE(BuildSpannedSet(Stub(), ZipOf(tree, ""), SfxOptions(), span, &set, &error)) << error;
+  ASSERT_GE(set.segments.size(), 4u);
+  // Info-ZIP names the segments of a split archive x.z01, x.z02, ... and the last x.zip.
+  for (size_t i = 0; i < set.segments.size(); ++i) {
+    std::string number = std::to_string(i + 1);
+    std::string name = "x.z" + std::string(number.size() < 2 ? "0" : "") + number;
+    WriteBytes(dir.File(i + 1 == set.segments.size() ? "x.zip" : name), set.segments[i]);
+  }
+  std::string command = "cd '" + dir.path() + "' && timeout 60 zip -q -s 0 x.zip --out joined.zip && " +
+                        "timeout 60 unzip -qq joined.zip -d out >/dev/null 2>&1";
+  ASSERT_EQ(system(command.c_str()), 0);
+  EXPECT_EQ(TreeDifference(ReadTree(dir.File("out")), tree), "");
+}
+
+TEST(SpanWriter, SizesThatCannotHoldTheRecordsAreRefused) {
+  std::vector<uint8_t> zip = MakeZip({MakeEntry("a.txt", "alpha"), MakeEntry("b.txt", "beta")});
+  TestEntry wide = MakeEntry("wide.txt", "w");
+  wide.extra.assign(40000, 0);
+  wide.extra[0] = 0x99;  // a made-up extra field of 39996 bytes
+  wide.extra[2] = static_cast<uint8_t>((40000 - 4) & 0xFF);
+  wide.extra[3] = static_cast<uint8_t>((40000 - 4) >> 8);
+  std::vector<uint8_t> wideZip = MakeZip({MakeEntry("a.txt", "alpha"), wide});
+  const uint64_t program = StubImageSize + 5;
+  const uint64_t firstNeed = program + 4 + 30 + 5;  // the split marker and a.txt's header
+  const struct {
+    const char* what;
+    const std::vector<uint8_t>* zip;
+    uint64_t diskSize;
+    const char* error;  // "" when the size is taken
+  } cases[] = {
+      {"disk 1 holds the program and the first header exactly", &zip, firstNeed, ""},
+      {"one byte less", &zip, firstNeed - 1, "cannot hold the self-extractor"},
+      {"smaller than the program", &zip, 1000, "cannot hold the self-extractor"},
+      {"a local header larger than a disk", &wideZip, 40000, "cannot hold the local header of wide.txt"},
+      {"larger than the program can seek", &zip, 1ULL << 31, "at most 2 GiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpanOptions span;
+    span.diskSize = c.diskSize;
+    SpannedSet set;
+    std::string error;
+    bool built = BuildSpannedSet(Stub(), *c.zip, SfxOptions(), span, &set, &error);
+    EXPECT_EQ(built, std::string(c.error).empty()) << error;
+    if (!built) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(SpanWriter, AMissingDiskIsNamedWhenTheSetIsRead) {
+  TempDir dir;
+  SpanOptions span;
+  span.diskSize = 40000;
+  SpannedSet set;
+  std::string error, listing;
+  ASSERT_TRUE(BuildSpannedSet(Stub(), ZipOf(kSource, ""), SfxOptions(), span, &set, &error)) << error;
+  ASSERT_GE(set.segments.size(), 4u);
+  ASSERT_TRUE(WriteDiskFolders(set, dir.File("SETUP.EXE"), false, &listing, &error)) << error;
+  ASSERT_EQ(system(("rm -r '" + dir.File("disk3") + "'").c_str()), 0);
+  TestExtractionSummary test = TestExtractSelfExtractor("A:\\SETUP.EXE", "");
+  EXPECT_FALSE(test.passed);  // nothing is mapped to A: before the set is
+  std::string programPath;
+  ASSERT_TRUE(ProgramPathForSet(dir.File("disk1/SETUP.EXE"), &programPath, &error)) << error;
+  EXPECT_EQ(programPath, "A:\\SETUP.EXE");
+  test = TestExtractSelfExtractor(programPath, "");
+  UnmapDiskSet();
+  EXPECT_FALSE(test.passed);
+  EXPECT_EQ(test.problem, "Please insert disk 3 in drive A:. (disk 3 of the set is missing: there is no folder " +
+                              dir.File("disk3") + ")");
+}
