@@ -11,7 +11,9 @@
 #include <random>
 
 #include "bounded_process.h"
+#include "dialog_runs.h"
 #include "builder/code_page.h"
+#include "builder/span_writer.h"
 #include "stub_runs.h"
 #include "unit/test_files.h"
 #include "unit/tree_files.h"
@@ -195,6 +197,57 @@ TEST_F(BuilderRelease, TheSameFolderGivesTheSameBytes) {
   BoundedRun own = RunTool({TARVEX_SFX_PATH, "build", "-o", Path("own.exe"), Path("again")});
   ASSERT_EQ(own.exitStatus, 0) << own.out << own.err;
   EXPECT_NE(ReadBytes(Path("own.exe")), ReadBytes(Path("again.exe")));
+}
+
+// The disk folders of a set built with --span: disk1, disk2, ... in order.
+std::vector<std::string> DiskFolders(const std::string& set) {
+  std::vector<std::string> disks;
+  while (std::filesystem::is_directory(set + "/disk" + std::to_string(disks.size() + 1)))
+    disks.push_back(set + "/disk" + std::to_string(disks.size() + 1));
+  return disks;
+}
+
+TEST_F(BuilderRelease, ASpannedSetExtractsUnderWineDiskByDisk) {
+  // Drive A: is a removable drive on the disk's folder; "inserting" the next disk points
+  // it at the next folder, whose label Wine reads from its .windows-label file.
+  const std::string driveLink = WinePrefixDir() + "/dosdevices/a:";
+  for (const char* names : {"zip", "exe"}) {
+    SCOPED_TRACE(std::string(".") + names + " segments");
+    std::string set = Path(std::string("set-") + names);
+    BoundedRun built = RunTool({TARVEX_SFX_PATH, "build", "--span", "40k", "--segment-names", names, "-o",
+                                set + "/SETUP.EXE", Input()});
+    ASSERT_EQ(built.exitStatus, 0) << built.out << built.err;
+    EXPECT_NE(built.out.find("disk1: label \"PKBACK# 001\""), std::string::npos) << built.out;
+    EXPECT_NE(built.out.find(": OK ("), std::string::npos) << built.out;
+    std::vector<std::string> disks = DiskFolders(set);
+    ASSERT_GE(disks.size(), 3u) << built.out;
+    for (size_t i = 0; i < disks.size(); ++i) {
+      std::string label = DiskLabel(i + 1);
+      WriteBytes(disks[i] + "/.windows-label", std::vector<uint8_t>(label.begin(), label.end()));
+    }
+
+    // Unattended into out; every disk after the first is asked for once, on the drive
+    // the program was started from.
+    std::string out = Path(std::string("wine-out-") + names);
+    std::string scenario = "drive a " + disks[0] + "\nstart A:\\SETUP.EXE /auto \"" + ConvertToWinePath(out) + "\"\n";
+    MainView running = IdleView("SETUP.EXE", ShownPath(out));
+    running.ranBefore = running.unzipDisabled = running.meterShown = true;
+    running.statusShown = false;
+    scenario += "window 20000\n";
+    std::string expected = MainDialogReport(running);
+    for (size_t disk = 2; disk <= disks.size(); ++disk) {
+      std::string prompt = "Please insert disk " + std::to_string(disk) + " in drive A:.";
+      scenario += "window 20000\ndrive a " + disks[disk - 1] + "\npress 1\n";
+      expected += OwnedBox("Tarvex Self-Extractor - SETUP.EXE", "none",
+                           "  button 1 \"OK\" [default]\n  button 2 \"Cancel\"\n", prompt);
+    }
+    scenario += "exit 20000\ndrive a\n";
+    ScenarioResult run = RunScenario(scenario, 90);
+    std::filesystem::remove(driveLink);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.transcript, expected + "exit 0\n") << run.errors;
+    EXPECT_EQ(TreeDifference(std::filesystem::exists(out) ? ReadTree(out) : Tree(), Expected(false)), "");
+  }
 }
 
 TEST_F(BuilderRelease, ASignedSelfExtractorStillPassesItsOwnChecks) {

@@ -1,4 +1,4 @@
-// Parses the driver's scenario language: "env", "start", "window", "no-window", "set-text",
+// Parses the driver's scenario language: "env", "drive", "start", "window", "no-window", "set-text",
 // "press", "click", "key", "text", "send", "report", "wait-text", "close", "sleep" and
 // "exit", with decimal or 0x hex numbers, and an optional C-quoted text for set-text,
 // wait-text and env.
@@ -20,6 +20,7 @@ struct CommandSyntax {
 
 constexpr CommandSyntax kSyntax[] = {
     {"env", Command::kEnv, CommandSyntax::kNameAndText},
+    {"drive", Command::kDrive, CommandSyntax::kNameAndText},
     {"start", Command::kStart, CommandSyntax::kRest},
     {"window", Command::kWindow, CommandSyntax::kOptionalNumber},
     {"no-window", Command::kNoWindow, CommandSyntax::kNumber},
@@ -154,7 +155,9 @@ bool ParseScenario(const std::string& content, std::vector<Step>* steps, std::st
       step.command = syntax->command;
       if (ParseArguments(*syntax, rest, &step, &reason)) {
         if (step.command == Command::kStart && started) reason = "a scenario starts one process";
-        bool beforeStart = step.command == Command::kSleep || step.command == Command::kEnv;
+        bool beforeStart =
+            step.command == Command::kSleep || step.command == Command::kEnv || step.command == Command::kDrive;
+        if (step.command == Command::kDrive && step.name.size() != 1) reason = "needs a drive letter";
         if (step.command != Command::kStart && !beforeStart && !started) {
           reason = "\"" + name + "\" before \"start\"";
         }

@@ -8,6 +8,9 @@
 // One command a line; blank lines and lines starting with '#' are skipped. Waits in ms.
 //   env NAME [TEXT]        before start: set the variable for the program (TEXT as is, or
 //                          "C-quoted"; "" for an empty value), or remove it without TEXT
+//   drive LETTER [FOLDER]  make LETTER a removable drive on the Linux FOLDER, as if a disk
+//                          were inserted (its label from FOLDER/.windows-label), or
+//                          remove the letter without FOLDER; also before start
 //   start CMDLINE          run the program (once, first); the rest of the line as is
 //   window [MS=5000]       wait for its next new visible top-level window and report it
 //   no-window MS           fail (reporting it) if a new window appears within MS
@@ -25,7 +28,7 @@
 //   sleep MS               pause
 //   exit [MS=5000]         wait for the program to end and print its exit code
 // Window commands act on the last reported window that is still open.
-enum class Command { kEnv, kStart, kWindow, kNoWindow, kSetText, kPress, kClick, kKey, kKeyDown, kKeyUp, kText,
+enum class Command { kEnv, kDrive, kStart, kWindow, kNoWindow, kSetText, kPress, kClick, kKey, kKeyDown, kKeyUp, kText,
                      kSend, kReport, kWaitText, kClose, kSleep, kExit };
 
 struct Step {

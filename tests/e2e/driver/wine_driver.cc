@@ -18,6 +18,7 @@
 #include "user_input.h"
 #include "window_report.h"
 #include "window_watch.h"
+#include "wine_drives.h"
 
 namespace {
 
@@ -173,6 +174,7 @@ bool ExecuteStep(const Step& step, Session* session, std::string* error) {
         return false;
       }
       return true;
+    case Command::kDrive: return DefineRemovableDrive(step.name[0], step.hasText ? step.text : "", error);
     case Command::kStart:
       if (!StartChildProcess(ConvertToWide(step.text), &session->child, error)) return false;
       session->watch.processId = session->child.id;
