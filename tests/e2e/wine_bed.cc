@@ -118,6 +118,13 @@ bool PrepareWinePrefix(std::string* error) {
     *error = "wineserver -p did not return";
     return false;
   }
+  // The first program of a new wineserver starts Wine's own services (about a second,
+  // more on a busy machine); a throwaway one takes that cost before any scenario runs.
+  BoundedRun warmUp = RunBounded({"wine", "cmd", "/c", "exit", "0"}, WineEnvironmentVariables(), kServerCommandMs);
+  if (warmUp.exitStatus != 0) {
+    *error = "the first Wine program failed, " + Describe(warmUp);
+    return false;
+  }
   return true;
 }
 

@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr unsigned kDefaultWaitMs = 5000;
+// Generous: a bound that only a failing step waits out in full, and that a loaded machine
+// (both cores busy, a program's first start) must not reach while things work.
+constexpr unsigned kDefaultWaitMs = 15000;
 
 struct CommandSyntax {
   const char* name;

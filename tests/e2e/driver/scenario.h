@@ -12,7 +12,7 @@
 //                          were inserted (its label from FOLDER/.windows-label), or
 //                          remove the letter without FOLDER; also before start
 //   start CMDLINE          run the program (once, first); the rest of the line as is
-//   window [MS=5000]       wait for its next new visible top-level window and report it
+//   window [MS=15000]      wait for its next new visible top-level window and report it
 //   no-window MS           fail (reporting it) if a new window appears within MS
 //   set-text ID TEXT       WM_SETTEXT to a control; TEXT as is, or "C-quoted"
 //   press ID               click a button: its BN_CLICKED reaches the parent
@@ -26,7 +26,7 @@
 //   wait-text ID TEXT      wait up to 5 s for the control to show TEXT, print it
 //   close                  the title bar's close box
 //   sleep MS               pause
-//   exit [MS=5000]         wait for the program to end and print its exit code
+//   exit [MS=15000]        wait for the program to end and print its exit code
 // Window commands act on the last reported window that is still open.
 enum class Command { kEnv, kDrive, kStart, kWindow, kNoWindow, kSetText, kPress, kClick, kKey, kKeyDown, kKeyUp, kText,
                      kSend, kReport, kWaitText, kClose, kSleep, kExit };
