@@ -117,6 +117,9 @@ bool CreateParentFolders() {
     CopyBounded(path, UnzipFolder, kPathWorkSize);
     int folderLength = lstrlenA(path);
     if (folderLength > 0 && !IsSeparator(path[folderLength - 1])) AppendBounded(path, "\\", kPathWorkSize);
+    // As for file entries, one leading separator is dropped, so that a folder entry stored
+    // as "/docs/" is made below the unzip folder (and below the current folder when that
+    // is empty), never at the root of a drive.
     AppendBounded(path, IsSeparator(EntryName[0]) ? EntryName + 1 : EntryName, kPathWorkSize);
   } else {
     CopyBounded(path, EntryName, kPathWorkSize);

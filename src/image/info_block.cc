@@ -1,6 +1,6 @@
-// Reading the option strings. A block longer than the read buffer, or strings longer
-// than their destinations, are cut to fit rather than overrunning anything; builders
-// never write them.
+// Reading the option strings. A block longer than the read buffer is refused as a damaged
+// header; strings longer than their destinations, or a last string without its
+// terminator, are cut to fit rather than overrunning anything. Builders write neither.
 #include "image/info_block.h"
 
 #include "extract/extract_state.h"

@@ -8,6 +8,8 @@ namespace {
 typedef BOOL(WINAPI* SetDefaultDllDirectoriesProc)(DWORD);
 const DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
 
+}  // namespace
+
 void RestrictDllSearchPath() {
   HMODULE kernel = GetModuleHandleA("kernel32.dll");
   if (!kernel) return;
@@ -16,10 +18,8 @@ void RestrictDllSearchPath() {
       reinterpret_cast<void (*)()>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
   if (restrict) restrict(kSearchSystem32);
 }
-}  // namespace
 
 void LoadShellModule() {
-  RestrictDllSearchPath();
   char path[MAX_PATH + 16];
   UINT length = GetSystemDirectoryA(path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return;

@@ -13,7 +13,9 @@ struct ShellModuleRecord {
 
 extern ShellModuleRecord ShellModule;
 
-// Restricts the DLL search path to the system folder where the system offers that,
-// then loads Shell32 by its full path there.
+// Restricts the DLL search path to the system folder where the system offers that; the
+// first thing start-up does, before anything can load a library.
+void RestrictDllSearchPath();
+// Loads Shell32 by its full path in the system folder.
 void LoadShellModule();
 void FreeShellModule();

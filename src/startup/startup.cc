@@ -94,6 +94,7 @@ void MakeLongPath(char* path) {
 }
 
 int StartUp(HINSTANCE instance, char* tail) {
+  RestrictDllSearchPath();
   SelectDialogFont();
   WaitCursor = LoadCursorA(nullptr, IDC_WAIT);
   ArrowCursor = LoadCursorA(nullptr, IDC_ARROW);

@@ -21,7 +21,7 @@ const char kCommandKey[] = "HKCR\\tarvex\\shell\\open\\command";
 const char kNotFound[] =
     "Tarvex not found on your system.\n\n"
     "Tarvex is a Zip archiver for Windows: it creates Zip files, shows what they hold and unzips "
-    "them. Once it is installed, Run Tarvex opens this file in it.";
+    "them. Install it from where you get your software; once it is installed, Run Tarvex opens this file in it.";
 const std::vector<TestEntry> kOneFile = {MakeEntry("readme.txt", "Read me first.\n")};
 
 void RegisterCommand(const std::string& value) {

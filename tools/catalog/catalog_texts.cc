@@ -37,7 +37,8 @@ const CatalogText CatalogTexts[kCatalogTextCount] = {
     {26, ""},
     {27, "Tarvex not found on your system.\n\n"
          "Tarvex is a Zip archiver for Windows: it creates Zip files, shows what they "
-         "hold and unzips them. Once it is installed, Run Tarvex opens this file in it."},
+         "hold and unzips them. Install it from where you get your software; once it is "
+         "installed, Run Tarvex opens this file in it."},
     {28, "Can't create output file: %s"},
     {29, "Unsupported compression method"},
     {30, "ZIP damaged: file %s: Bad CRC %08lx (should be %08lx).  Possible cause: file "
