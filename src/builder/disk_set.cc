@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "builder/file_write.h"
 #include "builder/image_checksum.h"
 #include "builder/span_writer.h"
 #include "image/message_catalog.h"
@@ -54,18 +55,6 @@ bool NumberInPrompt(MessageId id, const std::string& text, int* number) {
 
 bool MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST; }
 
-// Writes through a temporary file and a rename, so that a failed build leaves no
-// half-written file behind.
-bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) return false;
-  }
-  chmod(temporary.c_str(), 0755);
-  return rename(temporary.c_str(), path.c_str()) == 0;
-}
 }  // namespace
 
 bool WriteDiskFolders(const SpannedSet& set, const std::string& output, bool exeNames, std::string* listing,

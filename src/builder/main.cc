@@ -14,6 +14,7 @@
 
 #include "builder/code_page.h"
 #include "builder/describe.h"
+#include "builder/file_write.h"
 #include "builder/disk_set.h"
 #include "builder/folder_zip.h"
 #include "builder/host_extraction.h"
@@ -177,18 +178,6 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>* bytes) {
   return !in.bad();
 }
 
-// Writes through a temporary file and a rename, so that a failed build leaves no
-// half-written self-extractor behind.
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) return false;
-  }
-  chmod(temporary.c_str(), 0755);
-  return rename(temporary.c_str(), path.c_str()) == 0;
-}
 
 // --- Extraction over the host seam ------------------------------------------------
 // The boxes of an `extract` run are answered here: the overwrite question by the user's
@@ -477,7 +466,7 @@ int Build(int argc, char** argv) {
   std::vector<uint8_t> stub(StubImage, StubImage + StubImageSize);
   if (span.diskSize != 0) return BuildSet(stub, zip, options, span, input, output, stubPassword);
   if (!BuildSelfExtractor(stub, zip, options, &result, &error)) return Fail(input + ": " + error);
-  if (!WriteFile(output, result)) return Fail("cannot write " + output);
+  if (!WriteWholeFile(output, result)) return Fail("cannot write " + output);
   return Verify(output, stubPassword);
 }
 

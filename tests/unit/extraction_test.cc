@@ -177,6 +177,27 @@ int InsertNextDisk(const RecordedBox& box) {
   SetHostDrive('A', nextDiskFolder, DRIVE_REMOVABLE, nextDiskLabel);
   return IDOK;
 }
+
+// Disk 1 (in drive A:) and disk 2 of a set of SETUP.ZIP segments below root, and the
+// run's setting for them: the next disk is inserted at the first prompt.
+RunSetup PlaceTwoDisks(const std::string& root, std::vector<uint8_t> first, std::vector<uint8_t> second) {
+  std::string disk1 = root + "/disk1", disk2 = root + "/disk2";
+  std::filesystem::create_directories(disk1);
+  std::filesystem::create_directories(disk2);
+  WriteBytes(disk1 + "/SETUP.ZIP", first);
+  WriteBytes(disk2 + "/SETUP.ZIP", second);
+  SetHostDrive('A', disk1, DRIVE_REMOVABLE, "PKBACK# 001");
+  nextDiskFolder = disk2;
+  nextDiskLabel = "PKBACK# 002";
+  RunSetup setup;
+  setup.chooser = InsertNextDisk;
+  setup.beforeRun = [] { Spanned = true; };
+  return setup;
+}
+
+std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
+  return std::vector<uint8_t>(bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(to));
+}
 }  // namespace
 
 TEST_F(ExtractionTest, SpannedSetChangesDisksWhereTheSegmentEnds) {
@@ -196,20 +217,10 @@ TEST_F(ExtractionTest, SpannedSetChangesDisksWhereTheSegmentEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string disk1 = dir_.File("disk1"), disk2 = dir_.File("disk2");
-    std::filesystem::create_directories(disk1);
-    std::filesystem::create_directories(disk2);
-    WriteBytes(disk1 + "/SETUP.ZIP", std::vector<uint8_t>(zip.begin(), zip.begin() + c.cut));
     // A header read again on the next disk starts there from its beginning.
     size_t resume = c.cut == afterBig + 4 + 10 ? afterBig + 4 : c.cut;
-    WriteBytes(disk2 + "/SETUP.ZIP", std::vector<uint8_t>(zip.begin() + resume, zip.end()));
-    SetHostDrive('A', disk1, DRIVE_REMOVABLE, "PKBACK# 001");
-    nextDiskFolder = disk2;
-    nextDiskLabel = "PKBACK# 002";
-    RunSetup setup;
+    RunSetup setup = PlaceTwoDisks(dir_.path(), Slice(zip, 0, c.cut), Slice(zip, resume, zip.size()));
     setup.overwriteAll = true;
-    setup.chooser = InsertNextDisk;
-    setup.beforeRun = [] { Spanned = true; };
     RunResult run = RunFile("A:\\SETUP.ZIP", setup);
     EXPECT_EQ(run.code, 0) << run.error;
     EXPECT_EQ(run.BoxTexts(), std::vector<std::string>{"Please insert disk 2 in drive A:."});
@@ -234,19 +245,9 @@ TEST_F(ExtractionTest, SpannedSetReportsAShortReadOnTheNextDisk) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(OnDriveC("OUT"));
-    std::string disk1 = dir_.File("disk1"), disk2 = dir_.File("disk2");
-    std::filesystem::create_directories(disk1);
-    std::filesystem::create_directories(disk2);
     size_t resume = c.code == 3 ? second + 4 : second;
-    WriteBytes(disk1 + "/SETUP.ZIP", std::vector<uint8_t>(zip.begin(), zip.begin() + c.cut));
-    WriteBytes(disk2 + "/SETUP.ZIP", std::vector<uint8_t>(zip.begin() + resume, zip.begin() + resume + c.nextLength));
-    SetHostDrive('A', disk1, DRIVE_REMOVABLE, "PKBACK# 001");
-    nextDiskFolder = disk2;
-    nextDiskLabel = "PKBACK# 002";
-    RunSetup setup;
+    RunSetup setup = PlaceTwoDisks(dir_.path(), Slice(zip, 0, c.cut), Slice(zip, resume, resume + c.nextLength));
     setup.overwriteAll = true;
-    setup.chooser = InsertNextDisk;
-    setup.beforeRun = [] { Spanned = true; };
     RunResult run = RunFile("A:\\SETUP.ZIP", setup);
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.error, ReadErrorText("A:\\SETUP.ZIP", c.code));
@@ -270,18 +271,8 @@ TEST_F(ExtractionTest, SpannedSetSkipsAnEntryWhoseDataEndsOnTheNextDisk) {
     // Inside big.txt's data, 3999 bytes before its end: a walk that went on inside the
     // data would read it four bytes at a time and miss the next record.
     const size_t cut = 30 + 7 + 1001;
-    std::string disk1 = dir_.File("disk1"), disk2 = dir_.File("disk2");
-    std::filesystem::create_directories(disk1);
-    std::filesystem::create_directories(disk2);
-    WriteBytes(disk1 + "/SETUP.ZIP", std::vector<uint8_t>(zip.begin(), zip.begin() + cut));
-    WriteBytes(disk2 + "/SETUP.ZIP", std::vector<uint8_t>(zip.begin() + cut, zip.end()));
-    SetHostDrive('A', disk1, DRIVE_REMOVABLE, "PKBACK# 001");
-    nextDiskFolder = disk2;
-    nextDiskLabel = "PKBACK# 002";
-    RunSetup setup;
+    RunSetup setup = PlaceTwoDisks(dir_.path(), Slice(zip, 0, cut), Slice(zip, cut, zip.size()));
     setup.answers = {IDNO};  // keep the existing big.txt
-    setup.chooser = InsertNextDisk;
-    setup.beforeRun = [] { Spanned = true; };
     RunResult run = RunFile("A:\\SETUP.ZIP", setup);
     EXPECT_EQ(run.code, 0) << run.error;
     ASSERT_EQ(run.boxes.size(), 2u);
