@@ -149,6 +149,16 @@ TEST(WineDriver, TypesClicksAndPressesIntoADialog) {
   EXPECT_EQ(result.exitStatus, 0);
 }
 
+TEST(WineDriver, ReadsAControlsFontInsideTheProgram) {
+  // The edit has the dialog's font; the target's own pad control keeps none.
+  ScenarioResult result =
+      RunScenario(StartTarget("dialog") + "window\nfont 101\nfont 103\npress 2\nwindow\npress 1\nexit\n");
+  EXPECT_NE(result.transcript.find("font 101 \"MS Shell Dlg\" height -11 charset 1\nfont 103 system\n"),
+            std::string::npos)
+      << result.transcript << result.errors;
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
 TEST(WineDriver, EnterInAFieldPressesTheDefaultButton) {
   ScenarioResult result = RunScenario(StartTarget("dialog") +
                                       "window\nclick 101\nkey 13\nwindow\npress 1\nexit\n");

@@ -140,7 +140,8 @@ std::string ConvertToWinePath(const std::string& linuxPath) {
   return windows;
 }
 
-ScenarioResult RunScenario(const std::string& scenario, int timeoutSeconds) {
+ScenarioResult RunScenario(const std::string& scenario, int timeoutSeconds,
+                           const std::vector<std::string>& extraEnvironment) {
   ScenarioResult result;
   std::string path = (std::filesystem::temp_directory_path() / "tarvex-scenario-XXXXXX").string();
   int fd = mkstemp(&path[0]);
@@ -152,8 +153,10 @@ ScenarioResult RunScenario(const std::string& scenario, int timeoutSeconds) {
                  static_cast<ssize_t>(scenario.size());
   close(fd);
   if (written) {
-    BoundedRun run = RunBounded({"wine", TARVEX_WINE_DRIVER, ConvertToWinePath(path)},
-                                WineEnvironmentVariables(), timeoutSeconds * 1000);
+    std::vector<std::string> environment = WineEnvironmentVariables();
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+    BoundedRun run = RunBounded({"wine", TARVEX_WINE_DRIVER, ConvertToWinePath(path)}, environment,
+                                timeoutSeconds * 1000);
     result.exitStatus = run.exitStatus;
     result.transcript = run.out;
     result.errors = run.err;

@@ -32,7 +32,10 @@ struct ScenarioResult {
 };
 
 // Runs the driver on the scenario text; never takes much longer than timeoutSeconds.
-ScenarioResult RunScenario(const std::string& scenario, int timeoutSeconds = 30);
+// extraEnvironment ("NAME=VALUE") reaches Wine itself, for what a program's environment
+// cannot set, such as the locale that decides the ANSI code page (LC_ALL).
+ScenarioResult RunScenario(const std::string& scenario, int timeoutSeconds = 30,
+                           const std::vector<std::string>& extraEnvironment = {});
 
 // Registered by the main of each end-to-end test program: prepares the prefix before
 // the first test (failing loudly if it cannot) and stops the wineserver after the last.

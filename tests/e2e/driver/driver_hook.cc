@@ -1,7 +1,8 @@
 // driver_hook.dll: a WH_GETMESSAGE hook that Windows loads into the program under test.
 // Barrier: messages posted to one thread are taken in order, so when the program takes
 // the barrier, all input posted before it has been taken and handled. Icon query: icon
-// handles only mean something inside their process, so the icon is named here.
+// handles only mean something inside their process, so the icon is named here; the same
+// holds for a control's font. Key state: GetKeyState reads the thread's own state.
 #include <windows.h>
 
 #include "hook_protocol.h"
@@ -40,6 +41,24 @@ void SetKeyState(DWORD argument) {
   SetKeyboardState(keys);
 }
 
+// Fonts are objects of their process, so the control's font is read here and copied
+// into the driver's reply area.
+int DescribeFont(const MSG& request) {
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(request.hwnd, WM_GETFONT, 0, 0));
+  if (font == nullptr) return 1;
+  wchar_t name[80];
+  FormatReplyAreaName(static_cast<DWORD>(request.lParam), RequestSequence(request.wParam), name);
+  HANDLE area = OpenFileMappingW(FILE_MAP_WRITE, FALSE, name);
+  if (area == nullptr) return 1;
+  void* view = MapViewOfFile(area, FILE_MAP_WRITE, 0, 0, sizeof(LOGFONTW));
+  if (view != nullptr) {
+    GetObjectW(font, sizeof(LOGFONTW), view);
+    UnmapViewOfFile(view);
+  }
+  CloseHandle(area);
+  return 0;
+}
+
 void Answer(const MSG& request, int answer) {
   wchar_t name[80];
   FormatReplyEventName(static_cast<DWORD>(request.lParam), RequestSequence(request.wParam), answer, name);
@@ -57,10 +76,12 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK DriverGetMessageHook(int code,
   static const UINT barrier = RegisterWindowMessageW(kBarrierMessageName);
   static const UINT iconQuery = RegisterWindowMessageW(kIconQueryMessageName);
   static const UINT keyState = RegisterWindowMessageW(kKeyStateMessageName);
+  static const UINT fontQuery = RegisterWindowMessageW(kFontQueryMessageName);
   const MSG* taken = reinterpret_cast<const MSG*>(message);
   if (code == HC_ACTION && removal == PM_REMOVE) {
     if (taken->message == barrier) Answer(*taken, 0);
     if (taken->message == iconQuery) Answer(*taken, NameIcon(taken->hwnd));
+    if (taken->message == fontQuery) Answer(*taken, DescribeFont(*taken));
     if (taken->message == keyState) {
       SetKeyState(RequestArgument(taken->wParam));
       Answer(*taken, 0);

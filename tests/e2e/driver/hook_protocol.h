@@ -11,6 +11,11 @@ constexpr const wchar_t* kBarrierMessageName = L"TarvexDriverBarrier";
 // Posted to a window: "which standard icon does your first icon static show?"
 constexpr const wchar_t* kIconQueryMessageName = L"TarvexDriverIconQuery";
 
+// Posted to a control: "which font do you draw with?" The hook copies the font's
+// LOGFONTW into the request's reply area and answers 0, or answers 1 when the control
+// has no font of its own (it draws with the system font).
+constexpr const wchar_t* kFontQueryMessageName = L"TarvexDriverFontQuery";
+
 // Posted to the target thread: "set this key's state"; the argument is the virtual-key
 // code times two, plus one for down.
 constexpr const wchar_t* kKeyStateMessageName = L"TarvexDriverKeyState";
@@ -22,6 +27,12 @@ inline DWORD RequestArgument(WPARAM wParam) { return static_cast<DWORD>(wParam >
 // Answers to an icon query, each its own event; a barrier has only answer 0.
 enum IconAnswer { kIconNone, kIconError, kIconQuestion, kIconWarning, kIconInformation,
                   kIconOther, kIconAnswerCount };
+
+// The named memory a request's larger answer is written to, made by the driver.
+inline void FormatReplyAreaName(DWORD driverId, DWORD sequence, wchar_t (&name)[80]) {
+  wsprintfW(name, L"TarvexDriverReplyArea-%lu-%lu", static_cast<unsigned long>(driverId),
+            static_cast<unsigned long>(sequence));
+}
 
 inline void FormatReplyEventName(DWORD driverId, DWORD sequence, int answer,
                                  wchar_t (&name)[80]) {

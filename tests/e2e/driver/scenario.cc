@@ -33,6 +33,7 @@ constexpr CommandSyntax kSyntax[] = {
     {"key-down", Command::kKeyDown, CommandSyntax::kNumber},
     {"key-up", Command::kKeyUp, CommandSyntax::kNumber},
     {"text", Command::kText, CommandSyntax::kNumber},
+    {"font", Command::kFont, CommandSyntax::kNumber},
     {"send", Command::kSend, CommandSyntax::kTwoNumbers},
     {"report", Command::kReport, CommandSyntax::kOptionalNumber},
     {"wait-text", Command::kWaitText, CommandSyntax::kNumberAndText},

@@ -21,6 +21,7 @@
 //   key-down VK            hold the key down in the program's key state (GetKeyState)
 //   key-up VK              release it again
 //   text ID                print the control's text now
+//   font ID                print the control's font: face, height and character set
 //   send ID MSG            send MSG (wParam and lParam 0) to the control, print the result
 //   report [N=0]           report again the window N below the current one, as it is now
 //   wait-text ID TEXT      wait up to 5 s for the control to show TEXT, print it
@@ -29,7 +30,7 @@
 //   exit [MS=15000]        wait for the program to end and print its exit code
 // Window commands act on the last reported window that is still open.
 enum class Command { kEnv, kDrive, kStart, kWindow, kNoWindow, kSetText, kPress, kClick, kKey, kKeyDown, kKeyUp, kText,
-                     kSend, kReport, kWaitText, kClose, kSleep, kExit };
+                     kFont, kSend, kReport, kWaitText, kClose, kSleep, kExit };
 
 struct Step {
   int line = 0;

@@ -58,8 +58,9 @@ enum class Reply { kAnswered, kProcessEnded, kFailed };
 
 // Posts the request (to the window if there is one, else to the thread) and waits for
 // one of answerCount answers; *answer tells which.
+// A request with a larger answer gets a reply area of replySize bytes, copied to replyData.
 Reply Ask(const TargetThread& target, HWND window, const wchar_t* messageName, int answerCount,
-          int* answer, std::string* error, DWORD argument = 0) {
+          int* answer, std::string* error, DWORD argument = 0, void* replyData = nullptr, DWORD replySize = 0) {
   HookState& state = GetHookState();
   if (target.threadId == 0) return Reply::kProcessEnded;  // its window was already gone
   if (!LoadHookModule(&state, error)) return Reply::kFailed;
@@ -83,6 +84,14 @@ Reply Ask(const TargetThread& target, HWND window, const wchar_t* messageName, i
     waits.push_back(CreateEventW(nullptr, TRUE, FALSE, name));
   }
   waits.push_back(process);
+  HANDLE area = nullptr;
+  void* view = nullptr;
+  if (replySize != 0) {
+    wchar_t name[80];
+    FormatReplyAreaName(GetCurrentProcessId(), sequence, name);
+    area = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, replySize, name);
+    view = area ? MapViewOfFile(area, FILE_MAP_READ, 0, 0, replySize) : nullptr;
+  }
   UINT message = RegisterWindowMessageW(messageName);
   WPARAM request = sequence | static_cast<WPARAM>(argument) << 16;
   BOOL posted = window == nullptr
@@ -93,6 +102,11 @@ Reply Ask(const TargetThread& target, HWND window, const wchar_t* messageName, i
                          : WAIT_FAILED;
   bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
   for (HANDLE handle : waits) CloseHandle(handle);
+  if (view != nullptr) {
+    CopyMemory(replyData, view, replySize);
+    UnmapViewOfFile(view);
+  }
+  if (area != nullptr) CloseHandle(area);
   if (outcome < WAIT_OBJECT_0 + static_cast<DWORD>(answerCount)) {
     *answer = static_cast<int>(outcome - WAIT_OBJECT_0);
     return Reply::kAnswered;
@@ -134,6 +148,20 @@ bool NameWindowIcon(HWND window, std::string* name, std::string* error) {
     return false;
   }
   *name = kNames[answer];
+  return true;
+}
+
+bool ReadControlFont(HWND control, LOGFONTW* font, bool* hasFont, std::string* error) {
+  int answer = 0;
+  *font = LOGFONTW();
+  Reply reply = Ask(FindTargetThread(control), control, kFontQueryMessageName, 2, &answer, error, 0, font,
+                    sizeof *font);
+  if (reply == Reply::kFailed) return false;
+  if (reply == Reply::kProcessEnded) {
+    *error = "the program ended";
+    return false;
+  }
+  *hasFont = answer == 0;
   return true;
 }
 

@@ -24,6 +24,10 @@ bool WaitForPostedInput(const TargetThread& target, std::string* error);
 // shown by the window's first visible SS_ICON static. False with a reason on no answer.
 bool NameWindowIcon(HWND window, std::string* name, std::string* error);
 
+// The font the control draws with, read inside the program: false in *hasFont when it
+// has none of its own. False with a reason on no answer.
+bool ReadControlFont(HWND control, LOGFONTW* font, bool* hasFont, std::string* error);
+
 // Sets the key's state, down or up, in the key state of the thread that owns the window,
 // as GetKeyState sees it there. False with a reason on no answer.
 bool SetTargetKeyState(HWND window, unsigned virtualKey, bool down, std::string* error);

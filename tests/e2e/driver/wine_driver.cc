@@ -102,6 +102,27 @@ bool PrintControlText(Session* session, int id, std::string* error) {
   return true;
 }
 
+// The font the control draws with, as the program itself sees it; "system" when the
+// control has none of its own.
+bool PrintControlFont(Session* session, int id, std::string* error) {
+  HWND control = FindControl(FindCurrentWindow(session), id);
+  if (control == nullptr) {
+    *error = "no control " + std::to_string(id);
+    return false;
+  }
+  LOGFONTW font;
+  bool hasFont = false;
+  if (!ReadControlFont(control, &font, &hasFont, error)) return false;
+  if (!hasFont) {
+    PrintLine("font " + std::to_string(id) + " system");
+    return true;
+  }
+  font.lfFaceName[LF_FACESIZE - 1] = 0;
+  PrintLine("font " + std::to_string(id) + " " + QuoteText(ConvertToUtf8(font.lfFaceName)) + " height " +
+            std::to_string(font.lfHeight) + " charset " + std::to_string(font.lfCharSet));
+  return true;
+}
+
 // Polls the control until it shows the expected text; prints what it showed last.
 bool WaitForControlText(Session* session, int id, const std::string& expected,
                         std::string* error) {
@@ -188,6 +209,7 @@ bool ExecuteStep(const Step& step, Session* session, std::string* error) {
     case Command::kKeyDown: return HoldKey(current, step.number, true, error);
     case Command::kKeyUp: return HoldKey(current, step.number, false, error);
     case Command::kText: return PrintControlText(session, id, error);
+    case Command::kFont: return PrintControlFont(session, id, error);
     case Command::kSend: return SendToControl(session, id, step.message, error);
     case Command::kReport: return ReportAgain(session, step.number, error);
     case Command::kWaitText: return WaitForControlText(session, id, step.text, error);
