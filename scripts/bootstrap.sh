@@ -5,6 +5,7 @@ set -eu
 
 packages="cmake make ninja-build g++ clang libclang-rt-14-dev llvm zlib1g-dev libgtest-dev
  g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 wine wine32:i386 wine64
+ wine32-preloader:i386
  zip unzip xvfb xauth x11-apps netpbm
  libdeflate-dev libzopfli-dev p7zip-full libarchive-tools fastjar python3 openssl osslsigncode locales"
 
@@ -19,6 +20,32 @@ ensure_locale() {
   localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 }
 
+# 32-bit programs: some kernels (certain virtual machines among them) are built to refuse
+# them, and then Wine's 32-bit loader cannot start. There the user-mode emulator is made
+# the handler of 32-bit x86 programs. Wine's preloader keeps its start-up quick under the
+# emulator (without it, reserving the address space takes about a minute per process).
+ensure_32bit() {
+  /lib/ld-linux.so.2 --version >/dev/null 2>&1 && return 0
+  if [ "$(id -u)" != 0 ]; then
+    echo "bootstrap: this kernel does not run 32-bit programs (run as root to register an emulator)" >&2
+    exit 1
+  fi
+  if ! dpkg-query -W -f='${Status}' qemu-user-static 2>/dev/null | grep -q 'install ok installed'; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get install -y -q --no-install-recommends qemu-user-static ||
+      { apt-get update -q && apt-get install -y -q --no-install-recommends qemu-user-static; }
+  fi
+  [ -e /proc/sys/fs/binfmt_misc/register ] || mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+  if [ ! -e /proc/sys/fs/binfmt_misc/tarvex-i386 ]; then
+    printf '%s' ':tarvex-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
+      > /proc/sys/fs/binfmt_misc/register
+  fi
+  /lib/ld-linux.so.2 --version >/dev/null 2>&1 || {
+    echo "bootstrap: 32-bit programs still do not run" >&2
+    exit 1
+  }
+}
+
 missing=""
 for p in $packages; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -27,6 +54,7 @@ for p in $packages; do
 done
 if [ -z "$missing" ]; then
   ensure_locale
+  ensure_32bit
   exit 0
 fi
 
@@ -41,3 +69,4 @@ export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
 apt-get install -y -q --no-install-recommends $missing
 ensure_locale
+ensure_32bit
