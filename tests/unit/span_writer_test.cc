@@ -193,6 +193,9 @@ TEST(SpanWriter, SizesThatCannotHoldTheRecordsAreRefused) {
   std::vector<uint8_t> wideZip = MakeZip({MakeEntry("a.txt", "alpha"), wide});
   const uint64_t program = StubImageSize + 5;
   const uint64_t firstNeed = program + 4 + 30 + 5;  // the split marker and a.txt's header
+  // Stored data that fills more disks than the labels can number.
+  std::vector<uint8_t> hugeZip =
+      MakeZip({MakeEntry("a.txt", "alpha"), MakeEntry("huge.bin", std::string(kMostDisks * firstNeed, 'h'), 0)});
   const struct {
     const char* what;
     const std::vector<uint8_t>* zip;
@@ -204,6 +207,8 @@ TEST(SpanWriter, SizesThatCannotHoldTheRecordsAreRefused) {
       {"smaller than the program", &zip, 1000, "cannot hold the self-extractor"},
       {"a local header larger than a disk", &wideZip, 40000, "cannot hold the local header of wide.txt"},
       {"larger than the program can seek", &zip, 1ULL << 31, "at most 2 GiB"},
+      {"more disks than labels", &hugeZip, firstNeed, "labels allow at most 999"},
+      {"the same data on larger disks", &hugeZip, 2 * firstNeed, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
