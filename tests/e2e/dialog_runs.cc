@@ -12,8 +12,6 @@
 
 #include "builder/sfx_builder.h"
 #include "builder/stub_image.h"
-#include "decode/crc32.h"
-#include "decode/decrypt.h"
 #include "stub_runs.h"
 #include "wine_bed.h"
 
@@ -58,25 +56,6 @@ std::string ShownPath(const std::string& linuxPath) { return Escaped(ConvertToWi
 std::string ShownTempFolder() {
   const passwd* user = getpwuid(geteuid());
   return std::string("C:\\\\users\\\\") + (user ? user->pw_name : "root") + "\\\\Temp";
-}
-
-TestEntry EncryptedEntry(const std::string& name, const std::string& data, const std::string& password) {
-  std::vector<uint8_t> compressed = DeflateRaw(data);
-  // Eleven bytes of any value, then the check byte: the CRC's high byte (no descriptor).
-  std::vector<uint8_t> plain = {0x5A, 0x11, 0xC3, 0x07, 0x9E, 0x42, 0xB0, 0x6D, 0x28, 0xF1, 0x34};
-  plain.push_back(static_cast<uint8_t>(Crc32Of(data) >> 24));
-  plain.insert(plain.end(), compressed.begin(), compressed.end());
-  BuildCrcTable();  // the keys' steps use it
-  InitKeys(password.c_str());
-  std::vector<uint8_t> cipher;
-  for (uint8_t c : plain) {
-    cipher.push_back(static_cast<uint8_t>(c ^ DecryptByte()));
-    UpdateKeys(c);
-  }
-  TestEntry entry = MakeEntry(name, data);
-  entry.flags = 1;
-  entry.rawData = cipher;
-  return entry;
 }
 
 std::string ReadFileText(const std::string& path) {

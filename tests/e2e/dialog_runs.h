@@ -1,5 +1,5 @@
 // Helpers for the end-to-end tests of the stub's dialogs: self-extractors built from test
-// archives, folders for their output, encrypted entries, and the transcript lines of the
+// archives, folders for their output, and the transcript lines of the
 // main dialog in each of its states.
 #pragma once
 
@@ -25,9 +25,6 @@ std::string ShownPath(const std::string& linuxPath);
 // The folder box's default under Wine, as the transcript escapes it: the user's
 // temporary folder, which the prefix puts at C:\users\NAME\Temp.
 std::string ShownTempFolder();
-
-// An entry encrypted with traditional ZIP encryption under password, deflated.
-TestEntry EncryptedEntry(const std::string& name, const std::string& data, const std::string& password);
 
 // The whole content of a file, or "<missing>".
 std::string ReadFileText(const std::string& path);

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "decode/crc32.h"
-#include "decode/decrypt.h"
 #include "unit/zip_writer.h"
 
 namespace {
@@ -17,23 +15,6 @@ std::string Text(size_t n) {
   for (size_t i = 0; text.size() < n; ++i) text += "entry " + std::to_string(i % 17) + " of the seed\n";
   text.resize(n);
   return text;
-}
-
-TestEntry Encrypted(const std::string& name, const std::string& data) {
-  TestEntry entry = MakeEntry(name, data);
-  entry.flags = 1;
-  std::vector<uint8_t> plain(11, 0x5A);
-  plain.push_back(static_cast<uint8_t>(Crc32Of(data) >> 24));
-  std::vector<uint8_t> deflated = DeflateRaw(data);
-  plain.insert(plain.end(), deflated.begin(), deflated.end());
-  InitKeys("pw");
-  std::vector<uint8_t> cipher;
-  for (uint8_t p : plain) {
-    cipher.push_back(static_cast<uint8_t>(p ^ DecryptByte()));
-    UpdateKeys(p);
-  }
-  entry.rawData = cipher;
-  return entry;
 }
 
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -49,7 +30,6 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: walk_fuzz_seeds <folder>\n");
     return 2;
   }
-  BuildCrcTable();
   TestEntry streamed = MakeEntry("d/streamed.txt", Text(3000));
   streamed.flags = 8;
   streamed.descriptor = true;
@@ -65,7 +45,7 @@ int main(int argc, char** argv) {
       MakeZip({MakeEntry("d/", "", 0), MakeEntry("d/stored.txt", Text(5000), 0), MakeEntry("d/z.txt", Text(9000))},
               commented),
       MakeZip({streamed, extra}, marked),
-      MakeZip({Encrypted("secret.txt", Text(2500)), MakeEntry("after.txt", "after")}),
+      MakeZip({EncryptedEntry("secret.txt", Text(2500), "pw"), MakeEntry("after.txt", "after")}),
       MakeZip({MakeEntry("big.txt", Text(70000))}),
   };
   for (size_t i = 0; i < seeds.size(); ++i) {

@@ -12,8 +12,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "decode/crc32.h"
-#include "decode/decrypt.h"
 #include "extract/archive_input.h"
 #include "extract/extract_state.h"
 #include "image/sfx_header.h"
@@ -27,28 +25,6 @@ std::vector<std::string> RunResult::BoxTexts() const {
   std::vector<std::string> texts;
   for (const RecordedBox& box : boxes) texts.push_back(box.text);
   return texts;
-}
-
-TestEntry EncryptedEntry(const std::string& name, const std::string& data, const char* password, bool descriptor,
-                         uint16_t method) {
-  TestEntry entry = MakeEntry(name, data, method);
-  entry.flags = descriptor ? 9 : 1;
-  entry.descriptor = descriptor;
-  uint8_t check = descriptor ? static_cast<uint8_t>(entry.time >> 8) : static_cast<uint8_t>(Crc32Of(data) >> 24);
-  std::vector<uint8_t> plain;
-  for (int i = 0; i < 11; ++i) plain.push_back(static_cast<uint8_t>(i * 37 + 5));
-  plain.push_back(check);
-  std::vector<uint8_t> body = method == 8 ? DeflateRaw(data) : std::vector<uint8_t>(data.begin(), data.end());
-  plain.insert(plain.end(), body.begin(), body.end());
-  BuildCrcTable();
-  InitKeys(password);
-  std::vector<uint8_t> cipher;
-  for (uint8_t p : plain) {
-    cipher.push_back(static_cast<uint8_t>(p ^ DecryptByte()));
-    UpdateKeys(p);
-  }
-  entry.rawData = cipher;
-  return entry;
 }
 
 std::string ReadErrorText(const std::string& path, int code) {

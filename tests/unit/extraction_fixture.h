@@ -45,12 +45,6 @@ struct RunResult {
   std::vector<std::string> BoxTexts() const;
 };
 
-// An entry encrypted with password by the program's own cipher (its data, deflated or
-// stored, behind a 12-byte header); with a data descriptor the check byte is the high
-// byte of the DOS time, else that of the CRC.
-TestEntry EncryptedEntry(const std::string& name, const std::string& data, const char* password,
-                         bool descriptor = false, uint16_t method = 8);
-
 // The read-error text for the archive at path, with its site code.
 std::string ReadErrorText(const std::string& path, int code);
 

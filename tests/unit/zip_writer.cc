@@ -1,6 +1,8 @@
 // The test ZIP writer: local headers, data, optional descriptors, central directory, end.
 #include "unit/zip_writer.h"
 
+#include "decode/crc32.h"
+#include "decode/decrypt.h"
 #include "unit/raw_deflate.h"
 
 #include <zlib.h>
@@ -93,4 +95,26 @@ std::vector<uint8_t> MakeZip(const std::vector<TestEntry>& entries, const TestAr
   Put16(&out, static_cast<uint32_t>(options.comment.size()));
   PutBytes(&out, options.comment);
   return out;
+}
+
+TestEntry EncryptedEntry(const std::string& name, const std::string& data, const std::string& password, bool descriptor,
+                         uint16_t method) {
+  TestEntry entry = MakeEntry(name, data, method);
+  entry.flags = descriptor ? 9 : 1;
+  entry.descriptor = descriptor;
+  uint8_t check = descriptor ? static_cast<uint8_t>(entry.time >> 8) : static_cast<uint8_t>(Crc32Of(data) >> 24);
+  std::vector<uint8_t> plain;
+  for (int i = 0; i < 11; ++i) plain.push_back(static_cast<uint8_t>(i * 37 + 5));
+  plain.push_back(check);
+  std::vector<uint8_t> body = method == 8 ? DeflateRaw(data) : std::vector<uint8_t>(data.begin(), data.end());
+  plain.insert(plain.end(), body.begin(), body.end());
+  BuildCrcTable();
+  InitKeys(password.c_str());
+  std::vector<uint8_t> cipher;
+  for (uint8_t p : plain) {
+    cipher.push_back(static_cast<uint8_t>(p ^ DecryptByte()));
+    UpdateKeys(p);
+  }
+  entry.rawData = cipher;
+  return entry;
 }

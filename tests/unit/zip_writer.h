@@ -39,3 +39,9 @@ inline TestEntry MakeEntry(const std::string& name, const std::string& data, uin
 std::vector<uint8_t> DeflateRaw(const std::string& data, int level = 9);
 uint32_t Crc32Of(const std::string& data);
 std::vector<uint8_t> MakeZip(const std::vector<TestEntry>& entries, const TestArchiveOptions& options = {});
+
+// An entry encrypted with password by the program's own cipher (its data, deflated or
+// stored, behind a 12-byte header); with a data descriptor the check byte is the high
+// byte of the DOS time, else that of the CRC.
+TestEntry EncryptedEntry(const std::string& name, const std::string& data, const std::string& password,
+                         bool descriptor = false, uint16_t method = 8);
