@@ -85,6 +85,7 @@ add_library(tarvex_builder STATIC
   src/builder/sfx_builder.cc
   src/builder/span_writer.cc
   src/builder/disk_set.cc
+  src/builder/disk_folders.cc
   src/builder/file_write.cc
   src/builder/sfx_options.cc
   src/builder/verify_image.cc

@@ -15,6 +15,7 @@
 #include "builder/code_page.h"
 #include "builder/describe.h"
 #include "builder/file_write.h"
+#include "builder/disk_folders.h"
 #include "builder/disk_set.h"
 #include "builder/folder_zip.h"
 #include "builder/host_extraction.h"

@@ -2,7 +2,6 @@
 // directory rewritten to count each offset from the start of its own disk's segment.
 #include "builder/span_writer.h"
 
-#include <stdio.h>
 
 #include <algorithm>
 
@@ -72,12 +71,6 @@ size_t CentralRecordLength(const std::vector<uint8_t>& zip, size_t at) {
   return kCentralFixedLength + Read16(&zip[at + 28]) + Read16(&zip[at + 30]) + Read16(&zip[at + 32]);
 }
 }  // namespace
-
-std::string DiskLabel(size_t number) {
-  char label[16];
-  snprintf(label, sizeof label, "PKBACK# %03zu", number);
-  return label;
-}
 
 std::string SegmentFileName(const std::string& programName, bool exeNames) {
   size_t dot = programName.find_last_of('.');

@@ -31,9 +31,6 @@ const size_t kMostDisks = 999;
 bool BuildSpannedSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, const SfxOptions& options,
                      const SpanOptions& span, SpannedSet* set, std::string* error);
 
-// The label disk `number` (from 1) must carry.
-std::string DiskLabel(size_t number);
-
 // The segment file's name for a program file name: everything from the last "." replaced
 // by the extension (appended when there is no "."), in the case of the program's own
 // extension, so that "setup.exe" has "setup.zip" and "SETUP.EXE" has "SETUP.ZIP".

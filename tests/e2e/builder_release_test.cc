@@ -13,6 +13,7 @@
 #include "bounded_process.h"
 #include "dialog_runs.h"
 #include "builder/code_page.h"
+#include "builder/disk_set.h"
 #include "builder/span_writer.h"
 #include "stub_runs.h"
 #include "unit/test_files.h"

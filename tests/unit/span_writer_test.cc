@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "builder/disk_folders.h"
 #include "builder/disk_set.h"
 #include "builder/folder_zip.h"
 #include "builder/host_extraction.h"

@@ -1,0 +1,48 @@
+// The disk folders of a spanned set and the listing of what goes on each disk.
+#include "builder/disk_folders.h"
+
+#include <errno.h>
+#include <sys/stat.h>
+
+#include <utility>
+#include <vector>
+
+#include "builder/disk_set.h"
+#include "builder/file_write.h"
+
+namespace {
+bool MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST; }
+}  // namespace
+
+bool WriteDiskFolders(const SpannedSet& set, const std::string& output, bool exeNames, std::string* listing,
+                      std::string* error) {
+  size_t slash = output.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : output.substr(0, slash);
+  const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
+  const std::string segmentName = SegmentFileName(name, exeNames);
+  if (!MakeFolder(folder)) {
+    *error = "cannot make the folder " + folder;
+    return false;
+  }
+  listing->clear();
+  for (size_t disk = 1; disk <= set.segments.size(); ++disk) {
+    const std::string diskFolder = folder + "/disk" + std::to_string(disk);
+    std::vector<std::pair<std::string, const std::vector<uint8_t>*>> files;
+    if (disk == 1) files.emplace_back(name, &set.program);
+    if (disk > 1 || !exeNames) files.emplace_back(segmentName, &set.segments[disk - 1]);
+    if (!MakeFolder(diskFolder)) {
+      *error = "cannot make the folder " + diskFolder;
+      return false;
+    }
+    *listing += "  disk" + std::to_string(disk) + ": label \"" + DiskLabel(disk) + "\" ";
+    for (size_t i = 0; i < files.size(); ++i) {
+      if (!WriteWholeFile(diskFolder + "/" + files[i].first, *files[i].second)) {
+        *error = "cannot write " + diskFolder + "/" + files[i].first;
+        return false;
+      }
+      *listing += (i ? ", " : " ") + files[i].first + " (" + std::to_string(files[i].second->size()) + " bytes)";
+    }
+    *listing += "\n";
+  }
+  return true;
+}
