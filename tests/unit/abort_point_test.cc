@@ -7,6 +7,7 @@
 #include "platform/host/host_boxes.h"
 #include "startup/messages.h"
 #include "startup/startup_state.h"
+#include "unit/decode_harness.h"
 
 namespace {
 int depthReached;
@@ -15,16 +16,6 @@ int depthReached;
   depthReached = depth;
   if (depth < 3) FailDeepInside(depth + 1, code);
   AbortWithCode(code);
-}
-
-// An arming site in the shape of an extraction run: returns 0 or the abort code.
-int RunArmed(void (*body)()) {
-  AbortTarget target;
-  PushAbortTarget(&target);
-  if (__builtin_setjmp(target.jumpBuffer)) return AbortPoint.code;
-  body();
-  PopAbortTarget(&target);
-  return 0;
 }
 }  // namespace
 
