@@ -2,10 +2,10 @@
 // directory rewritten to count each offset from the start of its own disk's segment.
 #include "builder/span_writer.h"
 
-
 #include <algorithm>
 
 #include "builder/sfx_builder.h"
+#include "decode/decrypt.h"
 #include "image/sfx_header.h"
 
 namespace {
@@ -67,6 +67,11 @@ struct SegmentCutter {
   }
 };
 
+// The local header with its name and extra field, and the encryption header when there is one.
+size_t LocalRecordLength(const ZipEntry& entry) {
+  return entry.dataOffset - entry.localHeaderOffset + ((entry.flags & kFlagEncrypted) ? kEncryptionHeaderSize : 0);
+}
+
 size_t CentralRecordLength(const std::vector<uint8_t>& zip, size_t at) {
   return kCentralFixedLength + Read16(&zip[at + 28]) + Read16(&zip[at + 30]) + Read16(&zip[at + 32]);
 }
@@ -115,8 +120,7 @@ bool BuildSpannedSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t
   std::sort(entries.begin(), entries.end(),
             [](const ZipEntry& a, const ZipEntry& b) { return a.localHeaderOffset < b.localHeaderOffset; });
   uint64_t firstNeed = programSize + sizeof kSplitMarker;
-  if (!entries.empty())
-    firstNeed += entries[0].dataOffset - entries[0].localHeaderOffset + ((entries[0].flags & kFlagEncrypted) ? 12 : 0);
+  if (!entries.empty()) firstNeed += LocalRecordLength(entries[0]);
   if (span.diskSize < firstNeed) {
     *error = "a disk of " + std::to_string(span.diskSize) + " bytes cannot hold the self-extractor (" +
              std::to_string(programSize) + " bytes) and the first local header; disk 1 needs at least " +
@@ -136,8 +140,7 @@ bool BuildSpannedSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t
   std::vector<SetPosition> localPositions(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     const ZipEntry& entry = entries[i];
-    size_t encryption = (entry.flags & kFlagEncrypted) ? 12 : 0;
-    size_t dataStart = entry.dataOffset + encryption;
+    size_t dataStart = entry.localHeaderOffset + LocalRecordLength(entry);
     size_t dataEnd = entry.dataOffset + entry.compressedSize;
     size_t next = i + 1 < entries.size() ? entries[i + 1].localHeaderOffset : archive.centralOffset;
     if (dataStart > dataEnd || dataEnd > next) {
