@@ -8,6 +8,7 @@
 #include "startup/messages.h"
 #include "startup/startup_state.h"
 #include "unit/decode_harness.h"
+#include "unit/exit_guard.h"
 
 namespace {
 int depthReached;
@@ -63,6 +64,7 @@ TEST(AbortPoint, AskOkCancelIsTrueOnlyForOk) {
 TEST(AbortPointDeathTest, TargetBelowARunningModalLoopEndsTheProcessWithZero) {
   EXPECT_EXIT(
       {
+        AllowProcessExit();
         AbortTarget target;
         PushAbortTarget(&target);
         if (__builtin_setjmp(target.jumpBuffer)) exit(3);  // must not be reached
