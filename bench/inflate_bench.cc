@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "unit/raw_deflate.h"
 #include "bench_timer.h"
+#include "control/startup_state.h"
 #include "decode/crc32.h"
 #include "decode/inflate.h"
 #include "extract/archive_input.h"
 #include "extract/extract_state.h"
 #include "extract/output_staging.h"
 #include "platform/win32.h"
+#include "unit/raw_deflate.h"
 
 namespace {
 const size_t kSize = 16 << 20;
@@ -72,7 +73,9 @@ uint32_t InflateOurs(HFILE archive, uint32_t size) {
   RunningCrc = 0xFFFFFFFF;
   OutputCursor = OutputBuffer;
   OutputCount = 0;
-  if (Inflate() != 0) {
+  DecodeIo.refillInput = FillInput;
+  DecodeIo.takeOutput = StageOutput;
+  if (Inflate() != kInflateOk) {
     fprintf(stderr, "our decoder failed\n");
     exit(1);
   }

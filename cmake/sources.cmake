@@ -2,6 +2,9 @@
 
 # The stub's portable code: compiled into the stub and into the host library.
 set(PORTABLE_SOURCES
+  src/control/abort_point.cc
+  src/control/messages.cc
+  src/control/startup_state.cc
   src/decode/crc32.cc
   src/decode/decrypt.cc
   src/decode/huffman.cc
@@ -12,28 +15,25 @@ set(PORTABLE_SOURCES
   src/extract/extract_state.cc
   src/extract/output_paths.cc
   src/extract/output_staging.cc
+  src/extract/poll_abort.cc
   src/extract/spanned_set.cc
-  src/extract/zip_signature.cc
+  src/image/zip_signature.cc
   src/image/info_block.cc
   src/image/message_catalog.cc
   src/image/self_check.cc
   src/image/sfx_header.cc
-  src/startup/abort_point.cc
   src/startup/command_line.cc
-  src/startup/messages.cc
   src/startup/options.cc
-  src/startup/poll_abort.cc
   src/startup/prepare_image.cc
-  src/startup/startup_state.cc
 )
 
 # Win32 only: the entry, the start-up sequence, the runtime routines, the dialogs.
 set(STUB_ONLY_SOURCES
+  src/control/shell_module.cc
+  src/launch/launch.cc
   src/startup/entry.cc
   src/startup/runtime.cc
-  src/startup/shell_module.cc
   src/startup/startup.cc
-  src/launch/launch.cc
   src/ui/dialog_font.cc
   src/ui/main_dialog.cc
   src/ui/meter.cc

@@ -9,6 +9,9 @@
 
 #include "builder/disk_set.h"
 #include "builder/image_checksum.h"
+#include "control/abort_point.h"
+#include "control/messages.h"
+#include "control/startup_state.h"
 #include "decode/crc32.h"
 #include "decode/decrypt.h"
 #include "decode/inflate.h"
@@ -16,16 +19,13 @@
 #include "extract/archive_walk.h"
 #include "extract/extract_state.h"
 #include "extract/output_staging.h"
-#include "extract/zip_signature.h"
 #include "image/message_catalog.h"
 #include "image/self_check.h"
 #include "image/sfx_header.h"
+#include "image/zip_signature.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_ui.h"
-#include "startup/abort_point.h"
-#include "startup/messages.h"
 #include "startup/prepare_image.h"
-#include "startup/startup_state.h"
 
 namespace {
 // The stub lies in the first 32 KiB of a self-extractor; its header is found there.

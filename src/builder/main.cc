@@ -14,9 +14,9 @@
 
 #include "builder/code_page.h"
 #include "builder/describe.h"
-#include "builder/file_write.h"
 #include "builder/disk_folders.h"
 #include "builder/disk_set.h"
+#include "builder/file_write.h"
 #include "builder/folder_zip.h"
 #include "builder/host_extraction.h"
 #include "builder/sfx_builder.h"

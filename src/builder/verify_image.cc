@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "builder/image_checksum.h"
+#include "control/abort_point.h"
+#include "control/startup_state.h"
 #include "image/message_catalog.h"
 #include "image/self_check.h"
 #include "platform/host/host_boxes.h"
 #include "platform/host/host_drives.h"
-#include "startup/abort_point.h"
 #include "startup/prepare_image.h"
-#include "startup/startup_state.h"
 
 namespace {
 // Runs the checks; false when one of them failed.

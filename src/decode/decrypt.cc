@@ -1,14 +1,10 @@
-// The traditional ZIP cipher and the per-entry password test. The keys' CRC steps use
-// CrcTable, so BuildCrcTable must have run.
+// The traditional ZIP cipher and the test of an encryption header. The keys' CRC steps
+// use CrcTable, so BuildCrcTable must have run.
 #include "decode/decrypt.h"
 
 #include "decode/crc32.h"
-#include "extract/archive_input.h"
-#include "extract/extract_state.h"
-#include "platform/win32.h"
 
 DecryptKeysRecord DecryptKeys;
-const char* Password;
 
 namespace {
 inline uint32_t CrcStep(uint32_t crc, uint8_t byte) {
@@ -42,22 +38,10 @@ void DecryptInPlace(uint8_t* data, uint32_t count) {
   }
 }
 
-int TestEncryptionHeader(const uint8_t* header) {
-  InitKeys(Password);
+int TestEncryptionHeader(const uint8_t* header, const char* password, uint8_t checkByte) {
+  InitKeys(password);
   uint8_t plain[kEncryptionHeaderSize];
   for (uint32_t i = 0; i < kEncryptionHeaderSize; ++i) plain[i] = header[i];
   DecryptInPlace(plain, kEncryptionHeaderSize);
-  // Format note: writers that stream an entry do not know its CRC before the data, so with
-  // a data descriptor the check byte is the high byte of the DOS time instead.
-  uint8_t expected = HasDescriptor ? static_cast<uint8_t>(EntryTime >> 8)
-                                   : static_cast<uint8_t>(EntryCrc >> 24);
-  return plain[kEncryptionHeaderSize - 1] == expected ? 0 : -1;
-}
-
-bool CheckPassword() {
-  if (!Password) return false;
-  uint8_t header[kEncryptionHeaderSize];
-  if (_lread(ArchiveFile, header, kEncryptionHeaderSize) != kEncryptionHeaderSize) ReportReadError(14);
-  Remaining -= kEncryptionHeaderSize;
-  return TestEncryptionHeader(header) == 0;
+  return plain[kEncryptionHeaderSize - 1] == checkByte ? 0 : -1;
 }

@@ -13,8 +13,6 @@ struct DecryptKeysRecord {
 
 // Set afresh for every encrypted entry by TestEncryptionHeader, advanced by its refills.
 extern DecryptKeysRecord DecryptKeys;
-// The password last confirmed in the password dialog, or null; never empty when present.
-extern const char* Password;
 
 const uint32_t kEncryptionHeaderSize = 12;
 
@@ -25,11 +23,7 @@ uint8_t DecryptByte();
 // Decrypts in place, in order, advancing the keys with each plain byte.
 void DecryptInPlace(uint8_t* data, uint32_t count);
 
-// Decrypts a copy of the 12 header bytes with keys fresh from Password; returns 0 when the
-// check byte matches the entry (its DOS time's high byte when HasDescriptor, else its
-// CRC's high byte), -1 otherwise. The keys are left ready for the entry's first data byte.
-int TestEncryptionHeader(const uint8_t* header);
-
-// Reads the current entry's encryption header from ArchiveFile and tests it; false when
-// there is no Password (nothing is read) or the check byte differs. A short read is fatal.
-bool CheckPassword();
+// Decrypts a copy of the 12 header bytes with keys fresh from password; returns 0 when
+// the last plain byte is checkByte, -1 otherwise. The keys are left ready for the entry's
+// first data byte.
+int TestEncryptionHeader(const uint8_t* header, const char* password, uint8_t checkByte);

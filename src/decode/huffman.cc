@@ -5,11 +5,9 @@
 #include "decode/huffman.h"
 
 #include "platform/win32.h"
-#include "startup/messages.h"
 
 namespace {
 const int kMaxLevels = kMaxCodeLength + 1;
-const char kNotEnoughMemory[] = "not enough memory";
 
 // The tables built and not yet freed. A block holds at most two at once (the literal/length
 // and the distance code; the code-length code's table is freed before they are built).
@@ -29,51 +27,165 @@ void ForgetLiveTable(HuffmanEntry* table) {
     if (slot == table) slot = nullptr;
 }
 
-// One heap block for a table of 2^width entries behind a header entry; the chain built so
-// far is freed before the failure is shown.
-HuffmanEntry* AllocateTable(int width, HuffmanEntry* chain) {
-  HLOCAL block = LocalAlloc(LPTR, ((1u << width) + 1) * sizeof(HuffmanEntry));
-  if (!block) {
-    FreeHuffmanTable(chain);
-    ShowFatal(kNotEnoughMemory);
+// One table being built: its chain of blocks, the table open at each level with the code
+// prefix it was opened for, and the next code to place.
+struct TableBuild {
+  int l;                                // first-level width
+  HuffmanEntry* first;                  // the first block's table, the result
+  HuffmanEntry* newest;                 // the table opened last, always the one filled
+  uint32_t size;                        // entries of newest
+  HuffmanEntry* levelTable[kMaxLevels];
+  uint32_t levelPrefix[kMaxLevels];
+  uint32_t code;                        // bit-reversed: the code's first bit is its lowest bit
+  int level;
+  int shift;                            // code bits resolved by the levels above the current table
+};
+
+// Width of a sub-table whose first codes have length k. It is only as wide as the codes
+// below its prefix need: widen it while the codes of the next lengths cannot fill the
+// space it would leave. Levels start l bits apart, so no table is wider than l, even where
+// the code jumps straight to much longer lengths.
+int SubTableWidth(const uint32_t* count, int k, int shift, int l, int longest, uint32_t toPlace) {
+  int limit = longest - shift < l ? longest - shift : l;
+  int w = k - shift < limit ? k - shift : limit;
+  uint32_t spare = 1u << w;
+  if (spare > toPlace) {
+    spare -= toPlace;
+    while (w < limit) {
+      ++w;
+      if (w == limit) break;
+      spare <<= 1;
+      if (spare <= count[shift + w]) break;
+      spare -= count[shift + w];
+    }
   }
-  return static_cast<HuffmanEntry*>(block) + 1;
+  return w;
+}
+
+// Opens tables down to the level that holds length k; false when a block cannot be had
+// (the chain built so far is then freed).
+bool OpenTablesFor(TableBuild* b, const uint32_t* count, int k, int longest, uint32_t toPlace) {
+  while (k > b->shift + b->l) {
+    ++b->level;
+    b->shift += b->l;
+    int w = SubTableWidth(count, k, b->shift, b->l, longest, toPlace);
+    HLOCAL block = LocalAlloc(LPTR, ((1u << w) + 1) * sizeof(HuffmanEntry));
+    if (!block) {
+      FreeHuffmanTable(b->first);
+      return false;
+    }
+    HuffmanEntry* opened = static_cast<HuffmanEntry*>(block) + 1;
+    if (b->newest)
+      b->newest[-1].link = opened;
+    else
+      b->first = opened;
+    b->newest = opened;
+    b->size = 1u << w;
+    b->levelTable[b->level] = opened;
+    b->levelPrefix[b->level] = b->level > 0 ? b->code : 0;
+    if (b->level > 0) {
+      HuffmanEntry& parent = b->levelTable[b->level - 1][b->code >> (b->shift - b->l)];
+      parent.op = static_cast<uint8_t>(kOpLink + w);
+      parent.bits = static_cast<uint8_t>(b->l);
+      parent.link = opened;
+    }
+  }
+  return true;
+}
+
+// Stores the code of length k in the current table and moves on to the next code.
+void PlaceCode(TableBuild* b, int k, HuffmanEntry entry) {
+  // Format note: the table is indexed by the code's bits in stream order, so a code
+  // shorter than the table fills every entry whose low bits are that code.
+  entry.bits = static_cast<uint8_t>(k - b->shift);
+  for (uint32_t i = b->code >> b->shift; i < b->size; i += 1u << (k - b->shift)) b->newest[i] = entry;
+
+  // The next code of length k, counted in bit-reversed order.
+  uint32_t bit = 1u << (k - 1);
+  while (b->code & bit) {
+    b->code ^= bit;
+    bit >>= 1;
+  }
+  b->code ^= bit;
+
+  // Leave the tables whose prefix the next code no longer has.
+  while ((b->code & ((1u << b->shift) - 1)) != b->levelPrefix[b->level]) {
+    --b->level;
+    b->shift -= b->l;
+  }
+}
+
+// What the next symbol decodes to; past the real symbols come the dummy codes.
+HuffmanEntry EntryFor(const uint16_t* sorted, uint32_t placed, uint32_t usedCount, uint32_t s,
+                      const uint16_t* base, const uint16_t* extra) {
+  HuffmanEntry entry;
+  entry.link = nullptr;
+  entry.bits = 0;
+  if (placed >= usedCount) {
+    entry.op = InvalidCode;
+    entry.value = 0;
+    return entry;
+  }
+  uint32_t symbol = sorted[placed];
+  if (symbol < s) {
+    entry.op = symbol < 256 ? kOpLiteral : kOpEndOfBlock;
+    entry.value = static_cast<uint16_t>(symbol);
+  } else {
+    entry.op = static_cast<uint8_t>(extra[symbol - s]);
+    entry.value = base[symbol - s];
+  }
+  return entry;
 }
 }  // namespace
 
-int BuildHuffmanTable(const uint16_t* lengths, uint32_t n, uint32_t s, const uint16_t* base,
-                      const uint16_t* extra, HuffmanEntry** table, int* width) {
-  uint32_t count[kMaxCodeLength + 1];
+int CountCodeLengths(const uint16_t* lengths, uint32_t n, CodeLengthCounts* counts) {
+  uint32_t* count = counts->count;
   for (int len = 0; len <= kMaxCodeLength; ++len) count[len] = 0;
   for (uint32_t symbol = 0; symbol < n; ++symbol) ++count[lengths[symbol]];
+  counts->shortest = counts->longest = 0;
+  counts->spare = 0;
+  if (count[0] == n) return kTableComplete;
 
-  if (count[0] == n) {
-    *table = nullptr;
-    *width = 0;
-    return 0;
-  }
+  int shortest = 1;
+  while (count[shortest] == 0) ++shortest;
+  int longest = kMaxCodeLength;
+  while (count[longest] == 0) --longest;
+  counts->shortest = shortest;
+  counts->longest = longest;
 
-  int minLen = 1;
-  while (count[minLen] == 0) ++minLen;
-  int maxLen = kMaxCodeLength;
-  while (count[maxLen] == 0) --maxLen;
-  int l = *width;
-  if (l < minLen) l = minLen;
-  if (l > maxLen) l = maxLen;
-  *width = l;
-
-  // Format note: a code of length len takes 2^-len of the code space. What is left after
-  // the longest length is filled with dummy codes of that length, so that every table is
-  // full and a code no symbol owns decodes as InvalidCode.
-  int32_t left = 1 << minLen;
-  for (int len = minLen; len < maxLen; ++len) {
+  // Format note: a code of length len takes 2^-len of the code space.
+  int32_t left = 1 << shortest;
+  for (int len = shortest; len < longest; ++len) {
     left -= static_cast<int32_t>(count[len]);
-    if (left < 0) return 2;
+    if (left < 0) return kTableOverSubscribed;
     left <<= 1;
   }
-  left -= static_cast<int32_t>(count[maxLen]);
-  if (left < 0) return 2;
-  count[maxLen] += static_cast<uint32_t>(left);
+  left -= static_cast<int32_t>(count[longest]);
+  if (left < 0) return kTableOverSubscribed;
+  counts->spare = left;
+  // A lone code of length 1 leaves half the space unused, as Deflate allows.
+  return left != 0 && longest != 1 ? kTableIncomplete : kTableComplete;
+}
+
+int BuildHuffmanTable(const uint16_t* lengths, uint32_t n, uint32_t s, const uint16_t* base,
+                      const uint16_t* extra, HuffmanEntry** table, int* width) {
+  CodeLengthCounts counts;
+  int result = CountCodeLengths(lengths, n, &counts);
+  if (result == kTableOverSubscribed) return result;
+  if (counts.longest == 0) {
+    *table = nullptr;
+    *width = 0;
+    return result;
+  }
+  int l = *width;
+  if (l < counts.shortest) l = counts.shortest;
+  if (l > counts.longest) l = counts.longest;
+  *width = l;
+
+  // What is left after the longest length is filled with dummy codes of that length, so
+  // that every table is full and a code no symbol owns decodes as InvalidCode.
+  uint32_t* count = counts.count;
+  count[counts.longest] += static_cast<uint32_t>(counts.spare);
 
   // Symbols by length, then by symbol: the order in which canonical codes are assigned.
   uint32_t offset[kMaxCodeLength + 2];
@@ -84,96 +196,23 @@ int BuildHuffmanTable(const uint16_t* lengths, uint32_t n, uint32_t s, const uin
     if (lengths[symbol]) sorted[offset[lengths[symbol]]++] = static_cast<uint16_t>(symbol);
   const uint32_t usedCount = n - count[0];
 
-  HuffmanEntry* first = nullptr;
-  HuffmanEntry* newest = nullptr;  // the table opened last, always the one filled
-  HuffmanEntry* levelTable[kMaxLevels];
-  uint32_t levelPrefix[kMaxLevels];
-  uint32_t size = 0;
-  uint32_t code = 0;  // bit-reversed: the code's first bit is its lowest bit
-  int level = -1;
-  int shift = -l;  // code bits resolved by the levels above the current table
+  TableBuild b;
+  b.l = l;
+  b.first = b.newest = nullptr;
+  b.size = 0;
+  b.code = 0;
+  b.level = -1;
+  b.shift = -l;
   uint32_t placed = 0;
-
-  for (int k = minLen; k <= maxLen; ++k) {
+  for (int k = counts.shortest; k <= counts.longest; ++k) {
     for (uint32_t toPlace = count[k]; toPlace > 0; --toPlace) {
-      // Open tables down to the level that holds length k. A sub-table is only as wide as
-      // the codes below its prefix need: widen it while the codes of the next lengths
-      // cannot fill the space it would leave.
-      while (k > shift + l) {
-        ++level;
-        shift += l;
-        int limit = maxLen - shift < l ? maxLen - shift : l;
-        // Levels start l bits apart, so no table is wider than l, even where the code
-        // jumps straight to much longer lengths.
-        int w = k - shift < limit ? k - shift : limit;
-        uint32_t spare = 1u << w;
-        if (spare > toPlace) {
-          spare -= toPlace;
-          while (w < limit) {
-            ++w;
-            if (w == limit) break;
-            spare <<= 1;
-            if (spare <= count[shift + w]) break;
-            spare -= count[shift + w];
-          }
-        }
-        size = 1u << w;
-        HuffmanEntry* opened = AllocateTable(w, first);
-        if (newest)
-          newest[-1].link = opened;
-        else
-          first = opened;
-        newest = opened;
-        levelTable[level] = opened;
-        levelPrefix[level] = level > 0 ? code : 0;
-        if (level > 0) {
-          HuffmanEntry& parent = levelTable[level - 1][code >> (shift - l)];
-          parent.op = static_cast<uint8_t>(kOpLink + w);
-          parent.bits = static_cast<uint8_t>(l);
-          parent.link = opened;
-        }
-      }
-
-      HuffmanEntry entry;
-      entry.link = nullptr;
-      entry.bits = static_cast<uint8_t>(k - shift);
-      if (placed >= usedCount) {
-        entry.op = InvalidCode;
-        entry.value = 0;
-      } else {
-        uint32_t symbol = sorted[placed++];
-        if (symbol < s) {
-          entry.op = symbol < 256 ? kOpLiteral : kOpEndOfBlock;
-          entry.value = static_cast<uint16_t>(symbol);
-        } else {
-          entry.op = static_cast<uint8_t>(extra[symbol - s]);
-          entry.value = base[symbol - s];
-        }
-      }
-
-      // Format note: the table is indexed by the code's bits in stream order, so a code
-      // shorter than the table fills every entry whose low bits are that code.
-      for (uint32_t i = code >> shift; i < size; i += 1u << (k - shift)) newest[i] = entry;
-
-      // The next code of length k, counted in bit-reversed order.
-      uint32_t bit = 1u << (k - 1);
-      while (code & bit) {
-        code ^= bit;
-        bit >>= 1;
-      }
-      code ^= bit;
-
-      // Leave the tables whose prefix the next code no longer has.
-      while ((code & ((1u << shift) - 1)) != levelPrefix[level]) {
-        --level;
-        shift -= l;
-      }
+      if (!OpenTablesFor(&b, count, k, counts.longest, toPlace)) return kTableNoMemory;
+      PlaceCode(&b, k, EntryFor(sorted, placed++, usedCount, s, base, extra));
     }
   }
-
-  *table = first;
-  NoteLiveTable(first);
-  return left != 0 && maxLen != 1 ? 1 : 0;
+  *table = b.first;
+  NoteLiveTable(b.first);
+  return result;
 }
 
 void FreeHuffmanTable(HuffmanEntry* table) {

@@ -14,6 +14,12 @@ const uint8_t InvalidCode = 99;
 const int kMaxCodeLength = 16;
 const uint32_t kMaxSymbols = 288;
 
+// What a list of code lengths makes, and the results of BuildHuffmanTable.
+const int kTableComplete = 0;        // a complete code, no code at all, or one code of length 1
+const int kTableIncomplete = 1;      // code space left over: built, spare codes are InvalidCode
+const int kTableOverSubscribed = 2;  // more codes than the lengths have room for: nothing built
+const int kTableNoMemory = 3;        // a table block could not be allocated: nothing left built
+
 struct HuffmanEntry {
   uint8_t op;    // see the constants above
   uint8_t bits;  // stream bits this entry resolves, from the first bit that indexes its table
@@ -23,12 +29,23 @@ struct HuffmanEntry {
   };
 };
 
+// The code lengths of one code, counted.
+struct CodeLengthCounts {
+  uint32_t count[kMaxCodeLength + 1];  // symbols of each length; count[0]: symbols without a code
+  int shortest;                        // shortest length in use; 0 when no symbol has a code
+  int longest;                         // longest length in use; 0 when no symbol has a code
+  int32_t spare;                       // code space left unused, in codes of the longest length
+};
+
+// Counts n code lengths (each 0..16) and checks that they form a prefix code: returns
+// kTableComplete, kTableIncomplete or kTableOverSubscribed.
+int CountCodeLengths(const uint16_t* lengths, uint32_t n, CodeLengthCounts* counts);
+
 // Builds the table of the code given by n code lengths (0 = no code). Symbols below s are
 // literals (below 256) or the end of block; symbol i >= s gets op extra[i - s] and value
-// base[i - s]. width is the requested first-level width in, the width used out.
-// Returns 0 (complete, empty, or one code of length 1), 1 (incomplete: built anyway, spare
-// codes are InvalidCode) or 2 (over-subscribed: nothing built, *table not written).
-// Shows "not enough memory" and does not return when a block cannot be allocated.
+// base[i - s]. width is the requested first-level width in, the width used out. Returns one
+// of the kTable results; *table is written (null for no code) unless the result is
+// kTableOverSubscribed or kTableNoMemory.
 int BuildHuffmanTable(const uint16_t* lengths, uint32_t n, uint32_t s, const uint16_t* base,
                       const uint16_t* extra, HuffmanEntry** table, int* width);
 

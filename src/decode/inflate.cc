@@ -1,17 +1,24 @@
 // Deflate decoding, top-down like the format: bit input, window output, stored blocks,
 // symbol decoding (a careful loop that follows the bit input to the letter, and a fast
 // loop for long runs with plenty of input and window room), fixed and dynamic blocks,
-// the stream. Input bytes are consumed exactly as the careful loop alone would.
+// the stream, and the memory-mode ends. Input bytes are consumed exactly as the careful
+// loop alone would.
 #include "decode/inflate.h"
 
 #include <stddef.h>
 
+#include "decode/decode_io.h"
 #include "decode/huffman.h"
-#include "extract/archive_input.h"
-#include "extract/output_staging.h"
 
 InflaterRecord Inflater;
 uint8_t* SlideWindow;
+DecodeIoRecord DecodeIo;
+const uint8_t* InputCursor;
+int32_t InputCount;
+
+static_assert(kTableOverSubscribed == kInflateBadBlock, "an over-subscribed code is a bad block");
+static_assert(kTableIncomplete == kInflateBadData, "an incomplete dynamic code is bad data");
+static_assert(kTableNoMemory == kInflateNoMemory, "a table without memory ends the decode as such");
 
 // RFC 1951, 3.2.5: base lengths of codes 257..285; 286 and 287 have no length.
 const uint16_t LengthBase[31] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27, 31,
@@ -110,15 +117,18 @@ inline void CopyForward(uint8_t* to, const uint8_t* from, uint32_t n) {
   }
 }
 
+// Hands the first n bytes of the window to the output side.
+int TakeWindow(uint32_t n) { return DecodeIo.takeOutput(SlideWindow, n) ? kInflateBadData : kInflateOk; }
+
 int FlushFullWindow() {
   Inflater.windowPos = 0;
-  return FlushWindow(kWindowSize);
+  return TakeWindow(kWindowSize);
 }
 
 inline int PutByte(uint32_t byte) {
   SlideWindow[Inflater.windowPos] = static_cast<uint8_t>(byte);
   if (++Inflater.windowPos == kWindowSize) return FlushFullWindow();
-  return 0;
+  return kInflateOk;
 }
 
 // Copies length bytes from distance back. Format note: the source is taken modulo the
@@ -133,9 +143,9 @@ int CopyMatch(uint32_t distance, uint32_t length) {
     CopyForward(SlideWindow + Inflater.windowPos, SlideWindow + source, chunk);
     Inflater.windowPos = static_cast<uint16_t>(Inflater.windowPos + chunk);
     source = (source + chunk) & (kWindowSize - 1);
-    if (Inflater.windowPos == kWindowSize && FlushFullWindow()) return 1;
+    if (Inflater.windowPos == kWindowSize && FlushFullWindow()) return kInflateBadData;
   }
-  return 0;
+  return kInflateOk;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -146,10 +156,10 @@ int InflateStored() {
   uint32_t length = TakeBits(16);
   // Format note: LEN is followed by its ones' complement NLEN.
   Need(16);
-  if (length != (~Inflater.bitBuffer & 0xFFFF)) return 1;
+  if (length != (~Inflater.bitBuffer & 0xFFFF)) return kInflateBadData;
   DropBits(16);
   while (length > 0) {
-    if (InputRanOut()) return 1;
+    if (InputRanOut()) return kInflateBadData;
     if (Inflater.bitCount == 0 && InputCount > 0) {
       // Whole bytes straight from the input, as far as the window has room: the same
       // bytes taken as the bit input would take them one at a time (bench/inflate_bench,
@@ -163,13 +173,13 @@ int InflateStored() {
       InputCount -= static_cast<int32_t>(n);
       length -= n;
       Inflater.windowPos = static_cast<uint16_t>(Inflater.windowPos + n);
-      if (Inflater.windowPos == kWindowSize && FlushFullWindow()) return 1;
+      if (Inflater.windowPos == kWindowSize && FlushFullWindow()) return kInflateBadData;
       continue;
     }
-    if (PutByte(TakeBits(8))) return 1;
+    if (PutByte(TakeBits(8))) return kInflateBadData;
     --length;
   }
-  return 0;
+  return kInflateOk;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -207,15 +217,43 @@ const int32_t kFastInputMargin = 16;
 // Room for the literals of one refill (each code takes a bit at least) and a match.
 const uint32_t kFastWindowLimit = kWindowSize - kMaxMatch - kWordBits;
 
+// The fast loop's bit input: a machine word filled straight from the input array.
+struct FastInput {
+  const uint8_t* start;  // InputCursor when the loop began
+  const uint8_t* in;     // the next byte not yet loaded into bits
+  BitWord bits;          // the next bit of the stream is bit 0
+  uint32_t bitsLeft;     // valid bits in bits
+  // Furthest stream bit, counted from start, that the careful loop would have fetched for
+  // a distance code. Its look-ahead for every other code is covered by the lookup of the
+  // next literal/length code, which the careful loop makes itself after we leave.
+  intptr_t fetched;
+};
+
 // Tops the buffer up to at least kWordBits - 8 bits. The word read may reach past the
 // bytes taken; their bits land above bitsLeft and are the very bits the next refill ORs
 // in again, so they are harmless. The stub and the host are both little-endian.
-inline void RefillBits(const uint8_t*& in, BitWord& bits, uint32_t& bitsLeft) {
+inline void RefillBits(FastInput& f) {
   BitWord word;
-  __builtin_memcpy(&word, in, sizeof word);
-  bits |= word << bitsLeft;
-  in += (kWordBits - 1 - bitsLeft) >> 3;
-  bitsLeft |= kWordBits - 8;
+  __builtin_memcpy(&word, f.in, sizeof word);
+  f.bits |= word << f.bitsLeft;
+  f.in += (kWordBits - 1 - f.bitsLeft) >> 3;
+  f.bitsLeft |= kWordBits - 8;
+}
+
+inline void DropFast(FastInput& f, uint32_t n) {
+  f.bits >>= n;
+  f.bitsLeft -= n;
+}
+
+inline uint32_t TakeFast(FastInput& f, uint32_t n) {
+  uint32_t value = static_cast<uint32_t>(f.bits & BitMask[n]);
+  DropFast(f, n);
+  return value;
+}
+
+// The stream bit the buffer has reached, counted from start.
+inline intptr_t BitPosition(const FastInput& f) {
+  return ((f.in - f.start) << 3) - static_cast<intptr_t>(f.bitsLeft);
 }
 
 // Follows links from a first-level entry without dropping bits. *above gets the bits of
@@ -232,139 +270,137 @@ inline const HuffmanEntry* WalkSubTables(const HuffmanEntry* entry, BitWord bits
   return entry;
 }
 
-// Decodes literals and matches while at least kFastInputMargin input bytes and a whole
-// match of window room remain. Returns 0 at a symbol boundary (also before an end-of-block
-// code, which the careful loop then takes), 1 at a code no symbol owns.
-int DecodeFast(const HuffmanEntry* literals, uint32_t literalWidth, const HuffmanEntry* distances,
-               uint32_t distanceWidth) {
-  const uint8_t* const start = InputCursor;
-  const uint8_t* in = start;
-  const uint8_t* const inLimit = start + InputCount - kFastInputMargin;
-  uint8_t* const window = SlideWindow;
-  uint32_t pos = Inflater.windowPos;
-  BitWord bits = Inflater.bitBuffer;
-  uint32_t bitsLeft = Inflater.bitCount;
-  const BitWord literalMask = BitMask[literalWidth];
-  const BitWord distanceMask = BitMask[distanceWidth];
-  // Furthest stream bit, counted from start, that the careful loop would have fetched for
-  // a distance code. Its look-ahead for every other code is covered by the lookup of the
-  // next literal/length code, which the careful loop makes itself after we leave.
-  intptr_t fetched = 0;
-  int result = 0;
-
-  while (in < inLimit && pos <= kFastWindowLimit) {
-    RefillBits(in, bits, bitsLeft);
-    const HuffmanEntry* entry = &literals[bits & literalMask];
-    // Literals are taken without a refill while the bits left hold one more whole code
-    // with its extra bits: a refill of a 64-bit word leaves room for several (bench/
-    // inflate_bench, text: 3% over one literal per refill).
-    while (entry->op == kOpLiteral) {
-      bits >>= entry->bits;
-      bitsLeft -= entry->bits;
-      window[pos++] = static_cast<uint8_t>(entry->value);
-      if (bitsLeft < kMaxCodeBits + kMaxLengthExtraBits) break;
-      entry = &literals[bits & literalMask];
-    }
-    if (entry->op == kOpLiteral) continue;  // taken; the bits ran low
-    uint32_t above = 0;
-    uint32_t reach = literalWidth;
-    entry = WalkSubTables(entry, bits, &above, &reach);
-    uint32_t op = entry->op;
-    if (op >= kOpEndOfBlock) {  // a literal of a sub-table, the end of the block, or no symbol
-      if (op == kOpLiteral) {
-        uint32_t used = above + entry->bits;
-        bits >>= used;
-        bitsLeft -= used;
-        window[pos++] = static_cast<uint8_t>(entry->value);
-        continue;
-      }
-      if (op == InvalidCode) result = 1;
-      break;  // the careful loop takes the end of the block
-    }
-    if (!distances) {
-      result = 1;
-      break;
-    }
-    uint32_t used = above + entry->bits;
-    bits >>= used;
-    bitsLeft -= used;
-    uint32_t length = entry->value + static_cast<uint32_t>(bits & BitMask[op]);
-    bits >>= op;
-    bitsLeft -= op;
-
-    if (bitsLeft < kMaxCodeBits) RefillBits(in, bits, bitsLeft);
-    intptr_t position = ((in - start) << 3) - static_cast<intptr_t>(bitsLeft);
-    above = 0;
-    reach = distanceWidth;
-    entry = WalkSubTables(&distances[bits & distanceMask], bits, &above, &reach);
-    op = entry->op;
-    if (op == InvalidCode) {
-      result = 1;
-      break;
-    }
-    if (position + static_cast<intptr_t>(reach) > fetched) fetched = position + reach;
-    used = above + entry->bits;
-    bits >>= used;
-    bitsLeft -= used;
-    if (bitsLeft < op) RefillBits(in, bits, bitsLeft);
-    uint32_t distance = entry->value + static_cast<uint32_t>(bits & BitMask[op]);
-    bits >>= op;
-    bitsLeft -= op;
-
-    uint8_t* to = window + pos;
-    if (distance <= pos) {
-      CopyForward(to, to - distance, length);
-    } else {
-      // The source starts in what the window held before its last flush and may run on
-      // into its start.
-      uint32_t source = pos + kWindowSize - distance;
-      uint32_t first = kWindowSize - source;
-      if (first > length) first = length;
-      CopyForward(to, window + source, first);
-      CopyForward(to + first, window, length - first);
-    }
-    pos += length;
+// Takes literals without a refill while the bits left hold one more whole code with its
+// extra bits: a refill of a 64-bit word leaves room for several (bench/inflate_bench,
+// text: 3% over one literal per refill). Returns the first entry that is not a literal,
+// or null when the bits ran low after a literal.
+inline const HuffmanEntry* TakeLiterals(FastInput& f, const HuffmanEntry* literals, BitWord literalMask,
+                                        uint8_t* window, uint32_t& pos) {
+  const HuffmanEntry* entry = &literals[f.bits & literalMask];
+  while (entry->op == kOpLiteral) {
+    DropFast(f, entry->bits);
+    window[pos++] = static_cast<uint8_t>(entry->value);
+    if (f.bitsLeft < kMaxCodeBits + kMaxLengthExtraBits) return nullptr;
+    entry = &literals[f.bits & literalMask];
   }
+  return entry;
+}
 
-  intptr_t position = ((in - start) << 3) - static_cast<intptr_t>(bitsLeft);
-  if (fetched < position) fetched = position;
+// The distance that follows a length: its code and extra bits. 0 for a code no symbol owns.
+inline uint32_t TakeDistance(FastInput& f, const HuffmanEntry* distances, uint32_t distanceWidth) {
+  if (f.bitsLeft < kMaxCodeBits) RefillBits(f);
+  intptr_t position = BitPosition(f);
+  uint32_t above = 0;
+  uint32_t reach = distanceWidth;
+  const HuffmanEntry* entry = WalkSubTables(&distances[f.bits & BitMask[distanceWidth]], f.bits, &above, &reach);
+  if (entry->op == InvalidCode) return 0;
+  if (position + static_cast<intptr_t>(reach) > f.fetched) f.fetched = position + reach;
+  DropFast(f, above + entry->bits);
+  if (f.bitsLeft < entry->op) RefillBits(f);
+  return entry->value + TakeFast(f, entry->op);
+}
+
+// Copies a match to pos, where the window has room for it. The source may start in what
+// the window held before its last flush and run on into its start.
+inline void CopyInWindow(uint8_t* window, uint32_t pos, uint32_t distance, uint32_t length) {
+  uint8_t* to = window + pos;
+  if (distance <= pos) {
+    CopyForward(to, to - distance, length);
+    return;
+  }
+  uint32_t source = pos + kWindowSize - distance;
+  uint32_t first = kWindowSize - source;
+  if (first > length) first = length;
+  CopyForward(to, window + source, first);
+  CopyForward(to + first, window, length - first);
+}
+
+// Leaves the fast loop: the whole bytes the careful loop would not have fetched yet go
+// back to the input, and the bits it would hold stay in the bit buffer.
+void LeaveFastLoop(const FastInput& f, uint32_t pos) {
+  intptr_t position = BitPosition(f);
+  intptr_t fetched = f.fetched < position ? position : f.fetched;
   intptr_t taken = (fetched + 7) >> 3;
   uint32_t keepBits = static_cast<uint32_t>((taken << 3) - position);
-  Inflater.bitBuffer = static_cast<uint32_t>(bits & ((static_cast<BitWord>(1) << keepBits) - 1));
+  Inflater.bitBuffer = static_cast<uint32_t>(f.bits & ((static_cast<BitWord>(1) << keepBits) - 1));
   Inflater.bitCount = static_cast<uint16_t>(keepBits);
-  if (taken > 0) Inflater.byteReceiver = start[taken - 1];
-  InputCursor = start + taken;
+  if (taken > 0) Inflater.byteReceiver = f.start[taken - 1];
+  InputCursor = f.start + taken;
   InputCount -= static_cast<int32_t>(taken);
   Inflater.windowPos = static_cast<uint16_t>(pos);
+}
+
+// Decodes literals and matches while at least kFastInputMargin input bytes and a whole
+// match of window room remain. Returns kInflateOk at a symbol boundary (also before an
+// end-of-block code, which the careful loop then takes), kInflateBadData at a code no
+// symbol owns.
+int DecodeFast(const HuffmanEntry* literals, uint32_t literalWidth, const HuffmanEntry* distances,
+               uint32_t distanceWidth) {
+  FastInput f = {InputCursor, InputCursor, Inflater.bitBuffer, Inflater.bitCount, 0};
+  const uint8_t* const inLimit = f.start + InputCount - kFastInputMargin;
+  uint8_t* const window = SlideWindow;
+  uint32_t pos = Inflater.windowPos;
+  const BitWord literalMask = BitMask[literalWidth];
+  int result = kInflateOk;
+
+  while (f.in < inLimit && pos <= kFastWindowLimit) {
+    RefillBits(f);
+    const HuffmanEntry* entry = TakeLiterals(f, literals, literalMask, window, pos);
+    if (!entry) continue;
+    uint32_t above = 0;
+    uint32_t reach = literalWidth;
+    entry = WalkSubTables(entry, f.bits, &above, &reach);
+    uint32_t op = entry->op;
+    if (op == kOpLiteral) {  // a literal of a sub-table
+      DropFast(f, above + entry->bits);
+      window[pos++] = static_cast<uint8_t>(entry->value);
+      continue;
+    }
+    if (op == kOpEndOfBlock) break;
+    if (op == InvalidCode || !distances) {
+      result = kInflateBadData;
+      break;
+    }
+    DropFast(f, above + entry->bits);
+    uint32_t length = entry->value + TakeFast(f, op);
+    uint32_t distance = TakeDistance(f, distances, distanceWidth);
+    if (distance == 0) {
+      result = kInflateBadData;
+      break;
+    }
+    CopyInWindow(window, pos, distance, length);
+    pos += length;
+  }
+  LeaveFastLoop(f, pos);
   return result;
 }
 
-// Decodes symbols until the end-of-block code. Returns 0 there, 1 on bad data.
+// Decodes symbols until the end-of-block code. Returns kInflateOk there, else kInflateBadData.
 int InflateCodes(const HuffmanEntry* literals, uint32_t literalWidth, const HuffmanEntry* distances,
                  uint32_t distanceWidth) {
-  if (!literals) return 1;  // a lookup in an absent table
+  if (!literals) return kInflateBadData;  // a lookup in an absent table
   for (;;) {
-    if (InputRanOut()) return 1;
+    if (InputRanOut()) return kInflateBadData;
     if (InputCount > kFastInputMargin && Inflater.windowPos <= kFastWindowLimit) {
-      if (DecodeFast(literals, literalWidth, distances, distanceWidth)) return 1;
+      if (DecodeFast(literals, literalWidth, distances, distanceWidth)) return kInflateBadData;
       if (Inflater.windowPos == kWindowSize) {
-        if (FlushFullWindow()) return 1;
+        if (FlushFullWindow()) return kInflateBadData;
         continue;
       }
     }
     const HuffmanEntry* entry = DecodeCode(literals, literalWidth);
-    if (!entry) return 1;
+    if (!entry) return kInflateBadData;
     if (entry->op == kOpLiteral) {
-      if (PutByte(entry->value)) return 1;
+      if (PutByte(entry->value)) return kInflateBadData;
       continue;
     }
-    if (entry->op == kOpEndOfBlock) return 0;
+    if (entry->op == kOpEndOfBlock) return kInflateOk;
     uint32_t length = entry->value + TakeBits(entry->op);
-    if (!distances) return 1;
+    if (!distances) return kInflateBadData;
     entry = DecodeCode(distances, distanceWidth);
-    if (!entry) return 1;
+    if (!entry) return kInflateBadData;
     uint32_t distance = entry->value + TakeBits(entry->op);
-    if (CopyMatch(distance, length)) return 1;
+    if (CopyMatch(distance, length)) return kInflateBadData;
   }
 }
 
@@ -381,7 +417,7 @@ int InflateFixed() {
   HuffmanEntry* literals;
   int literalWidth = kFixedLiteralBits;
   int result = BuildHuffmanTable(lengths, 288, 257, LengthBase, LengthExtra, &literals, &literalWidth);
-  if (result != 0) return result;
+  if (result != kTableComplete) return result;
 
   // Format note: distance codes 30 and 31 exist in the fixed code but mean nothing, so its
   // table is incomplete by design and those two codes decode as InvalidCode.
@@ -389,25 +425,26 @@ int InflateFixed() {
   HuffmanEntry* distances;
   int distanceWidth = kFixedDistanceBits;
   result = BuildHuffmanTable(lengths, 30, 0, DistanceBase, DistanceExtra, &distances, &distanceWidth);
-  if (result > 1) {
+  if (result != kTableComplete && result != kTableIncomplete) {
     FreeHuffmanTable(literals);
     return result;
   }
-  result = InflateCodes(literals, literalWidth, distances, distanceWidth) ? 1 : 0;
+  result = InflateCodes(literals, literalWidth, distances, distanceWidth) ? kInflateBadData : kInflateOk;
   FreeHuffmanTable(literals);
   FreeHuffmanTable(distances);
   return result;
 }
 
 // Reads the nl + nd code lengths of a dynamic block as one sequence through the code-length
-// code. Returns 0, or 1 when a repeat would pass the end or the input ran out.
+// code. Returns kInflateOk, or kInflateBadData when a repeat would pass the end or the
+// input ran out.
 int ReadCodeLengths(const HuffmanEntry* table, uint32_t width, uint16_t* lengths, uint32_t total) {
-  if (!table) return 1;  // a lookup in an absent table
+  if (!table) return kInflateBadData;  // a lookup in an absent table
   // Format note: a 16 before any length repeats the length 0.
   uint16_t previous = 0;
   uint32_t i = 0;
   while (i < total) {
-    if (InputRanOut()) return 1;
+    if (InputRanOut()) return kInflateBadData;
     Need(width);
     const HuffmanEntry& entry = table[Inflater.bitBuffer & BitMask[width]];
     DropBits(entry.bits);
@@ -428,17 +465,18 @@ int ReadCodeLengths(const HuffmanEntry* table, uint32_t width, uint16_t* lengths
       repeat = 11 + TakeBits(7);
     }
     previous = value;
-    if (repeat > total - i) return 1;
+    if (repeat > total - i) return kInflateBadData;
     while (repeat--) lengths[i++] = value;
   }
-  return 0;
+  return kInflateOk;
 }
 
 int InflateDynamic() {
   const uint32_t nl = 257 + TakeBits(5);
   const uint32_t nd = 1 + TakeBits(5);
   const uint32_t nb = 4 + TakeBits(4);
-  if (nl > 286 || nd > 30) return 1;
+  // Format note: HLIT may say up to 288 and HDIST up to 32, more than the codes have.
+  if (nl > 286 || nd > 30) return kInflateBadData;
 
   uint16_t codeLengthLengths[19];
   uint32_t i = 0;
@@ -447,31 +485,31 @@ int InflateDynamic() {
   HuffmanEntry* codeLengths;
   int codeLengthWidth = 7;
   int result = BuildHuffmanTable(codeLengthLengths, 19, 19, nullptr, nullptr, &codeLengths, &codeLengthWidth);
-  if (result != 0) {
-    if (result == 1) FreeHuffmanTable(codeLengths);
+  if (result != kTableComplete) {
+    if (result == kTableIncomplete) FreeHuffmanTable(codeLengths);
     return result;
   }
   uint16_t lengths[286 + 30];
   result = ReadCodeLengths(codeLengths, codeLengthWidth, lengths, nl + nd);
   FreeHuffmanTable(codeLengths);
-  if (result != 0) return result;
+  if (result != kInflateOk) return result;
 
   HuffmanEntry* literals;
   int literalWidth = LiteralLookupBits;
   result = BuildHuffmanTable(lengths, nl, 257, LengthBase, LengthExtra, &literals, &literalWidth);
-  if (result != 0) {
-    if (result == 1) FreeHuffmanTable(literals);
+  if (result != kTableComplete) {
+    if (result == kTableIncomplete) FreeHuffmanTable(literals);
     return result;
   }
   HuffmanEntry* distances;
   int distanceWidth = DistanceLookupBits;
   result = BuildHuffmanTable(lengths + nl, nd, 0, DistanceBase, DistanceExtra, &distances, &distanceWidth);
-  if (result != 0) {
-    if (result == 1) FreeHuffmanTable(distances);
+  if (result != kTableComplete) {
+    if (result == kTableIncomplete) FreeHuffmanTable(distances);
     FreeHuffmanTable(literals);
     return result;
   }
-  result = InflateCodes(literals, literalWidth, distances, distanceWidth) ? 1 : 0;
+  result = InflateCodes(literals, literalWidth, distances, distanceWidth) ? kInflateBadData : kInflateOk;
   FreeHuffmanTable(literals);
   FreeHuffmanTable(distances);
   return result;
@@ -481,7 +519,7 @@ int InflateDynamic() {
 // Blocks and the stream.
 
 int InflateBlock(bool* last) {
-  if (InputRanOut()) return 1;
+  if (InputRanOut()) return kInflateBadData;
   *last = TakeBits(1) != 0;
   switch (TakeBits(2)) {
     case 0:
@@ -491,26 +529,10 @@ int InflateBlock(bool* last) {
     case 2:
       return InflateDynamic();
     default:
-      return 2;
+      return kInflateBadBlock;
   }
 }
 }  // namespace
-
-int FlushWindow(uint32_t n) {
-  if (!OutputHasRoom(n)) return 1;
-  const uint8_t* from = SlideWindow;
-  while (n > 0) {
-    uint32_t chunk = static_cast<uint32_t>(kOutputBatch - OutputCount);
-    if (chunk > n) chunk = n;
-    __builtin_memcpy(OutputCursor, from, chunk);
-    OutputCursor += chunk;
-    OutputCount += static_cast<int32_t>(chunk);
-    from += chunk;
-    n -= chunk;
-    if (OutputCount == kOutputBatch) FlushOutput();
-  }
-  return 0;
-}
 
 int Inflate() {
   Inflater.bitBuffer = 0;
@@ -521,8 +543,41 @@ int Inflate() {
   while (!last) {
     int result = InflateBlock(&last);
     // The window's bytes since its last flush are not passed on after a failure.
-    if (result != 0) return result;
+    if (result != kInflateOk) return result;
   }
   // Bits left in the buffer are discarded.
-  return FlushWindow(Inflater.windowPos);
+  return TakeWindow(Inflater.windowPos);
+}
+
+// ---------------------------------------------------------------------------------------
+// Memory mode: a stream in an array decoded into a block.
+
+namespace {
+uint8_t* BlockCursor;  // next byte of the block to write
+uint8_t* BlockEnd;     // the end of the block
+
+int32_t NoMoreInput() { return 0; }
+
+// The whole piece or nothing: a stream that does not fit writes nothing past the block.
+int TakeIntoBlock(const uint8_t* bytes, uint32_t count) {
+  if (count > static_cast<uintptr_t>(BlockEnd - BlockCursor)) return 1;
+  __builtin_memcpy(BlockCursor, bytes, count);
+  BlockCursor += count;
+  return 0;
+}
+}  // namespace
+
+int InflateInMemory(const uint8_t* stream, uint32_t length, uint8_t* block, uint32_t capacity,
+                    uint32_t* written) {
+  DecodeIoRecord saved = DecodeIo;
+  DecodeIo.refillInput = NoMoreInput;
+  DecodeIo.takeOutput = TakeIntoBlock;
+  InputCursor = stream;
+  InputCount = static_cast<int32_t>(length);
+  BlockCursor = block;
+  BlockEnd = block + capacity;
+  int result = Inflate();
+  DecodeIo = saved;
+  if (written) *written = static_cast<uint32_t>(BlockCursor - block);
+  return result;
 }

@@ -1,10 +1,15 @@
-// Deflate decoding of raw streams. Input comes only from NextByte; output leaves only
-// through SlideWindow and FlushWindow, to OutputBuffer and FlushOutput (file mode) or into
-// the caller's block (memory mode). Results: 0 success, 1 bad data, 2 bad block type or
-// over-subscribed code.
+// Deflate decoding of raw streams. Input comes only from NextByte; output is collected in
+// SlideWindow and leaves only through DecodeIo.takeOutput (decode/decode_io.h). Every
+// routine here answers with one of the results below; the caller decides what they mean.
 #pragma once
 
 #include <stdint.h>
+
+// Results of Inflate.
+const int kInflateOk = 0;          // the stream ended with its last block
+const int kInflateBadData = 1;     // a code no symbol owns, a bad length, no input, or no room
+const int kInflateBadBlock = 2;    // block type 3, or an over-subscribed code
+const int kInflateNoMemory = 3;    // a decoding table could not be allocated
 
 const uint32_t kWindowSize = 32768;
 const uint32_t kSlideWindowAllocation = 32776;  // start-up allocates this much, zero-filled
@@ -36,6 +41,9 @@ const int DistanceLookupBits = 6;
 // Decodes one whole stream from the current input position into the output side.
 int Inflate();
 
-// Hands the first n bytes of SlideWindow to the output side, cut so that each piece fills
-// OutputBuffer to 2048 before FlushOutput. Returns 1 when a memory-mode block has no room.
-int FlushWindow(uint32_t n);
+// Decodes the stream of length bytes into block, which holds capacity bytes: output that
+// would pass its end ends the decode as bad data. No input beyond the stream is read;
+// InputCursor is left after the last byte taken, *written (when given) gets the bytes
+// written, and DecodeIo is as it was before.
+int InflateInMemory(const uint8_t* stream, uint32_t length, uint8_t* block, uint32_t capacity,
+                    uint32_t* written = nullptr);

@@ -2,18 +2,16 @@
 // read-error report that every short read of the archive ends in.
 #include "extract/archive_input.h"
 
+#include "control/messages.h"
+#include "control/startup_state.h"
 #include "decode/decrypt.h"
 #include "extract/extract_state.h"
-#include "extract/output_staging.h"
 #include "extract/spanned_set.h"
 #include "image/message_catalog.h"
 #include "platform/win32.h"
-#include "startup/messages.h"
-#include "startup/startup_state.h"
 
 uint8_t* InputBuffer;
-const uint8_t* InputCursor;
-int32_t InputCount;
+const char* Password;
 uint32_t Remaining;
 uint32_t EntryCrc;
 uint16_t EntryTime;
@@ -24,7 +22,7 @@ bool ExeNames;
 uint16_t CurrentDisk;
 
 int32_t FillInput() {
-  if (MemoryMode || Remaining == 0) {
+  if (Remaining == 0) {
     InputCount = 0;
     return 0;
   }
@@ -34,11 +32,11 @@ int32_t FillInput() {
     // A single archive ends the run on any short read. In a spanned set the disk ran out
     // inside the entry: what came is delivered, and the rest is read from the next disk;
     // when nothing came, from there at once. An empty segment there ends the entry's data.
-    if (!Spanned || got == static_cast<UINT>(HFILE_ERROR)) ReportReadError(2);
+    if (!Spanned || got == static_cast<UINT>(HFILE_ERROR)) ReportReadError(kReadSiteEntryData);
     RequestDisk(static_cast<uint16_t>(CurrentDisk + 1), ExeNames);
     if (got == 0) {
       got = _lread(ArchiveFile, InputBuffer, request);
-      if (got == static_cast<UINT>(HFILE_ERROR)) ReportReadError(2);
+      if (got == static_cast<UINT>(HFILE_ERROR)) ReportReadError(kReadSiteEntryData);
     }
   }
   Remaining -= got;
@@ -49,12 +47,24 @@ int32_t FillInput() {
 }
 
 void ReadExact(uint32_t count, char* buffer) {
-  if (count > 0 && _lread(ArchiveFile, buffer, count) != count) ReportReadError(1);
+  if (count > 0 && _lread(ArchiveFile, buffer, count) != count) ReportReadError(kReadSiteName);
   buffer[count] = 0;
 }
 
-void ReportReadError(int code) {
+bool CheckPassword() {
+  if (!Password) return false;
+  uint8_t header[kEncryptionHeaderSize];
+  if (_lread(ArchiveFile, header, kEncryptionHeaderSize) != kEncryptionHeaderSize)
+    ReportReadError(kReadSiteEncryptionHeader);
+  Remaining -= kEncryptionHeaderSize;
+  // Format note: writers that stream an entry do not know its CRC before the data, so with
+  // a data descriptor the check byte is the high byte of the DOS time instead.
+  uint8_t checkByte = HasDescriptor ? static_cast<uint8_t>(EntryTime >> 8) : static_cast<uint8_t>(EntryCrc >> 24);
+  return TestEncryptionHeader(header, Password, checkByte) == 0;
+}
+
+void ReportReadError(ReadErrorSite site) {
   int length = wsprintfA(MessageBuffer, MessageText(MsgReadError), ProgramPath);
-  wsprintfA(MessageBuffer + length, " <%d>", code);
+  wsprintfA(MessageBuffer + length, " <%d>", static_cast<int>(site));
   ShowFatal(MessageBuffer);
 }

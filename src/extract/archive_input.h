@@ -1,16 +1,31 @@
-// The one source of compressed bytes: the current entry's data, read from ArchiveFile in
-// refills of at most 2048 bytes that never pass the entry's compressed size (and are
-// decrypted in place), or an array in memory. Every failed read of the archive is fatal.
+// The source of an entry's compressed bytes: its data, read from ArchiveFile in refills
+// of at most 2048 bytes that never pass the entry's compressed size (and are decrypted in
+// place) into the decoder's input (decode/decode_io.h). Every failed read of the archive
+// is fatal and names where it happened.
 #pragma once
 
 #include <stdint.h>
 
+#include "decode/decode_io.h"
+
 const uint32_t kInputBatch = 2048;
 const uint32_t kInputBufferSize = 2068;  // allocated by start-up; a refill uses the first 2048
 
-extern uint8_t* InputBuffer;         // allocated zero-filled by start-up, freed at exit
-extern const uint8_t* InputCursor;   // next byte NextByte delivers; set by refills and memory-mode callers
-extern int32_t InputCount;           // bytes NextByte has not delivered yet; 0 before each entry
+// Where a failed read of the archive happened: the code ReportReadError appends to its
+// text as " <code>". Codes 5 and 10 to 13 are not used.
+enum ReadErrorSite {
+  kReadSiteName = 1,                  // ReadExact: the name after a local or central record
+  kReadSiteEntryData = 2,             // FillInput: entry data (spanned set: a failed read only)
+  kReadSiteLocalHeaderNextDisk = 3,   // local header, short again after the change to the next disk
+  kReadSiteLocalHeader = 4,           // local header of a single archive, short
+  kReadSiteCentralRecord = 6,         // central directory record, short
+  kReadSiteEndRecord = 7,             // end of central directory record, short
+  kReadSiteSignatureNextDisk = 8,     // record signature, short again after the change to the next disk
+  kReadSiteSignature = 9,             // record signature of a single archive, short
+  kReadSiteEncryptionHeader = 14,     // an entry's 12-byte encryption header, short
+};
+
+extern uint8_t* InputBuffer;  // allocated zero-filled by start-up, freed at exit
 
 // Fields of the current entry's local header, until the LocalHeader record of the archive
 // walk takes them over: Remaining is its compressed-size field (lowered in place by the
@@ -26,23 +41,21 @@ extern bool Spanned;         // the archive is a spanned disk set
 extern bool ExeNames;        // a spanned set's segment files end in ".EXE" (else ".ZIP")
 extern uint16_t CurrentDisk; // the disk whose segment file is open
 
-// Refills InputBuffer from the entry's data; returns the bytes now available, 0 at the
-// end of the data (always in memory mode).
-int32_t FillInput();
+// The password last confirmed in the password dialog, or null; never empty when present.
+extern const char* Password;
 
-// Stores the next input byte, zero-extended, into *value and returns 8; returns 0 and
-// leaves *value unchanged when no byte is left.
-inline int NextByte(uint16_t* value) {
-  if (InputCount == 0 && FillInput() == 0) return 0;
-  *value = *InputCursor++;
-  --InputCount;
-  return 8;
-}
+// Refills InputBuffer from the entry's data and points the decoder's input at it; returns
+// the bytes now available, 0 at the end of the data. The decoder's refillInput.
+int32_t FillInput();
 
 // Reads exactly count bytes at the file's position into buffer (which holds count + 1)
 // and stores a NUL after them. Not buffered, not decrypted; a short read is fatal.
 void ReadExact(uint32_t count, char* buffer);
 
-// Shows the read-error box for the site code and aborts the running operation.
-[[noreturn]] void ReportReadError(int code);
+// Reads the current entry's encryption header from ArchiveFile and tests it; false when
+// there is no Password (nothing is read) or the check byte differs. A short read is fatal.
+bool CheckPassword();
+
+// Shows the read-error box for the site and aborts the running operation.
+[[noreturn]] void ReportReadError(ReadErrorSite site);
 

@@ -3,20 +3,19 @@
 // never pass the entry's data, so the walk goes on where the data ends.
 #include "extract/archive_walk.h"
 
-#include "decode/decrypt.h"
+#include "control/abort_point.h"
+#include "control/messages.h"
+#include "control/startup_state.h"
 #include "decode/huffman.h"
 #include "extract/archive_input.h"
 #include "extract/entry_output.h"
 #include "extract/extract_state.h"
 #include "extract/output_paths.h"
 #include "extract/spanned_set.h"
-#include "extract/zip_signature.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
+#include "image/zip_signature.h"
 #include "platform/win32.h"
-#include "startup/abort_point.h"
-#include "startup/messages.h"
-#include "startup/startup_state.h"
 
 LocalHeaderRecord LocalHeader;
 
@@ -31,15 +30,15 @@ const char kUnsafeNameFormat[] = "The archive holds an unsafe file name (%s):\n%
 
 // A record read; in a spanned set a short read moves on to the next disk and reads the
 // whole record again from the start of its segment.
-void ReadRecord(void* record, UINT length, int spannedCode, int singleCode) {
+void ReadRecord(void* record, UINT length, ReadErrorSite nextDiskSite, ReadErrorSite singleSite) {
   if (_lread(ArchiveFile, record, length) == length) return;
-  if (!Spanned) ReportReadError(singleCode);
+  if (!Spanned) ReportReadError(singleSite);
   RequestDisk(static_cast<uint16_t>(CurrentDisk + 1), ExeNames);
-  if (_lread(ArchiveFile, record, length) != length) ReportReadError(spannedCode);
+  if (_lread(ArchiveFile, record, length) != length) ReportReadError(nextDiskSite);
 }
 
-void ReadWithoutDiskChange(void* record, UINT length, int code) {
-  if (_lread(ArchiveFile, record, length) != length) ReportReadError(code);
+void ReadWithoutDiskChange(void* record, UINT length, ReadErrorSite site) {
+  if (_lread(ArchiveFile, record, length) != length) ReportReadError(site);
 }
 
 // Skips forward; in a single archive a skip past the end shows up as a short read of the
@@ -113,7 +112,7 @@ int RunExtraction() {
 void WalkArchive() {
   for (;;) {
     char signature[4];
-    ReadRecord(signature, 4, 8, 9);
+    ReadRecord(signature, 4, kReadSiteSignatureNextDisk, kReadSiteSignature);
     if (MatchesSignature(signature, SignatureLocal)) {
       ExtractLocalEntry();
     } else if (MatchesSignature(signature, SignatureCentral)) {
@@ -130,7 +129,7 @@ void WalkArchive() {
 }
 
 void ExtractLocalEntry() {
-  ReadRecord(&LocalHeader, sizeof LocalHeader, 3, 4);
+  ReadRecord(&LocalHeader, sizeof LocalHeader, kReadSiteLocalHeaderNextDisk, kReadSiteLocalHeader);
   EntryEncrypted = (LocalHeader.flags & kFlagEncrypted) != 0;
   HasDescriptor = (LocalHeader.flags & kFlagDescriptor) != 0;
   if (LocalHeader.nameLength > kLongestEntryName) ShowFatal(MessageText(MsgNameTooLong));
@@ -160,7 +159,7 @@ void ExtractLocalEntry() {
 
 void SkipCentralRecord() {
   uint8_t record[kCentralRecordLength];
-  ReadWithoutDiskChange(record, kCentralRecordLength, 6);
+  ReadWithoutDiskChange(record, kCentralRecordLength, kReadSiteCentralRecord);
   uint16_t nameLength = Read16(record + 24);
   if (nameLength > kLongestEntryName) ShowFatal(MessageText(MsgNameTooLong));
   ReadExact(nameLength, EntryName);
@@ -170,6 +169,6 @@ void SkipCentralRecord() {
 
 void ReadEndRecord() {
   uint8_t record[kEndRecordLength];
-  ReadWithoutDiskChange(record, kEndRecordLength, 7);
+  ReadWithoutDiskChange(record, kEndRecordLength, kReadSiteEndRecord);
   SkipForward(Read16(record + 16));
 }

@@ -2,6 +2,9 @@
 // CheckWrite; the last, shorter batch is written here and does not count as progress.
 #include "extract/entry_output.h"
 
+#include "control/abort_point.h"
+#include "control/messages.h"
+#include "control/startup_state.h"
 #include "decode/crc32.h"
 #include "decode/inflate.h"
 #include "extract/archive_input.h"
@@ -9,12 +12,9 @@
 #include "extract/extract_state.h"
 #include "extract/output_paths.h"
 #include "extract/output_staging.h"
+#include "extract/poll_abort.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
-#include "startup/abort_point.h"
-#include "startup/messages.h"
-#include "startup/poll_abort.h"
-#include "startup/startup_state.h"
 
 namespace {
 const uint16_t kMethodStored = 0;
@@ -86,15 +86,14 @@ void AdvanceProgress() {
   UpdateWindow(MainWindow);
 }
 
-bool SetFileDosTime(HFILE file, WORD date, WORD time) {
+void SetFileDosTime(HFILE file, WORD date, WORD time) {
   FILETIME local, utc;
   // A date the platform cannot convert (the 30th of February) leaves the time unset
   // rather than stamping the file with whatever a failed conversion left behind.
-  if (!DosDateTimeToFileTime(date, time, &local)) return true;
+  if (!DosDateTimeToFileTime(date, time, &local)) return;
   LocalFileTimeToFileTime(&local, &utc);
   HANDLE handle = reinterpret_cast<HANDLE>(static_cast<intptr_t>(file));
   SetFileTime(handle, &utc, &utc, &utc);
-  return true;
 }
 
 void SetEntryFileTime() { SetFileDosTime(OutputFile, ClampDate(LocalHeader.date), ClampTime(LocalHeader.time)); }
@@ -108,6 +107,8 @@ void ShowProgressName() {
 
 void ExtractEntryData() {
   RunningCrc = 0xFFFFFFFF;
+  DecodeIo.refillInput = FillInput;
+  DecodeIo.takeOutput = StageOutput;
   InputCount = 0;
   OutputCount = 0;
   OutputCursor = OutputBuffer;
@@ -118,7 +119,8 @@ void ExtractEntryData() {
       CopyStoredData();
     } else if (LocalHeader.method == kMethodDeflated) {
       ShowProgressName();
-      Inflate();
+      // Damage is left to the CRC check; only a lack of memory is reported here.
+      if (Inflate() == kInflateNoMemory) ShowFatal(NotEnoughMemoryText);
     } else {
       ShowFatal(MessageText(MsgUnsupportedMethod));
     }

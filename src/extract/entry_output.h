@@ -12,5 +12,5 @@ void CheckWrite(UINT result);
 // The progress step of every flushed batch: the bar moves at most once per 64 KiB.
 void AdvanceProgress();
 void SetEntryFileTime();
-bool SetFileDosTime(HFILE file, WORD date, WORD time);
+void SetFileDosTime(HFILE file, WORD date, WORD time);
 void ShowProgressName();

@@ -1,7 +1,6 @@
 // Storage of the extraction state.
 #include "extract/extract_state.h"
 
-HFILE ArchiveFile;
 HFILE OutputFile;
 char EntryName[kOutputPathCapacity];
 char DisplayName[kOutputPathCapacity];

@@ -10,7 +10,6 @@
 const int kLongestEntryName = 200;
 const int kOutputPathCapacity = 520;
 
-extern HFILE ArchiveFile;   // the program's own file (or a disk's segment); opened by start-up
 extern HFILE OutputFile;    // the file of the entry being written; 0 when none
 extern char EntryName[kOutputPathCapacity];    // the stored name, then the output path; set by the walk
 extern char DisplayName[kOutputPathCapacity];  // the name shown in progress and messages

@@ -3,12 +3,12 @@
 // creation with that step's message.
 #include "extract/output_paths.h"
 
+#include "control/abort_point.h"
+#include "control/messages.h"
+#include "control/startup_state.h"
 #include "extract/extract_state.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
-#include "startup/abort_point.h"
-#include "startup/messages.h"
-#include "startup/startup_state.h"
 
 namespace {
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }

@@ -1,5 +1,5 @@
-// Output staging: the file-mode flush, where staged bytes become file bytes, and the
-// memory-mode bound on the caller's block.
+// Output staging: the flush where staged bytes become file bytes, and the staging of
+// decoded bytes in whole batches.
 #include "extract/output_staging.h"
 
 #include "decode/crc32.h"
@@ -10,24 +10,26 @@
 uint8_t* OutputBuffer;
 uint8_t* OutputCursor;
 int32_t OutputCount;
-bool MemoryMode;
-uint8_t* OutputEnd;
 
-int FlushOutput() {
-  if (MemoryMode) {
-    OutputCount = 0;
-    return 0;
-  }
+void FlushOutput() {
   BytesDone += static_cast<uint32_t>(OutputCount);
   AdvanceProgress();
   CrcUpdate(OutputBuffer, static_cast<uint32_t>(OutputCount));
   CheckWrite(_lwrite(OutputFile, reinterpret_cast<LPCSTR>(OutputBuffer), static_cast<UINT>(OutputCount)));
   OutputCursor = OutputBuffer;
   OutputCount = 0;
-  return 0;
 }
 
-bool OutputHasRoom(uint32_t n) {
-  if (!MemoryMode || !OutputEnd) return true;
-  return n <= static_cast<uintptr_t>(OutputEnd - OutputCursor);
+int StageOutput(const uint8_t* bytes, uint32_t count) {
+  while (count > 0) {
+    uint32_t chunk = static_cast<uint32_t>(kOutputBatch - OutputCount);
+    if (chunk > count) chunk = count;
+    __builtin_memcpy(OutputCursor, bytes, chunk);
+    OutputCursor += chunk;
+    OutputCount += static_cast<int32_t>(chunk);
+    bytes += chunk;
+    count -= chunk;
+    if (OutputCount == kOutputBatch) FlushOutput();
+  }
+  return 0;
 }

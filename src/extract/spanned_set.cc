@@ -2,12 +2,12 @@
 // Ignore, Abort or Cancel end them.
 #include "extract/spanned_set.h"
 
+#include "control/messages.h"
+#include "control/startup_state.h"
 #include "extract/archive_input.h"
 #include "extract/extract_state.h"
 #include "image/message_catalog.h"
 #include "platform/win32.h"
-#include "startup/messages.h"
-#include "startup/startup_state.h"
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -3,11 +3,10 @@
 // terminator, are cut to fit rather than overrunning anything. Builders write neither.
 #include "image/info_block.h"
 
-#include "extract/extract_state.h"
+#include "control/messages.h"
+#include "control/startup_state.h"
 #include "image/sfx_header.h"
 #include "platform/win32.h"
-#include "startup/messages.h"
-#include "startup/startup_state.h"
 
 namespace {
 // Copies the string at *cursor into `to` (capacity bytes, always terminated, cut if

@@ -3,38 +3,30 @@
 // result copied into the process-wide catalogue.
 #include "image/message_catalog.h"
 
+#include "control/messages.h"
 #include "decode/inflate.h"
-#include "extract/archive_input.h"
-#include "extract/output_staging.h"
 #include "image/catalog_data.h"
 #include "platform/win32.h"
-#include "startup/messages.h"
 
 char* MessageCatalog;
 
-
-bool InflateGuardedBlock(const uint8_t* stream, uint32_t length, uint8_t* block) {
+int InflateGuardedBlock(const uint8_t* stream, uint32_t length, uint8_t* block) {
   block[kCatalogGuardIndex] = 0xDE;
   block[kCatalogGuardIndex + 1] = 0xAD;
-  InputCount = static_cast<int32_t>(length);
-  InputCursor = stream;
-  OutputCursor = block;
   // The decoder also stops at the guards rather than write over them; either way, output
   // that reaches them is refused.
-  OutputEnd = block + kCatalogGuardIndex;
-  MemoryMode = true;
-  int result = Inflate();
-  MemoryMode = false;
-  OutputEnd = nullptr;
-  InputCursor = nullptr;
-  return result == 0 && block[kCatalogGuardIndex] == 0xDE && block[kCatalogGuardIndex + 1] == 0xAD;
+  int result = InflateInMemory(stream, length, block, kCatalogGuardIndex);
+  if (result != kInflateOk) return result;
+  return block[kCatalogGuardIndex] == 0xDE && block[kCatalogGuardIndex + 1] == 0xAD ? kInflateOk : kInflateBadData;
 }
 
 void LoadMessageCatalog() {
   uint8_t* block = static_cast<uint8_t*>(LocalAlloc(LPTR, kCatalogBlockSize));
   if (!block) ShowHeaderCorrupt();
-  if (!InflateGuardedBlock(CatalogStream1, kCatalogStream1Length, block)) {
+  int result = InflateGuardedBlock(CatalogStream1, kCatalogStream1Length, block);
+  if (result != kInflateOk) {
     LocalFree(block);
+    if (result == kInflateNoMemory) ShowFatal(NotEnoughMemoryText);
     ShowHeaderCorrupt();
   }
 

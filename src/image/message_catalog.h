@@ -70,8 +70,8 @@ const int kMainTemplateCopySize = 1024;
 extern char* MessageCatalog;
 
 void LoadMessageCatalog();
-// Inflates a stored stream into a zero-filled block of kCatalogBlockSize bytes; false when
-// the stream is damaged or its output would reach the guard bytes.
-bool InflateGuardedBlock(const uint8_t* stream, uint32_t length, uint8_t* block);
+// Inflates a stored stream into a zero-filled block of kCatalogBlockSize bytes. Returns the
+// decoder's result, kInflateBadData also when the output would reach the guard bytes.
+int InflateGuardedBlock(const uint8_t* stream, uint32_t length, uint8_t* block);
 void FreeMessageCatalog();
 const char* MessageText(MessageId id);

@@ -3,13 +3,12 @@
 // checksum field counted as zero, so a builder can compute it over the finished file.
 #include "image/self_check.h"
 
+#include "control/messages.h"
+#include "control/startup_state.h"
 #include "decode/crc32.h"
-#include "image/sfx_header.h"
-#include "extract/extract_state.h"
-#include "extract/zip_signature.h"
 #include "image/message_catalog.h"
-#include "startup/messages.h"
-#include "startup/startup_state.h"
+#include "image/sfx_header.h"
+#include "image/zip_signature.h"
 
 static DWORD ReadDword(const BYTE* p) {
   return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24;

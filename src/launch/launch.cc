@@ -3,11 +3,11 @@
 // can give; the archiver's command is assembled inside the buffer the registry fills.
 #include "launch/launch.h"
 
+#include "control/messages.h"
+#include "control/startup_state.h"
 #include "extract/output_paths.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
-#include "startup/messages.h"
-#include "startup/startup_state.h"
 
 namespace {
 const char kArchiverCommandKey[] = "tarvex\\shell\\open\\command";

@@ -2,9 +2,9 @@
 // decides their wording.
 #include "startup/options.h"
 
+#include "control/startup_state.h"
 #include "image/message_catalog.h"
 #include "platform/win32.h"
-#include "startup/startup_state.h"
 
 bool HasInfoOption(const char* tail) {
   static const char kInfo[] = "-info";

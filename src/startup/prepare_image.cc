@@ -3,19 +3,20 @@
 // that a file passes there exactly when it passes in the stub.
 #include "startup/prepare_image.h"
 
+#include "control/messages.h"
+#include "control/startup_state.h"
 #include "decode/crc32.h"
 #include "decode/inflate.h"
 #include "extract/archive_input.h"
 #include "extract/extract_state.h"
 #include "extract/output_staging.h"
 #include "extract/spanned_set.h"
-#include "extract/zip_signature.h"
 #include "image/info_block.h"
 #include "image/message_catalog.h"
 #include "image/self_check.h"
 #include "image/sfx_header.h"
+#include "image/zip_signature.h"
 #include "platform/win32.h"
-#include "startup/messages.h"
 
 void AllocWorkBuffers() {
   SlideWindow = static_cast<BYTE*>(LocalAlloc(LPTR, kSlideWindowAllocation));

@@ -2,7 +2,7 @@
 // deleted, and reaches only the controls that each dialog names.
 #include "ui/dialog_font.h"
 
-#include "startup/startup_state.h"
+#include "control/startup_state.h"
 #include "ui/ui_state.h"
 
 namespace {

@@ -3,14 +3,12 @@
 // only by a confirmed, non-empty text.
 #include "ui/password_dialog.h"
 
-#include "decode/decrypt.h"
+#include "control/abort_point.h"
+#include "control/messages.h"
+#include "control/startup_state.h"
 #include "decode/inflate.h"
 #include "extract/archive_input.h"
-#include "extract/output_staging.h"
 #include "image/catalog_data.h"
-#include "startup/abort_point.h"
-#include "startup/messages.h"
-#include "startup/startup_state.h"
 #include "ui/dialog_font.h"
 #include "ui/main_dialog.h"
 #include "ui/ui_state.h"
@@ -20,15 +18,7 @@ const UINT kTemplateBlockSize = 600;
 const int kPasswordRead = 255;  // at most 254 characters
 
 void InflatePasswordTemplate(BYTE* block) {
-  InputCursor = PasswordStream;
-  InputCount = static_cast<int32_t>(kPasswordStreamLength);
-  OutputCursor = block;
-  OutputEnd = block + kTemplateBlockSize;
-  MemoryMode = true;
-  Inflate();
-  MemoryMode = false;
-  OutputEnd = nullptr;
-  InputCursor = nullptr;
+  InflateInMemory(PasswordStream, kPasswordStreamLength, block, kTemplateBlockSize);
 }
 
 // The dialog's result: its EndDialog value, -1 when it could not be made, 0 when the
@@ -71,7 +61,6 @@ bool ShowPasswordDialog(HWND owner) {
   if (!block) ShowFatal("no memory for resources");
   InflatePasswordTemplate(block);
   INT_PTR result = RunPasswordTemplate(block, owner);
-  OutputCursor = nullptr;
   LocalFree(block);
   // OK (1) and a dialog that could not be made (-1) go on; Cancel (0) stops.
   return (result & 0xFF) != 0;

@@ -1,12 +1,12 @@
 // The Unzip command: the folder check, the password, one extraction with its progress
 // display, and the result. Close becomes the default button for good at its start;
 // Unzip is enabled again on every way out.
+#include "control/messages.h"
+#include "control/startup_state.h"
 #include "extract/archive_walk.h"
 #include "extract/extract_state.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
-#include "startup/messages.h"
-#include "startup/startup_state.h"
 #include "ui/main_dialog.h"
 #include "ui/meter.h"
 #include "ui/password_dialog.h"

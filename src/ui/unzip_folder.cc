@@ -5,10 +5,10 @@
 
 #include <shlobj.h>
 
+#include "control/shell_module.h"
+#include "control/startup_state.h"
 #include "extract/output_paths.h"
 #include "image/message_catalog.h"
-#include "startup/shell_module.h"
-#include "startup/startup_state.h"
 #include "ui/ui_state.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <random>
 
 #include "bounded_process.h"
-#include "dialog_runs.h"
 #include "builder/code_page.h"
 #include "builder/disk_set.h"
 #include "builder/span_writer.h"
+#include "dialog_runs.h"
 #include "stub_runs.h"
 #include "unit/test_files.h"
 #include "unit/tree_files.h"

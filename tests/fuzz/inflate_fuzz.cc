@@ -9,9 +9,8 @@
 #include <zlib.h>
 
 #include "decode/crc32.h"
+#include "decode/decode_io.h"
 #include "decode/inflate.h"
-#include "extract/archive_input.h"
-#include "extract/output_staging.h"
 
 namespace {
 const size_t kBlock = 256 << 10;
@@ -25,18 +24,11 @@ struct Run {
 
 Run InflateBytes(const uint8_t* data, size_t size, uint8_t* block) {
   memset(SlideWindow, 0, kSlideWindowAllocation);
-  InputCursor = data;
-  InputCount = static_cast<int32_t>(size);
-  OutputCursor = block;
-  OutputEnd = block + kBlock;
-  OutputCount = 0;
-  MemoryMode = true;
-  int result = Inflate();
-  MemoryMode = false;
-  Run run = {result, static_cast<size_t>(OutputCursor - block), static_cast<size_t>(InputCursor - data),
-             Inflater.fetchesPastEnd};
+  uint32_t written = 0;
+  int result = InflateInMemory(data, static_cast<uint32_t>(size), block, kBlock, &written);
+  Run run = {result, written, static_cast<size_t>(InputCursor - data), Inflater.fetchesPastEnd};
   InputCursor = nullptr;
-  OutputEnd = nullptr;
+  InputCount = 0;
   return run;
 }
 

@@ -1,12 +1,12 @@
 // The abort path: the innermost target receives the code, nesting restores the outer
 // target, and the error boxes have the program's caption and icon.
-#include "startup/abort_point.h"
+#include "control/abort_point.h"
 
 #include <gtest/gtest.h>
 
+#include "control/messages.h"
+#include "control/startup_state.h"
 #include "platform/host/host_boxes.h"
-#include "startup/messages.h"
-#include "startup/startup_state.h"
 #include "unit/decode_harness.h"
 #include "unit/exit_guard.h"
 

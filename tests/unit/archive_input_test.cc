@@ -1,6 +1,6 @@
-// ArchiveInput: refills that never pass the entry's data, the end of data, memory mode,
-// the direct reads of the walk, in-place decryption across refills, and the read-error
-// box with its site code.
+// ArchiveInput: refills that never pass the entry's data, the end of data, a memory-mode
+// decode beside an entry, the direct reads of the walk, in-place decryption across
+// refills, and the read-error box with its site.
 #include "extract/archive_input.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +8,14 @@
 
 #include <string>
 
+#include "control/abort_point.h"
+#include "control/startup_state.h"
 #include "decode/crc32.h"
 #include "decode/decrypt.h"
+#include "decode/inflate.h"
 #include "extract/extract_state.h"
-#include "extract/output_staging.h"
 #include "platform/host/host_boxes.h"
 #include "platform/win32.h"
-#include "startup/abort_point.h"
-#include "startup/startup_state.h"
 #include "unit/decode_harness.h"
 #include "unit/test_files.h"
 
@@ -38,6 +38,7 @@ class EntryOnDisk {
     _llseek(ArchiveFile, kBefore, FILE_BEGIN);
     Remaining = static_cast<uint32_t>(data.size());
     InputCount = 0;
+    DecodeIo.refillInput = FillInput;
   }
   ~EntryOnDisk() {
     _lclose(ArchiveFile);
@@ -99,17 +100,21 @@ TEST(ArchiveInput, NextByteDeliversTheDataThenKeepsReturningZero) {
   EXPECT_EQ(entry.Position(), 5000);
 }
 
-TEST(ArchiveInput, MemoryModeDeliversTheArrayAndNeverReadsTheFile) {
+TEST(ArchiveInput, AMemoryModeDecodeNeverReadsTheEntrysFileAndLeavesItsRefillInPlace) {
   std::vector<uint8_t> data = RandomBytes(3000, 4);
   EntryOnDisk entry(data);
-  std::vector<uint8_t> array = RandomBytes(1873, 5);
-  MemoryMode = true;
-  InputCursor = array.data();
-  InputCount = static_cast<int32_t>(array.size());
-  EXPECT_EQ(DeliverAll(), array);
-  MemoryMode = false;
+  std::vector<uint8_t> text = TextLike(1873, 5);
+  std::vector<uint8_t> stream = RawDeflate(text, 9, 0);
+  std::vector<uint8_t> block(text.size());
+  uint32_t written = 0;
+  EXPECT_EQ(InflateInMemory(stream.data(), static_cast<uint32_t>(stream.size()), block.data(),
+                            static_cast<uint32_t>(block.size()), &written),
+            kInflateOk);
+  EXPECT_EQ(block, text);
+  EXPECT_EQ(written, text.size());
   EXPECT_EQ(entry.Position(), 0);
   EXPECT_EQ(Remaining, 3000u);
+  EXPECT_EQ(DecodeIo.refillInput, &FillInput);
 }
 
 TEST(ArchiveInput, RefillsDecryptInPlaceWithKeysCarriedAcrossRefills) {
@@ -149,16 +154,16 @@ TEST(ArchiveInput, ShortReadsShowTheReadErrorWithTheirSiteCode) {
   struct Case {
     const char* what;
     void (*read)();
-    const char* code;
+    ReadErrorSite site;
   } cases[] = {
       {"a name longer than the file's rest", [] {
          char name[kAfter + 10];
          ReadExact(kAfter + 5, name);
-       }, " <1>"},
+       }, kReadSiteName},
       {"entry data beyond the file's end", [] {
          Remaining = kAfter + 1;
          FillInput();
-       }, " <2>"},
+       }, kReadSiteEntryData},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -168,7 +173,7 @@ TEST(ArchiveInput, ShortReadsShowTheReadErrorWithTheirSiteCode) {
     ASSERT_EQ(RecordedBoxes().size(), 1u);
     EXPECT_EQ(RecordedBoxes()[0].text,
               std::string("Error reading C:\\DOWNLOADS\\SETUP.EXE.  Possible cause: bad disk or file transfer error.") +
-                  c.code);
+                  " <" + std::to_string(c.site) + ">");
     EXPECT_EQ(RecordedBoxes()[0].caption, "Tarvex Self-Extractor");
     EXPECT_EQ(RecordedBoxes()[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
   }

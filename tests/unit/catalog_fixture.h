@@ -2,9 +2,9 @@
 // format messages into MessageBuffer.
 #pragma once
 
+#include "control/startup_state.h"
 #include "image/message_catalog.h"
 #include "startup/prepare_image.h"
-#include "startup/startup_state.h"
 
 inline void LoadCatalogForTests() {
   static char messages[kMessageBufferSize];

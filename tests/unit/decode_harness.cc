@@ -7,6 +7,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "control/abort_point.h"
+#include "control/startup_state.h"
 #include "decode/crc32.h"
 #include "decode/inflate.h"
 #include "extract/archive_input.h"
@@ -14,8 +16,6 @@
 #include "extract/output_staging.h"
 #include "image/message_catalog.h"
 #include "platform/win32.h"
-#include "startup/abort_point.h"
-#include "startup/startup_state.h"
 #include "unit/test_files.h"
 
 void PrepareDecoder() {
@@ -27,8 +27,8 @@ void PrepareDecoder() {
   OutputBuffer = output.data();
   MessageBuffer = messages.data();
   BuildCrcTable();
-  MemoryMode = false;
-  OutputEnd = nullptr;
+  DecodeIo.refillInput = FillInput;
+  DecodeIo.takeOutput = StageOutput;
   EntryEncrypted = false;
   if (!MessageCatalog) LoadMessageCatalog();  // the read-error texts come from it
 }
@@ -38,23 +38,18 @@ void ClearSlideWindow() {
   for (uint32_t i = 0; i < kSlideWindowAllocation; ++i) SlideWindow[i] = 0;
 }
 
-MemoryRun InflateInMemory(const std::vector<uint8_t>& input, size_t capacity) {
+MemoryRun RunInMemory(const std::vector<uint8_t>& input, size_t capacity) {
   PrepareDecoder();
   std::vector<uint8_t> block(capacity);
-  InputCursor = input.data();
-  InputCount = static_cast<int32_t>(input.size());
-  OutputCursor = block.data();
-  OutputEnd = block.data() + capacity;
-  OutputCount = 0;
-  MemoryMode = true;
+  uint32_t written = 0;
   MemoryRun run;
-  run.result = Inflate();
-  MemoryMode = false;
-  run.output.assign(block.data(), OutputCursor);
+  run.result = InflateInMemory(input.data(), static_cast<uint32_t>(input.size()), block.data(),
+                               static_cast<uint32_t>(capacity), &written);
+  run.output.assign(block.data(), block.data() + written);
   run.consumed = static_cast<size_t>(InputCursor - input.data());
   run.fetchesPastEnd = Inflater.fetchesPastEnd;
   InputCursor = nullptr;
-  OutputEnd = nullptr;
+  InputCount = 0;
   return run;
 }
 

@@ -23,7 +23,7 @@ struct MemoryRun {
   int fetchesPastEnd;
 };
 // Inflates input in memory mode into a block of capacity bytes (the bound).
-MemoryRun InflateInMemory(const std::vector<uint8_t>& input, size_t capacity);
+MemoryRun RunInMemory(const std::vector<uint8_t>& input, size_t capacity);
 
 struct FileRun {
   int result;

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "control/abort_point.h"
+#include "control/startup_state.h"
 #include "decode/crc32.h"
 #include "decode/inflate.h"
 #include "extract/archive_input.h"
@@ -15,8 +17,6 @@
 #include "extract/output_staging.h"
 #include "platform/host/host_boxes.h"
 #include "platform/win32.h"
-#include "startup/abort_point.h"
-#include "startup/startup_state.h"
 #include "unit/decode_harness.h"
 #include "unit/encrypted_fixtures.h"
 #include "unit/test_files.h"
@@ -141,13 +141,10 @@ TEST(Decrypt, WrongPasswordsAreRejected) {
 TEST(Decrypt, TestEncryptionHeaderResults) {
   BuildCrcTable();
   LocalEntry entry = ReadLocalEntry(SecretZip);
-  EntryCrc = entry.crc;
-  HasDescriptor = false;
-  Password = "secret";
-  EXPECT_EQ(TestEncryptionHeader(SecretZip + entry.dataOffset), 0);
-  Password = "Secret";
-  EXPECT_EQ(TestEncryptionHeader(SecretZip + entry.dataOffset), -1);
-  Password = nullptr;
+  uint8_t checkByte = static_cast<uint8_t>(entry.crc >> 24);
+  EXPECT_EQ(TestEncryptionHeader(SecretZip + entry.dataOffset, "secret", checkByte), 0);
+  EXPECT_EQ(TestEncryptionHeader(SecretZip + entry.dataOffset, "Secret", checkByte), -1);
+  EXPECT_EQ(TestEncryptionHeader(SecretZip + entry.dataOffset, "secret", checkByte ^ 1), -1);
 }
 
 TEST(Decrypt, EachEntryStartsWithFreshKeys) {
@@ -207,7 +204,8 @@ TEST(Decrypt, ShortEncryptionHeaderIsAReadError) {
   EXPECT_EQ(RunArmed([] { CheckPassword(); }), kAbortFailed);
   ASSERT_EQ(RecordedBoxes().size(), 1u);
   EXPECT_EQ(RecordedBoxes()[0].text,
-            "Error reading C:\\SETUP.EXE.  Possible cause: bad disk or file transfer error. <14>");
+            "Error reading C:\\SETUP.EXE.  Possible cause: bad disk or file transfer error. <" +
+                std::to_string(kReadSiteEncryptionHeader) + ">");
   _lclose(ArchiveFile);
   ArchiveFile = 0;
   Password = nullptr;

@@ -12,12 +12,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "control/startup_state.h"
 #include "extract/archive_input.h"
 #include "extract/extract_state.h"
 #include "image/sfx_header.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_ui.h"
-#include "startup/startup_state.h"
 
 const HWND kTestMainWindow = reinterpret_cast<HWND>(static_cast<intptr_t>(0x4D57));
 

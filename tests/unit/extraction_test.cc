@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "control/abort_point.h"
 #include "extract/archive_input.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_memory.h"
 #include "platform/host/host_ui.h"
-#include "startup/abort_point.h"
 #include "unit/encrypted_fixtures.h"
 #include "unit/extraction_fixture.h"
 #include "unit/zip_writer.h"

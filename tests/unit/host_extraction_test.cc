@@ -14,9 +14,9 @@
 #include "builder/sfx_builder.h"
 #include "builder/stub_image.h"
 #include "builder/verify_image.h"
+#include "control/startup_state.h"
 #include "image/sfx_header.h"
 #include "platform/win32.h"
-#include "startup/startup_state.h"
 #include "unit/extraction_fixture.h"
 #include "unit/zip_writer.h"
 

@@ -28,9 +28,9 @@ std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& 
 // on that: the result, the output, and the input taken.
 MemoryRun CheckMemoryMode(const std::vector<uint8_t>& stream, size_t capacity = kRoomy) {
   ClearSlideWindow();
-  MemoryRun exact = InflateInMemory(stream, capacity);
+  MemoryRun exact = RunInMemory(stream, capacity);
   ClearSlideWindow();
-  MemoryRun padded = InflateInMemory(Concat(stream, std::vector<uint8_t>(64, 0xA5)), capacity);
+  MemoryRun padded = RunInMemory(Concat(stream, std::vector<uint8_t>(64, 0xA5)), capacity);
   EXPECT_EQ(padded.result, exact.result);
   EXPECT_EQ(padded.output, exact.output);
   if (exact.result == 0) {
@@ -294,39 +294,22 @@ TEST(Inflate, FailedStreamPassesNothingFromTheWindow) {
 TEST(Inflate, MemoryModeBlockBound) {
   std::vector<uint8_t> data = TextLike(70000, 11);
   std::vector<uint8_t> stream = RawDeflate(data, 6, Z_DEFAULT_STRATEGY);
-  MemoryRun fits = InflateInMemory(stream, data.size());
+  MemoryRun fits = RunInMemory(stream, data.size());
   EXPECT_EQ(fits.result, 0);
   EXPECT_EQ(fits.output, data);
   // One byte short: the last window's bytes are refused and the decode is bad data.
-  MemoryRun tooSmall = InflateInMemory(stream, data.size() - 1);
+  MemoryRun tooSmall = RunInMemory(stream, data.size() - 1);
   EXPECT_EQ(tooSmall.result, 1);
   EXPECT_EQ(tooSmall.output, std::vector<uint8_t>(data.begin(), data.begin() + 65536));
-}
-
-TEST(Inflate, MemoryModeStagingCountOnlyMovesTheCuts) {
-  std::vector<uint8_t> data = LongRepeats(50000, 12);
-  std::vector<uint8_t> stream = RawDeflate(data, 9, Z_DEFAULT_STRATEGY);
-  PrepareDecoder();
-  std::vector<uint8_t> block(data.size());
-  InputCursor = stream.data();
-  InputCount = static_cast<int32_t>(stream.size());
-  OutputCursor = block.data();
-  OutputEnd = nullptr;
-  OutputCount = 1500;
-  MemoryMode = true;
-  EXPECT_EQ(Inflate(), 0);
-  MemoryMode = false;
-  EXPECT_EQ(OutputCursor, block.data() + block.size());
-  EXPECT_EQ(block, data);
 }
 
 TEST(Inflate, WindowKeepsTheBytesOfTheStreamBefore) {
   ClearSlideWindow();
   std::vector<uint8_t> first = TextLike(1000, 13);
-  ASSERT_EQ(InflateInMemory(RawDeflate(first, 6, Z_DEFAULT_STRATEGY), kRoomy).result, 0);
+  ASSERT_EQ(RunInMemory(RawDeflate(first, 6, Z_DEFAULT_STRATEGY), kRoomy).result, 0);
   // length 10 from distance 32768 - 990 = 31778 (code 29, base 24577, 13 extra bits):
   // window positions 990..999, the first stream's last bytes
-  MemoryRun second = InflateInMemory(
+  MemoryRun second = RunInMemory(
       BitWriter().PutBlockHeader(true, 1).PutFixedSymbol(264).PutFixedDistance(29).Put(31778 - 24577, 13)
           .PutFixedSymbol(256).bytes(),
       kRoomy);
@@ -353,7 +336,7 @@ TEST(Inflate, TruncatedStreamEndsSoon) {
       std::vector<uint8_t> cut(source.stream.begin(), source.stream.begin() + keep);
       // The block bound is far above what the cut stream can honestly produce; it only
       // keeps a broken decoder from running on for ever.
-      MemoryRun run = InflateInMemory(cut, 16 << 20);
+      MemoryRun run = RunInMemory(cut, 16 << 20);
       EXPECT_LE(run.fetchesPastEnd, 12);
       EXPECT_LE(run.output.size(), size_t(4) << 20);
       // Cut inside the data: bad data. Cut in the last byte, the repeated byte may stand in

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "decode/inflate.h"
 #include "image/catalog_data.h"
 #include "unit/catalog_fixture.h"
 #include "unit/zip_writer.h"
@@ -33,7 +34,8 @@ TEST(MessageCatalog, OutputThatReachesTheGuardBytesIsRefused) {
   for (const Case& c : cases) {
     std::vector<uint8_t> stream = DeflateRaw(std::string(c.inflatedLength, 'x'));
     std::vector<uint8_t> block(kCatalogBlockSize, 0);
-    EXPECT_EQ(InflateGuardedBlock(stream.data(), static_cast<uint32_t>(stream.size()), block.data()), c.accepted)
+    EXPECT_EQ(InflateGuardedBlock(stream.data(), static_cast<uint32_t>(stream.size()), block.data()) == kInflateOk,
+              c.accepted)
         << c.inflatedLength;
     EXPECT_EQ(block[kCatalogGuardIndex], 0xDE);
     EXPECT_EQ(block[kCatalogGuardIndex + 1], 0xAD);
@@ -41,5 +43,5 @@ TEST(MessageCatalog, OutputThatReachesTheGuardBytesIsRefused) {
   std::vector<uint8_t> damaged = DeflateRaw("some text");
   damaged[0] |= 0x06;  // block type 3
   std::vector<uint8_t> block(kCatalogBlockSize, 0);
-  EXPECT_FALSE(InflateGuardedBlock(damaged.data(), static_cast<uint32_t>(damaged.size()), block.data()));
+  EXPECT_NE(InflateGuardedBlock(damaged.data(), static_cast<uint32_t>(damaged.size()), block.data()), kInflateOk);
 }

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "control/startup_state.h"
 #include "unit/catalog_fixture.h"
-#include "startup/startup_state.h"
 
 TEST(Options, InfoIsFoundAnywhereInExactlyThatCase) {
   struct Case {

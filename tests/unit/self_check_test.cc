@@ -8,12 +8,12 @@
 #include <functional>
 
 #include "builder/image_checksum.h"
+#include "control/abort_point.h"
+#include "control/messages.h"
+#include "control/startup_state.h"
 #include "decode/crc32.h"
 #include "extract/extract_state.h"
 #include "platform/host/host_boxes.h"
-#include "startup/abort_point.h"
-#include "startup/messages.h"
-#include "startup/startup_state.h"
 #include "unit/image_fixture.h"
 #include "unit/test_files.h"
 

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include "control/abort_point.h"
+#include "control/startup_state.h"
 #include "extract/archive_input.h"
 #include "extract/extract_state.h"
 #include "platform/host/host_boxes.h"
 #include "platform/host/host_drives.h"
-#include "startup/abort_point.h"
-#include "startup/startup_state.h"
 #include "unit/catalog_fixture.h"
 #include "unit/test_files.h"
 

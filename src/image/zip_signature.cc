@@ -1,7 +1,7 @@
 // Assembling the record signatures from the letter P and the stored tails. The tails are
 // read as volatile, so the compiler cannot fold a whole signature into the code; they
 // sit with the read-only data, where GCC would not put a volatile object by itself.
-#include "extract/zip_signature.h"
+#include "image/zip_signature.h"
 
 char ZipSignature[kSignatureCount][5];
 

@@ -1,5 +1,5 @@
 // Storage of the start-up state.
-#include "startup/startup_state.h"
+#include "control/startup_state.h"
 
 HINSTANCE InstanceHandle;
 char ProgramPath[kPathCapacity];
@@ -10,6 +10,7 @@ HCURSOR WaitCursor;
 HCURSOR ArrowCursor;
 bool UseDialogFont;
 HWND MainWindow;
+HFILE ArchiveFile;
 char UnzipFolder[kPathCapacity];
 LPSTR StartupQuestion;
 bool HasNewShell;

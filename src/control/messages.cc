@@ -1,12 +1,13 @@
 // Error boxes and the OK/Cancel question, owned by MainWindow once it exists.
-#include "startup/messages.h"
+#include "control/messages.h"
 
-#include "startup/abort_point.h"
-#include "startup/startup_state.h"
+#include "control/abort_point.h"
+#include "control/startup_state.h"
 
 const char ProgramCaption[] = "Tarvex Self-Extractor";
 const char HeaderCorruptText[] =
     "Tarvex Self-Extractor header corrupt.  Possible cause:  bad disk or file transfer error";
+const char NotEnoughMemoryText[] = "not enough memory";
 
 void ShowFatal(LPCSTR text) {
   MessageBoxA(MainWindow, text, ProgramCaption, MB_OK | MB_ICONERROR);

@@ -1,5 +1,5 @@
 // The AbortPoint record and the jump to its innermost target.
-#include "startup/abort_point.h"
+#include "control/abort_point.h"
 
 #include "platform/win32.h"
 

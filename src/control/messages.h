@@ -7,6 +7,7 @@
 
 extern const char ProgramCaption[];    // "Tarvex Self-Extractor"
 extern const char HeaderCorruptText[];
+extern const char NotEnoughMemoryText[];  // "not enough memory"
 
 [[noreturn]] void ShowFatal(LPCSTR text);
 [[noreturn]] void ShowHeaderCorrupt();

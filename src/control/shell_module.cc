@@ -1,6 +1,6 @@
 // Loading Shell32 without ever looking in the program's own folder, where a downloaded
 // self-extractor may sit beside files an attacker placed there.
-#include "startup/shell_module.h"
+#include "control/shell_module.h"
 
 ShellModuleRecord ShellModule;
 

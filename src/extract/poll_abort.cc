@@ -1,11 +1,11 @@
 // Abort polling. Paint, timer and other messages are dispatched, so the dialog and its
 // progress bar keep drawing; input aimed elsewhere is dropped.
-#include "startup/poll_abort.h"
+#include "extract/poll_abort.h"
 
+#include "control/messages.h"
+#include "control/startup_state.h"
 #include "image/message_catalog.h"
 #include "platform/win32.h"
-#include "startup/messages.h"
-#include "startup/startup_state.h"
 
 namespace {
 bool IsCursorMessage(UINT message) {
