@@ -27,8 +27,8 @@ std::vector<std::string> RunResult::BoxTexts() const {
   return texts;
 }
 
-std::string ReadErrorText(const std::string& path, int code) {
-  return "Error reading " + path + ".  Possible cause: bad disk or file transfer error. <" + std::to_string(code) +
+std::string ReadErrorText(const std::string& path, ReadErrorSite site) {
+  return "Error reading " + path + ".  Possible cause: bad disk or file transfer error. <" + std::to_string(static_cast<int>(site)) +
          ">";
 }
 

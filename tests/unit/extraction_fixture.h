@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "builder/host_extraction.h"
+#include "extract/archive_input.h"
 #include "platform/host/host_boxes.h"
 #include "platform/win32.h"
 #include "unit/test_files.h"
@@ -45,8 +46,8 @@ struct RunResult {
   std::vector<std::string> BoxTexts() const;
 };
 
-// The read-error text for the archive at path, with its site code.
-std::string ReadErrorText(const std::string& path, int code);
+// The read-error text for the archive at path, with its site.
+std::string ReadErrorText(const std::string& path, ReadErrorSite site);
 
 class ExtractionTest : public ::testing::Test {
  protected:

@@ -33,8 +33,9 @@ std::string CheckEnding(const RunResult& run, const std::string& archivePath) {
   if (run.boxes.size() != 1) return std::to_string(run.boxes.size()) + " boxes";
   const std::string& text = run.boxes[0].text;
   if (run.boxes[0].type != static_cast<UINT>(MB_OK | MB_ICONERROR)) return "not an error box: " + text;
-  for (int code : {1, 2, 4, 6, 7, 9, 14})
-    if (text == ReadErrorText(archivePath, code)) return "";
+  for (ReadErrorSite site : {kReadSiteName, kReadSiteEntryData, kReadSiteLocalHeader, kReadSiteCentralRecord,
+                             kReadSiteEndRecord, kReadSiteSignature, kReadSiteEncryptionHeader})
+    if (text == ReadErrorText(archivePath, site)) return "";
   for (const char* message : kEndingMessages)
     if (StartsWith(text, message)) return "";
   return "unknown message: " + text;

@@ -236,21 +236,21 @@ TEST_F(ExtractionTest, SpannedSetReportsAShortReadOnTheNextDisk) {
     const char* what;
     size_t cut;         // disk 1 ends here
     size_t nextLength;  // the bytes disk 2 holds, from the place the read starts again
-    int code;
+    ReadErrorSite site;
   } cases[] = {
-      {"a signature read again gets 2 bytes", second, 2, 8},
-      {"a signature read again gets nothing", second, 0, 8},
-      {"a local header read again gets 10 bytes", second + 4 + 10, 10, 3},
+      {"a signature read again gets 2 bytes", second, 2, kReadSiteSignatureNextDisk},
+      {"a signature read again gets nothing", second, 0, kReadSiteSignatureNextDisk},
+      {"a local header read again gets 10 bytes", second + 4 + 10, 10, kReadSiteLocalHeaderNextDisk},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(OnDriveC("OUT"));
-    size_t resume = c.code == 3 ? second + 4 : second;
+    size_t resume = c.site == kReadSiteLocalHeaderNextDisk ? second + 4 : second;
     RunSetup setup = PlaceTwoDisks(dir_.path(), Slice(zip, 0, c.cut), Slice(zip, resume, resume + c.nextLength));
     setup.overwriteAll = true;
     RunResult run = RunFile("A:\\SETUP.ZIP", setup);
     EXPECT_EQ(run.code, 2);
-    EXPECT_EQ(run.error, ReadErrorText("A:\\SETUP.ZIP", c.code));
+    EXPECT_EQ(run.error, ReadErrorText("A:\\SETUP.ZIP", c.site));
     EXPECT_EQ(ReadOnC("OUT/first.txt"), "one");
     EXPECT_FALSE(ExistsOnC("OUT/last.txt"));
   }
@@ -322,16 +322,16 @@ TEST_F(ExtractionTest, TruncatedArchiveReportsTheSiteCodeOfTheShortRead) {
     const char* what;
     const std::vector<uint8_t>* archive;
     size_t cut;
-    int code;
+    ReadErrorSite site;
   } cases[] = {
-      {"inside the entry's data", &zip, data + 100, 2},
-      {"inside a local header", &zip, 4 + 10, 4},
-      {"inside an entry name", &zip, 30 + 2, 1},
-      {"at a signature", &zip, central, 9},
-      {"inside a signature", &zip, central + 2, 9},
-      {"inside a central directory record", &zip, central + 4 + 20, 6},
-      {"inside the end record", &zip, end + 4 + 5, 7},
-      {"inside an encryption header", &secret, 30 + 5 + 5, 14},
+      {"inside the entry's data", &zip, data + 100, kReadSiteEntryData},
+      {"inside a local header", &zip, 4 + 10, kReadSiteLocalHeader},
+      {"inside an entry name", &zip, 30 + 2, kReadSiteName},
+      {"at a signature", &zip, central, kReadSiteSignature},
+      {"inside a signature", &zip, central + 2, kReadSiteSignature},
+      {"inside a central directory record", &zip, central + 4 + 20, kReadSiteCentralRecord},
+      {"inside the end record", &zip, end + 4 + 5, kReadSiteEndRecord},
+      {"inside an encryption header", &secret, 30 + 5 + 5, kReadSiteEncryptionHeader},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -339,7 +339,7 @@ TEST_F(ExtractionTest, TruncatedArchiveReportsTheSiteCodeOfTheShortRead) {
     setup.password = "pw";
     setup.overwriteAll = true;
     RunResult run = Run(std::vector<uint8_t>(c.archive->begin(), c.archive->begin() + c.cut), setup);
-    ExpectEndedWith(run, ReadErrorText(ArchivePath(), c.code));
+    ExpectEndedWith(run, ReadErrorText(ArchivePath(), c.site));
     EXPECT_EQ(run.boxes.size(), 1u);
   }
 }
@@ -353,7 +353,7 @@ TEST_F(ExtractionTest, AbandonedRunGivesBackTheTablesOfTheBlockBeingDecoded) {
   zip.resize(30 + 5 + 3000);
   size_t blocksBefore = HostLocalBlocksInUse();
   RunResult run = Run(zip);
-  ExpectEndedWith(run, ReadErrorText(ArchivePath(), 2));
+  ExpectEndedWith(run, ReadErrorText(ArchivePath(), kReadSiteEntryData));
   EXPECT_EQ(HostLocalBlocksInUse(), blocksBefore);
 }
 
@@ -569,6 +569,24 @@ TEST_F(ExtractionTest, FolderEntriesMakeFoldersAndSkipOnlyDataOfSizeZero) {
   run = Run(MakeZip({unskipped}));
   ExpectEndedWith(run, kInvalidHeader);
   EXPECT_TRUE(ExistsOnC("OUT/odd"));
+}
+
+// A skip too long for a signed 32-bit seek ends at the end of the file: the walk never
+// goes back, nor stays put and reads the skipped data as the next record.
+TEST_F(ExtractionTest, SkipsOf2GiBOrMoreEndAtTheEndOfTheFile) {
+  std::vector<uint8_t> hidden = MakeZip({MakeEntry("hidden.txt", "not listed", 0)});
+  hidden.resize(30 + 10 + 10);  // its local header, name and data
+  for (uint32_t size : {0x80000000u, 0x80000001u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(size);
+    std::filesystem::remove_all(OnDriveC("OUT"));
+    TestEntry folder = MakeEntry("d/", "", 0);
+    folder.rawData = hidden;
+    folder.compressedSize = size;
+    folder.uncompressedSize = 0;
+    RunResult run = Run(MakeZip({folder}));
+    ExpectEndedWith(run, ReadErrorText(ArchivePath(), kReadSiteSignature));
+    EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/", "OUT/d/"}));
+  }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -231,3 +231,36 @@ TEST(Huffman, RandomCompleteCodesDecodeEverySymbol) {
     FreeHuffmanTable(table);
   }
 }
+
+TEST(Huffman, CountingTheCodeLengths) {
+  struct Case {
+    const char* what;
+    std::vector<int> lengths;
+    int result;
+    int shortest, longest, spare;
+  } cases[] = {
+      {"no code at all", {0, 0, 0}, kTableComplete, 0, 0, 0},
+      {"one code of length 1", {0, 1}, kTableComplete, 1, 1, 1},
+      {"one code of length 2", {2, 0}, kTableIncomplete, 2, 2, 3},
+      {"two codes of length 1", {1, 1}, kTableComplete, 1, 1, 0},
+      {"three codes of length 1", {1, 1, 1}, kTableOverSubscribed, 1, 1, 0},
+      {"1, 2, 3, 3", {3, 1, 3, 2}, kTableComplete, 1, 3, 0},
+      {"1, 2, 3: one 3-bit code short", {1, 2, 3}, kTableIncomplete, 1, 3, 1},
+      {"over-subscribed before the longest", {1, 1, 2, 3}, kTableOverSubscribed, 1, 3, 0},
+      {"the fixed distance code", std::vector<int>(30, 5), kTableIncomplete, 5, 5, 2},
+      {"16 bits: the longest length", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 16}, kTableComplete, 1,
+       16, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CodeLengthCounts counts;
+    EXPECT_EQ(CountCodeLengths(Lengths16(c.lengths).data(), static_cast<uint32_t>(c.lengths.size()), &counts),
+              c.result);
+    if (c.result == kTableOverSubscribed) continue;
+    EXPECT_EQ(counts.shortest, c.shortest);
+    EXPECT_EQ(counts.longest, c.longest);
+    EXPECT_EQ(counts.spare, c.spare);
+    for (int length = 0; length <= kMaxCodeLength; ++length)
+      EXPECT_EQ(counts.count[length], static_cast<uint32_t>(std::count(c.lengths.begin(), c.lengths.end(), length)));
+  }
+}

@@ -167,6 +167,15 @@ TEST(Inflate, CraftedStreams) {
   std::vector<int> incompleteLiterals(258, 0);
   incompleteLiterals['a'] = 1;
   incompleteLiterals[256] = 2;
+  // Codes that would decode if their counts were taken: 287 literal/length lengths ('a'
+  // and the end of block, one bit each), and 31 distance lengths forming a complete code.
+  std::vector<int> literals287(287, 0);
+  literals287['a'] = literals287[256] = 1;
+  std::vector<Code> literal287 = CanonicalCodes(literals287);
+  std::vector<int> distances31(31, 5);
+  distances31[0] = 4;
+  std::vector<int> distances30(30, 5);
+  distances30[0] = distances30[1] = 4;
 
   struct Case {
     const char* what;
@@ -180,9 +189,15 @@ TEST(Inflate, CraftedStreams) {
        BitWriter().PutBlockHeader(true, 0).AlignToByte().Put(5, 16).Put(0, 16).Put('a', 8).bytes(), 1, {}},
       {"block type 3", BitWriter().PutBlockHeader(true, 3).Put(0, 16).bytes(), 2, {}},
       {"HLIT 30: 287 literal/length lengths",
-       BitWriter().PutBlockHeader(true, 2).Put(30, 5).Put(0, 5).Put(0, 4).Put(0, 32).bytes(), 1, {}},
+       BitWriter().PutDynamicHeader(true, literals287, {1}).PutCode(literal287['a']).PutCode(literal287[256]).bytes(),
+       1, {}},
       {"HDIST 30: 31 distance lengths",
-       BitWriter().PutBlockHeader(true, 2).Put(0, 5).Put(30, 5).Put(0, 4).Put(0, 32).bytes(), 1, {}},
+       BitWriter().PutDynamicHeader(true, literals, distances31).PutCode(literal['a']).PutCode(literal[256]).bytes(),
+       1, {}},
+      {"HLIT 29 and HDIST 29: the largest counts",
+       BitWriter().PutDynamicHeader(true, std::vector<int>(literals287.begin(), literals287.end() - 1), distances30)
+           .PutCode(literal287['a']).PutCode(literal287[256]).bytes(),
+       0, Bytes("a")},
       {"fixed: literals",
        BitWriter().PutBlockHeader(true, 1).PutFixedSymbol('o').PutFixedSymbol('k').PutFixedSymbol(256).bytes(), 0,
        Bytes("ok")},
@@ -260,6 +275,18 @@ TEST(Inflate, CraftedStreams) {
       {"dynamic: a repeat beyond the lengths",
        BitWriter().PutDynamicPreamble(true, 257, 1).PutCodeLengthSymbol(18).Put(127, 7).PutCodeLengthSymbol(18)
            .Put(127, 7).Put(0, 16).bytes(),
+       1, {}},
+      // 'a' and the end of block get one bit each, then three distance lengths of 0: a
+      // last 17 of 3 zeros ends exactly at the last length, one of 4 passes it by one
+      {"dynamic: a repeat ending at the last length",
+       BitWriter().PutDynamicPreamble(true, 257, 3).PutCodeLengthSymbol(18).Put(97 - 11, 7).PutCodeLengthSymbol(1)
+           .PutCodeLengthSymbol(18).Put(127, 7).PutCodeLengthSymbol(18).Put(20 - 11, 7).PutCodeLengthSymbol(1)
+           .PutCodeLengthSymbol(17).Put(0, 3).Put(0, 1).Put(1, 1).bytes(),
+       0, Bytes("a")},
+      {"dynamic: a repeat one past the last length",
+       BitWriter().PutDynamicPreamble(true, 257, 3).PutCodeLengthSymbol(18).Put(97 - 11, 7).PutCodeLengthSymbol(1)
+           .PutCodeLengthSymbol(18).Put(127, 7).PutCodeLengthSymbol(18).Put(20 - 11, 7).PutCodeLengthSymbol(1)
+           .PutCodeLengthSymbol(17).Put(1, 3).Put(0, 1).Put(1, 1).bytes(),
        1, {}},
       // 16 first (6 zeros), 18 (91 zeros), 'a' = 1, 18 (138 zeros), 18 (20 zeros), end of
       // block = 1, then one distance length of 1: 'a' is code 0, end of block code 1
