@@ -3,6 +3,8 @@
 // times), the overwrite question, folder entries, the password check, progress and status
 // calls, and abort polling. Archives come from the test ZIP writer and from Info-ZIP.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -454,6 +456,25 @@ TEST_F(ExtractionTest, WriteFailureNamesTheOutputFile) {
   setup.overwriteAll = true;
   RunResult run = Run(MakeZip({MakeEntry("full.bin", "data")}), setup);
   ExpectEndedWith(run, "Error writing to C:\\OUT\\full.bin.  Possible cause: disk full.");
+}
+
+// A write the system cuts short is a failed write too: here a file size limit lets the
+// second batch write only part of its bytes.
+TEST_F(ExtractionTest, ShortWriteNamesTheOutputFile) {
+  struct rlimit before;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+  RunSetup setup;
+  setup.beforeRun = [] {
+    struct rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 3000;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  };
+  RunResult run = Run(MakeZip({MakeEntry("big.bin", std::string(10000, 'b'), 0)}), setup);
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, previous);
+  ExpectEndedWith(run, "Error writing to C:\\OUT\\big.bin.  Possible cause: disk full.");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -45,7 +45,7 @@ InfoRead ReadBlock(const std::vector<uint8_t>& block, uint32_t flags = FlagCusto
   file.insert(file.end(), 32, 'P');  // the archive
   WriteBytes(dir.File("image.exe"), file);
   ArchiveFile = _lopen(dir.File("image.exe").c_str(), OF_READ);
-  SfxHeader = SfxHeaderRecord();
+  const SfxHeaderRecord saved = SfxHeader;  // the template, whose magic other tests search for
   SfxHeader.infoOffset = kInfoOffset;
   SfxHeader.archiveStart = kInfoOffset + static_cast<uint32_t>(block.size());
   SfxHeader.flags = flags;
@@ -75,6 +75,7 @@ InfoRead ReadBlock(const std::vector<uint8_t>& block, uint32_t flags = FlagCusto
   EXPECT_EQ(info.front(), kGuard);
   EXPECT_EQ(info.back(), kGuard);
   CaptionText = InfoText = nullptr;
+  SfxHeader = saved;
   _lclose(ArchiveFile);
   ArchiveFile = 0;
   return read;

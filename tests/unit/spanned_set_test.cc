@@ -28,6 +28,14 @@ TEST(SpannedSet, DiskNumbersFromLabels) {
     SetHostDrive('A', "/nonexistent", DRIVE_REMOVABLE, c.label);
     EXPECT_EQ(ReadDiskNumber("A:"), c.number) << c.label;
   }
+  // Every character of the prefix counts: a label that differs in any one is no disk of a set.
+  for (int i = 0; i < 7; ++i) {
+    std::string label = "PKBACK# 001";
+    label[i] = '*';
+    ClearHostDrives();
+    SetHostDrive('A', "/nonexistent", DRIVE_REMOVABLE, label.c_str());
+    EXPECT_EQ(ReadDiskNumber("A:"), kNoDiskNumber) << label;
+  }
   ClearHostDrives();
   EXPECT_EQ(ReadDiskNumber("A:"), kNoDiskNumber) << "a drive without a disk";
 }

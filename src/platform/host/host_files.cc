@@ -183,11 +183,13 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count) {
   return done;
 }
 
+// A write the system cuts short (a full disk, a file size limit) reports the bytes it
+// wrote, as Windows does; the caller sees the short count.
 UINT _lwrite(HFILE file, LPCSTR buffer, UINT count) {
   UINT done = 0;
   while (done < count) {
     ssize_t put = write(file, buffer + done, count - done);
-    if (put <= 0) return static_cast<UINT>(HFILE_ERROR);
+    if (put <= 0) return done > 0 ? done : static_cast<UINT>(HFILE_ERROR);
     done += static_cast<UINT>(put);
   }
   return done;
