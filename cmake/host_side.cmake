@@ -30,6 +30,7 @@ add_executable(catalog_generator
   tools/catalog/catalog_texts.cc
   tools/catalog/dialog_tables.cc
   tools/catalog/dialog_template.cc)
+target_include_directories(catalog_generator PRIVATE src)
 target_link_libraries(catalog_generator PRIVATE ZLIB::ZLIB)
 set(CATALOG_DATA_SOURCE ${CMAKE_BINARY_DIR}/generated/catalog_data.cc)
 add_custom_command(OUTPUT ${CATALOG_DATA_SOURCE}

@@ -17,6 +17,7 @@ set(PORTABLE_SOURCES
   src/extract/output_staging.cc
   src/extract/poll_abort.cc
   src/extract/spanned_set.cc
+  src/extract/unsafe_names.cc
   src/image/zip_signature.cc
   src/image/info_block.cc
   src/image/message_catalog.cc

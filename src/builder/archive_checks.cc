@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "extract/unsafe_names.h"
+
 namespace {
 const size_t kLongestName = 200;
 const size_t kDescriptorSize = 16;
@@ -11,8 +13,6 @@ const uint32_t kDescriptorSignature = 0x08074B50;
 const uint32_t kSpanMarker = 0x30304B50;
 const uint16_t kZip64ExtraId = 0x0001;
 const uint16_t kMethodStored = 0, kMethodDeflated = 8, kMethodAes = 99;
-
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 bool HasExtraBlock(const std::vector<uint8_t>& extra, uint16_t id) {
   for (size_t at = 0; at + 4 <= extra.size(); at += 4 + Read16(&extra[at + 2]))
@@ -46,8 +46,7 @@ bool CheckEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, std::str
              "; only stored and Deflate entries can be extracted";
     return false;
   }
-  std::string unsafe = UnsafeNameReason(entry.name);
-  if (!unsafe.empty()) {
+  if (const char* unsafe = UnsafeNameReason(entry.name.c_str())) {
     *error = Quoted(entry) + "unsafe name (" + unsafe + ")";
     return false;
   }
@@ -75,19 +74,6 @@ size_t EntryEnd(const ZipEntry& entry) {
   return entry.dataOffset + entry.compressedSize + ((entry.localFlags & kFlagDescriptor) ? kDescriptorSize : 0);
 }
 }  // namespace
-
-std::string UnsafeNameReason(const std::string& name) {
-  if (name.find(':') != std::string::npos) return "a drive or a colon";
-  if (name.size() >= 2 && IsSeparator(name[0]) && IsSeparator(name[1])) return "an absolute or network path";
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = start;
-    while (end < name.size() && !IsSeparator(name[end])) ++end;
-    if (name.compare(start, end - start, "..") == 0 && end - start == 2) return "a \"..\" component";
-    start = end + 1;
-  }
-  return "";
-}
 
 bool CheckArchiveForStub(const std::vector<uint8_t>& zip, const ZipArchive& archive, std::string* error) {
   if (archive.hasZip64EndRecord) {

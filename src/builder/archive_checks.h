@@ -10,8 +10,5 @@
 
 #include "builder/zip_archive.h"
 
-// The reason an entry name could write outside the unzip folder, or empty when it is safe.
-std::string UnsafeNameReason(const std::string& name);
-
 // False with a message naming the entry when the stub could not extract the archive.
 bool CheckArchiveForStub(const std::vector<uint8_t>& zip, const ZipArchive& archive, std::string* error);

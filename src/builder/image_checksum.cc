@@ -3,14 +3,13 @@
 
 #include <string.h>
 
+#include "builder/zip_archive.h"
 #include "decode/crc32.h"
 #include "image/self_check.h"
 
 long FindSfxHeader(const std::vector<uint8_t>& file, size_t limit) {
   if (limit > file.size()) limit = file.size();
-  for (size_t p = 0; p + kSfxMagicLength <= limit; ++p)
-    if (memcmp(file.data() + p, SfxHeader.magic, kSfxMagicLength) == 0) return static_cast<long>(p);
-  return -1;
+  return FindMagic(file.data(), static_cast<DWORD>(limit), SfxHeader.magic);
 }
 
 SfxHeaderRecord ReadSfxHeader(const std::vector<uint8_t>& file, size_t offset) {
@@ -29,28 +28,20 @@ bool ComputeImageChecksum(const std::vector<uint8_t>& file, size_t headerOffset,
     *error = "the archive start lies outside the file or before the header";
     return false;
   }
-  size_t start = 0;
-  if (afterHeaders) {
-    if (file.size() < kNewHeaderOffsetField + 4) {
-      *error = "the file has no PE headers";
-      return false;
-    }
-    const uint8_t* field = file.data() + kNewHeaderOffsetField;
-    start = (field[0] | field[1] << 8 | field[2] << 16 | static_cast<uint32_t>(field[3]) << 24) +
-            size_t{kPeHeadersLength};
-    if (start > headerOffset) {
-      *error = "the PE headers end beyond the header record";
-      return false;
-    }
+  // The builder also wants the whole header inside the checksummed range.
+  if (afterHeaders && file.size() >= kNewHeaderOffsetField + 4 &&
+      Read32(file.data() + kNewHeaderOffsetField) + size_t{kPeHeadersLength} > headerOffset) {
+    *error = "the PE headers end beyond the header record";
+    return false;
   }
-  const size_t checksumField = headerOffset + offsetof(SfxHeaderRecord, imageChecksum);
-  static const uint8_t zeros[4] = {0, 0, 0, 0};
   BuildCrcTable();
-  RunningCrc = 0xFFFFFFFF;
-  CrcUpdate(file.data() + start, static_cast<uint32_t>(checksumField - start));
-  CrcUpdate(zeros, 4);
-  CrcUpdate(file.data() + checksumField + 4, static_cast<uint32_t>(archiveStart - checksumField - 4));
-  *checksum = ~RunningCrc;
+  DWORD sum = 0;
+  if (!ImageChecksumOf(file.data(), archiveStart, static_cast<DWORD>(headerOffset + offsetof(SfxHeaderRecord, imageChecksum)),
+                       afterHeaders, &sum)) {
+    *error = "the file has no PE headers";
+    return false;
+  }
+  *checksum = sum;
   return true;
 }
 

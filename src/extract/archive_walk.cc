@@ -12,6 +12,7 @@
 #include "extract/extract_state.h"
 #include "extract/output_paths.h"
 #include "extract/spanned_set.h"
+#include "extract/unsafe_names.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
 #include "image/zip_signature.h"

@@ -74,9 +74,7 @@ void CheckWrite(UINT result) {
   if (PollAbort()) AbortWithCode(kAbortFailed);
 }
 
-void AdvanceProgress() {
-  if (BytesDone < BytesAtLastUpdate + kProgressStep) return;
-  BytesAtLastUpdate = BytesDone;
+void ShowProgress() {
   if (MeterVisible) {
     uint32_t position =
         SfxHeader.totalSize ? static_cast<uint16_t>(uint64_t{BytesDone} * 100 / SfxHeader.totalSize) : 0;
@@ -84,6 +82,12 @@ void AdvanceProgress() {
   }
   InvalidateRect(GetDlgItem(MainWindow, IDC_METER), nullptr, FALSE);
   UpdateWindow(MainWindow);
+}
+
+void AdvanceProgress() {
+  if (BytesDone < BytesAtLastUpdate + kProgressStep) return;
+  BytesAtLastUpdate = BytesDone;
+  ShowProgress();
 }
 
 void SetFileDosTime(HFILE file, WORD date, WORD time) {

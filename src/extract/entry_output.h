@@ -9,6 +9,9 @@ void ExtractEntryData();
 void CreateOutputFile();
 // Fatal unless result is OutputCount; then a user who confirms the abort question ends the run.
 void CheckWrite(UINT result);
+// Moves the bar, when it is shown, to BytesDone's share of the archive's total size, and
+// redraws the dialog.
+void ShowProgress();
 // The progress step of every flushed batch: the bar moves at most once per 64 KiB.
 void AdvanceProgress();
 void SetEntryFileTime();

@@ -6,6 +6,7 @@
 #include "control/abort_point.h"
 #include "control/messages.h"
 #include "control/startup_state.h"
+#include "extract/entry_output.h"
 #include "extract/extract_state.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
@@ -19,25 +20,7 @@ void AppendBounded(char* to, const char* from, int capacity) {
   int length = lstrlenA(to);
   if (length < capacity - 1) lstrcpynA(to + length, from, capacity - length);
 }
-
-bool IsDotDot(const char* start, const char* end) { return end - start == 2 && start[0] == '.' && start[1] == '.'; }
 }  // namespace
-
-const char* UnsafeNameReason(const char* name) {
-  // An empty name would stand for the unzip folder itself, and its output path, ending
-  // with a separator, would be taken apart as a folder entry's name.
-  if (!name[0]) return "an empty name";
-  if (IsSeparator(name[0]) && IsSeparator(name[1])) return "an absolute or network path";
-  for (const char* p = name; *p; ++p)
-    if (*p == ':') return "a drive or a colon";
-  for (const char* start = name; *start;) {
-    const char* end = start;
-    while (*end && !IsSeparator(*end)) ++end;
-    if (IsDotDot(start, end)) return "a \"..\" component";
-    start = *end ? end + 1 : end;
-  }
-  return nullptr;
-}
 
 char* FileNamePart(char* path) {
   int length = lstrlenA(path);
@@ -78,21 +61,12 @@ bool IsValidDrive(const char* path) {
   return GetDriveTypeA(root) > DRIVE_NO_ROOT_DIR;
 }
 
-bool SetCurrentFolder(char* path) {
-  int length = lstrlenA(path);
-  bool trimmed = length > 3 && path[length - 1] == '\\';
-  if (trimmed) path[length - 1] = 0;
-  bool changed = SetCurrentDirectoryA(path) != FALSE;
-  if (trimmed) path[length - 1] = '\\';
-  return changed;
-}
-
 char* GetCurrentFolder(char* buffer, DWORD size) {
   GetCurrentDirectoryA(size, buffer);
   return buffer;
 }
 
-bool BuildOutputPath() {
+void BuildOutputPath() {
   const char* name = EntryName;
   // A name with a leading separator would name the root of the current drive; without an
   // unzip folder it is kept below the current directory all the same.
@@ -107,10 +81,9 @@ bool BuildOutputPath() {
   CopyBounded(EntryName, path, kOutputPathCapacity);
   for (char* p = EntryName; *p; ++p)
     if (*p == '/') *p = '\\';
-  return true;
 }
 
-bool CreateParentFolders() {
+void CreateParentFolders() {
   char path[kPathWorkSize];
   int nameLength = lstrlenA(EntryName);
   if (nameLength > 0 && IsSeparator(EntryName[nameLength - 1])) {
@@ -152,20 +125,13 @@ bool CreateParentFolders() {
     }
     *p = '\\';
   }
-  return true;
 }
 
-void MoveMeter() {
-  if (!MeterVisible) return;
-  uint32_t position = SfxHeader.totalSize ? static_cast<uint16_t>(uint64_t{BytesDone} * 100 / SfxHeader.totalSize) : 0;
-  SendDlgItemMessageA(MainWindow, IDC_METER, METER_SETPOS, position, 0);
-  InvalidateRect(GetDlgItem(MainWindow, IDC_METER), nullptr, FALSE);
-  UpdateWindow(MainWindow);
-}
 
 bool ConfirmOverwrite() {
   if (OverwriteAll || !PathExists(EntryName)) return true;
-  MoveMeter();
+  // The bar shows where the run stands before the question.
+  if (MeterVisible) ShowProgress();
   CopyBounded(DisplayName, EntryName, kOutputPathCapacity);
   wsprintfA(MessageBuffer, MessageText(MsgAskOverwrite), DisplayName);
   switch (MessageBoxA(MainWindow, MessageBuffer, ProgramCaption, MB_YESNOCANCEL)) {

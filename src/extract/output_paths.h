@@ -7,12 +7,8 @@
 
 const int kPathWorkSize = 520;
 
-// Why an entry name cannot be written safely below the unzip folder (it would reach
-// outside it, or it is empty), or null when it can.
-const char* UnsafeNameReason(const char* name);
-
-bool BuildOutputPath();
-bool CreateParentFolders();
+void BuildOutputPath();
+void CreateParentFolders();
 // True: write the entry; false: skip it. Cancel leaves through the AbortPoint with code 1.
 bool ConfirmOverwrite();
 
@@ -23,8 +19,4 @@ void TrimTrailingSeparator(char* path);
 bool PathExists(const char* path, bool* isFolder = nullptr);
 bool MakeFolder(const char* path);
 bool IsValidDrive(const char* path);
-bool SetCurrentFolder(char* path);
 char* GetCurrentFolder(char* buffer, DWORD size);
-
-// Moves the progress bar to BytesDone of totalSize when it is shown.
-void MoveMeter();

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "image/catalog_sizes.h"
+
 enum MessageId {
   MsgIncompleteImage = 0,
   MsgInsertDisk = 1,
@@ -60,11 +62,6 @@ enum MessageId {
   MsgMainDialogTemplate = 52,
 };
 
-// The working block is this big; its last two bytes are guards the inflated texts must
-// not reach, and the main dialog runs from the 1024 bytes that start at its template.
-const int kCatalogBlockSize = 5619;
-const int kCatalogGuardIndex = 5617;
-const int kMainTemplateCopySize = 1024;
 
 // Set by LoadMessageCatalog; released by the clean-up at the end of start-up.
 extern char* MessageCatalog;

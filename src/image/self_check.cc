@@ -20,17 +20,6 @@ void OpenOwnFile() {
 }
 
 namespace {
-
-// The first copy of the magic in the image, or -1.
-LONG FindMagic(const BYTE* image, DWORD length, const BYTE* magic) {
-  for (DWORD p = 0; p + kSfxMagicLength <= length; ++p) {
-    DWORD i = 0;
-    while (i < kSfxMagicLength && image[p + i] == magic[i]) ++i;
-    if (i == kSfxMagicLength) return static_cast<LONG>(p);
-  }
-  return -1;
-}
-
 // Where the checksummed range begins: 0, or after the PE headers; -1 if that lies
 // outside the image (no builder writes such a header).
 LONG ChecksumStart(const BYTE* image, DWORD length, bool afterHeaders) {
@@ -45,16 +34,33 @@ bool ImageChecksumMatches(BYTE* image, DWORD length, DWORD expected, const BYTE*
   if (_llseek(ArchiveFile, 0, FILE_BEGIN) != 0 || length == 0) return false;
   if (_lread(ArchiveFile, image, length) != length) return false;
   LONG header = FindMagic(image, length, magic);
-  if (header < 0) return false;
-  for (DWORD i = 0; i < 4 && header + 8 + i < length; ++i) image[header + 8 + i] = 0;
-  LONG start = ChecksumStart(image, length, (SfxHeader.flags & FlagChecksumAfterHeaders) != 0);
-  if (start < 0) return false;
-  RunningCrc = 0xFFFFFFFF;
-  CrcUpdate(image + start, length - static_cast<DWORD>(start));
-  RunningCrc = ~RunningCrc;
-  return RunningCrc == expected;
+  DWORD checksum;
+  return header >= 0 &&
+         ImageChecksumOf(image, length, static_cast<DWORD>(header) + offsetof(SfxHeaderRecord, imageChecksum),
+                         (SfxHeader.flags & FlagChecksumAfterHeaders) != 0, &checksum) &&
+         checksum == expected;
 }
 }  // namespace
+
+bool ImageChecksumOf(const BYTE* image, DWORD length, DWORD checksumField, bool afterHeaders, DWORD* checksum) {
+  static const BYTE kZeros[4] = {0, 0, 0, 0};
+  LONG start = ChecksumStart(image, length, afterHeaders);
+  if (start < 0 || checksumField > length || length - checksumField < 4) return false;
+  // [start, field), the field as zeros, (field, length): each piece clipped to the range.
+  DWORD at = static_cast<DWORD>(start);
+  RunningCrc = 0xFFFFFFFF;
+  if (at < checksumField) {
+    CrcUpdate(image + at, checksumField - at);
+    at = checksumField;
+  }
+  if (at < checksumField + 4) {
+    CrcUpdate(kZeros + (at - checksumField), checksumField + 4 - at);
+    at = checksumField + 4;
+  }
+  CrcUpdate(image + at, length - at);
+  *checksum = ~RunningCrc;
+  return true;
+}
 
 void VerifyImageChecksum(DWORD length, DWORD expected, const BYTE* magic) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length);

@@ -51,3 +51,7 @@ const int kSfxMagicLength = 8;
 // In the stub: the bytes of its own file, never written at run time. On the host: the
 // header of the image being checked, filled by the builder or a test.
 extern SfxHeaderRecord SfxHeader;
+
+// Offset of the first copy of the 8-byte magic in bytes[0, length), or -1: where the
+// header lies in a stub's file.
+LONG FindMagic(const BYTE* bytes, DWORD length, const BYTE* magic);

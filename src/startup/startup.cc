@@ -33,10 +33,12 @@ void MakeExecutableFolderCurrent() {
   SetCurrentDirectoryA(path);
 }
 
-void AllocateTextBuffers() {
+// False when any of the three could not be had.
+bool AllocateTextBuffers() {
   CaptionText = static_cast<LPSTR>(GlobalAlloc(GPTR, kCaptionTextSize));
   InfoText = static_cast<LPSTR>(GlobalAlloc(GPTR, kInfoTextSize));
   MessageBuffer = static_cast<LPSTR>(GlobalAlloc(GPTR, kMessageBufferSize));
+  return CaptionText && InfoText && MessageBuffer;
 }
 
 void FreeTextBuffers() {
@@ -103,7 +105,12 @@ int StartUp(HINSTANCE instance, char* tail) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   DWORD version = GetVersion();
   LoadShellModule();
-  AllocateTextBuffers();
+  if (!AllocateTextBuffers()) {
+    // Nothing can be formatted yet: the fixed text is shown as it stands, and the
+    // process ends, which gives back whatever was had.
+    MessageBoxA(nullptr, NotEnoughMemoryText, ProgramCaption, MB_OK | MB_ICONERROR);
+    return 0;
+  }
   TakeProgramPath();
 
   AbortTarget startUp;

@@ -9,27 +9,27 @@
 #include "decode/inflate.h"
 #include "extract/archive_input.h"
 #include "image/catalog_data.h"
+#include "image/catalog_sizes.h"
 #include "ui/dialog_font.h"
 #include "ui/main_dialog.h"
 #include "ui/ui_state.h"
 
 namespace {
-const UINT kTemplateBlockSize = 600;
 const int kPasswordRead = 255;  // at most 254 characters
 
 void InflatePasswordTemplate(BYTE* block) {
-  InflateInMemory(PasswordStream, kPasswordStreamLength, block, kTemplateBlockSize);
+  InflateInMemory(PasswordStream, kPasswordStreamLength, block, kPasswordBlockSize);
 }
 
 // The dialog's result: its EndDialog value, -1 when it could not be made, 0 when the
 // template's global copy could not be had.
 INT_PTR RunPasswordTemplate(const BYTE* block, HWND owner) {
-  HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kTemplateBlockSize);
+  HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kPasswordBlockSize);
   if (!handle) return 0;
   BYTE* copy = static_cast<BYTE*>(GlobalLock(handle));
   INT_PTR result = 0;
   if (copy) {
-    for (UINT i = 0; i < kTemplateBlockSize; ++i) copy[i] = block[i];
+    for (UINT i = 0; i < kPasswordBlockSize; ++i) copy[i] = block[i];
     ++AbortPoint.messageLoopDepth;
     result = DialogBoxIndirectParamA(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEA>(copy), owner,
                                      PasswordDialogProc, 0);
@@ -57,7 +57,7 @@ void ConfirmPassword(HWND dialog) {
 
 bool ShowPasswordDialog(HWND owner) {
   if (!EntryEncrypted) return true;
-  BYTE* block = static_cast<BYTE*>(LocalAlloc(LPTR, kTemplateBlockSize));
+  BYTE* block = static_cast<BYTE*>(LocalAlloc(LPTR, kPasswordBlockSize));
   if (!block) ShowFatal("no memory for resources");
   InflatePasswordTemplate(block);
   INT_PTR result = RunPasswordTemplate(block, owner);

@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "image/catalog_sizes.h"
+
 namespace {
-const size_t kCatalogBlockSize = 5619;
-const size_t kGuardIndex = 5617;
-const size_t kMainCopySize = 1024;
 const size_t kMainTemplateSize = 642;
 const size_t kPasswordTemplateSize = 406;
 const size_t kTrailerSize = 8;
@@ -207,8 +206,8 @@ TEST(CatalogStreams, TemplatesHaveTheirSizesAndTrailingZeros) {
 }
 
 TEST(CatalogStreams, FitTheStubsWorkingBlock) {
-  EXPECT_LE(kCatalogTextAreaLength + kMainCopySize, kCatalogBlockSize);
-  EXPECT_LE(kCatalogInflatedLength, kGuardIndex);
+  EXPECT_LE(kCatalogTextAreaLength + kMainTemplateCopySize, kCatalogBlockSize);
+  EXPECT_LE(kCatalogInflatedLength, kCatalogGuardIndex);
 }
 
 TEST(CatalogTexts, OffsetTableFollowsTheTexts) {

@@ -12,15 +12,13 @@
 
 #include "catalog_texts.h"
 #include "dialog_template.h"
+#include "image/catalog_sizes.h"
 
 namespace {
-// The stub inflates stream 1 into a 5619-byte block whose bytes 5617 and 5618 are guard
-// bytes, and runs the main dialog from a 1024-byte copy starting at the template; it
-// inflates stream 2 into a 600-byte block.
-const size_t kCatalogBlockLength = 5619;
-const size_t kCatalogGuardIndex = 5617;
-const size_t kMainDialogCopyLength = 1024;
-const size_t kPasswordBlockLength = 600;
+const size_t kCatalogBlockLength = kCatalogBlockSize;
+const size_t kCatalogGuardLength = kCatalogGuardIndex;
+const size_t kMainDialogCopyLength = kMainTemplateCopySize;
+const size_t kPasswordBlockLength = kPasswordBlockSize;
 // Zero bytes that follow each template inside its stream.
 const size_t kTemplateTrailerLength = 8;
 const int kOffsetCount = kCatalogTextCount + 2;  // ids 0..52, then a zero
@@ -92,7 +90,7 @@ std::vector<uint8_t> CompressSmallest(const std::vector<uint8_t>& data) {
 void CheckLayout(size_t textAreaLength, size_t block1Length, size_t passwordLength) {
   if (textAreaLength + kMainDialogCopyLength > kCatalogBlockLength)
     Fatal("the texts leave less than 1024 bytes for the main dialog copy");
-  if (block1Length > kCatalogGuardIndex) Fatal("the catalogue reaches the guard bytes");
+  if (block1Length > kCatalogGuardLength) Fatal("the catalogue reaches the guard bytes");
   if (block1Length - textAreaLength > kMainDialogCopyLength)
     Fatal("the main dialog template is longer than its 1024-byte copy");
   if (passwordLength > kPasswordBlockLength)

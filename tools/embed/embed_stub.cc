@@ -22,10 +22,15 @@ uint32_t Read32(const std::vector<uint8_t>& b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 
-std::vector<size_t> FindMagic(const std::vector<uint8_t>& bytes) {
+// Every copy of the magic, by the search the stub and the builder use.
+std::vector<size_t> FindAllMagic(const std::vector<uint8_t>& bytes) {
   std::vector<size_t> found;
-  for (size_t p = 0; p + kSfxMagicLength <= bytes.size(); ++p)
-    if (memcmp(&bytes[p], SfxHeader.magic, kSfxMagicLength) == 0) found.push_back(p);
+  for (size_t from = 0; from < bytes.size();) {
+    LONG at = FindMagic(bytes.data() + from, static_cast<DWORD>(bytes.size() - from), SfxHeader.magic);
+    if (at < 0) break;
+    found.push_back(from + static_cast<size_t>(at));
+    from += static_cast<size_t>(at) + 1;
+  }
   return found;
 }
 }  // namespace
@@ -36,7 +41,7 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> stub((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (stub.size() < 64) return Fail(std::string("cannot read ") + argv[1]);
 
-  std::vector<size_t> headers = FindMagic(stub);
+  std::vector<size_t> headers = FindAllMagic(stub);
   if (headers.size() != 1) return Fail("the stub must hold exactly one copy of the header's magic");
   size_t pe = Read32(stub, 60);
   if (pe + 248 > stub.size() || Read32(stub, pe) != 0x00004550) return Fail("the stub has no PE headers");
