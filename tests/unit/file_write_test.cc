@@ -69,6 +69,8 @@ TEST(FileWrite, AWriteCutShortFailsAndKeepsTheOldFile) {
     EXPECT_EQ(ReadBytes(dir.File("out.exe")), c.written ? bytes : old);
     struct stat info;
     ASSERT_EQ(stat(dir.File("out.exe").c_str(), &info), 0);
-    if (c.written) EXPECT_EQ(info.st_mode & 0777, 0755u);
+    if (c.written) {
+      EXPECT_EQ(info.st_mode & 0777, 0755u);
+    }
   }
 }
