@@ -78,8 +78,15 @@ find_library(LIBDEFLATE_LIBRARY deflate REQUIRED)
 
 add_library(tarvex_builder STATIC
   src/builder/archive_checks.cc
+  src/builder/build_command.cc
+  src/builder/check_commands.cc
   src/builder/code_page.cc
+  src/builder/command_exit.cc
+  src/builder/command_options.cc
+  src/builder/commands.cc
   src/builder/describe.cc
+  src/builder/extract_command.cc
+  src/builder/help_texts.cc
   src/builder/folder_zip.cc
   src/builder/host_extraction.cc
   src/builder/image_checksum.cc

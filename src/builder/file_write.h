@@ -1,10 +1,13 @@
-// Writing a whole output file of the builder.
+// Reading and writing the builder's whole files: its inputs and the files it makes.
 #pragma once
 
 #include <stdint.h>
 
 #include <string>
 #include <vector>
+
+// Reads the whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes);
 
 // Writes through a temporary file and a rename, so that a failed write leaves no
 // half-written file behind; the file is made executable.

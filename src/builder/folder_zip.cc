@@ -154,6 +154,43 @@ struct Compressor {
   libdeflate_compressor* handle = libdeflate_alloc_compressor(kHighestLevel);
   ~Compressor() { libdeflate_free_compressor(handle); }
 };
+
+// The entry's fields but for its data: the name in the code page, the time, the attributes.
+bool DescribeItem(const FolderItem& item, const std::string& host, const FolderZipOptions& options,
+                  OutputEntry* entry, std::string* error) {
+  std::string problem = WindowsNameProblem(item.path);
+  if (!problem.empty() || !ConvertToCodePage(item.path, options.codePage, &entry->name, &problem)) {
+    *error = host + ": " + problem;
+    return false;
+  }
+  if (item.isFolder) entry->name += '/';
+  if (entry->name.size() > kLongestName) {
+    *error = host + ": the name in the archive is longer than 200 bytes";
+    return false;
+  }
+  uint32_t stamp = DosDateTime(options.fixedTimeSet ? options.fixedTime : item.modified, options.fixedTimeSet);
+  entry->date = static_cast<uint16_t>(stamp >> 16);
+  entry->time = static_cast<uint16_t>(stamp);
+  entry->externalAttributes = item.isFolder ? kDosFolder : kDosArchive;
+  return true;
+}
+
+// A file's data as stored: read, its CRC and size noted in the entry, deflated when that
+// is smaller, and encrypted when there is a password (in the names' code page).
+bool PackFile(const std::string& host, uint64_t size, const std::string& password, libdeflate_compressor* compressor,
+              OutputEntry* entry, std::vector<uint8_t>* stored, std::string* error) {
+  std::vector<uint8_t> data;
+  if (!ReadWholeFile(host, size, &data, error)) return false;
+  entry->crc = CrcOf(data);
+  entry->uncompressedSize = static_cast<uint32_t>(data.size());
+  entry->method = DeflateSmaller(compressor, data, stored) ? kMethodDeflated : kMethodStored;
+  if (entry->method == kMethodStored) stored->swap(data);
+  if (password.empty()) return true;
+  entry->flags |= kFlagEncrypted;
+  if (!EncryptEntry(password, static_cast<uint8_t>(entry->crc >> 24), *stored, &data, error)) return false;
+  stored->swap(data);
+  return true;
+}
 }  // namespace
 
 bool ParseSourceDateEpoch(const std::string& text, int64_t* time, std::string* error) {
@@ -197,38 +234,14 @@ bool ZipFolder(const std::string& folder, const FolderZipOptions& options, std::
     return false;
   }
   ZipOutput output;
-  std::vector<uint8_t> data, stored;
+  std::vector<uint8_t> stored;
   for (const FolderItem& item : items) {
     const std::string host = folder + "/" + item.path;
     OutputEntry entry;
-    std::string problem = WindowsNameProblem(item.path);
-    if (!problem.empty() || !ConvertToCodePage(item.path, options.codePage, &entry.name, &problem)) {
-      *error = host + ": " + problem;
-      return false;
-    }
-    if (item.isFolder) entry.name += '/';
-    if (entry.name.size() > kLongestName) {
-      *error = host + ": the name in the archive is longer than 200 bytes";
-      return false;
-    }
-    uint32_t stamp = DosDateTime(options.fixedTimeSet ? options.fixedTime : item.modified, options.fixedTimeSet);
-    entry.date = static_cast<uint16_t>(stamp >> 16);
-    entry.time = static_cast<uint16_t>(stamp);
-    entry.externalAttributes = item.isFolder ? kDosFolder : kDosArchive;
-    data.clear();
+    if (!DescribeItem(item, host, options, &entry, error)) return false;
     stored.clear();
-    if (!item.isFolder) {
-      if (!ReadWholeFile(host, item.size, &data, error)) return false;
-      entry.crc = CrcOf(data);
-      entry.uncompressedSize = static_cast<uint32_t>(data.size());
-      entry.method = DeflateSmaller(compressor.handle, data, &stored) ? kMethodDeflated : kMethodStored;
-      if (entry.method == kMethodStored) stored.swap(data);
-      if (!password.empty()) {
-        entry.flags |= kFlagEncrypted;
-        if (!EncryptEntry(password, static_cast<uint8_t>(entry.crc >> 24), stored, &data, error)) return false;
-        stored.swap(data);
-      }
-    }
+    if (!item.isFolder && !PackFile(host, item.size, password, compressor.handle, &entry, &stored, error))
+      return false;
     if (!output.Add(entry, stored.data(), stored.size(), error)) {
       *error = host + ": " + *error;
       return false;

@@ -54,6 +54,55 @@ bool ReadLocalHeader(const std::vector<uint8_t>& zip, ZipEntry* entry, std::stri
   }
   return true;
 }
+
+// The end record's fields. Zip64 is noted, from its locator or from the fields that
+// stand for it, and the rest of the archive is then left unread.
+void ReadEndRecord(const std::vector<uint8_t>& zip, size_t end, ZipArchive* archive) {
+  const uint8_t* e = &zip[end];
+  archive->endRecordOffset = end;
+  archive->diskNumber = Read16(e + 4);
+  archive->centralDisk = Read16(e + 6);
+  archive->entriesOnDisk = Read16(e + 8);
+  archive->entriesTotal = Read16(e + 10);
+  archive->centralSize = Read32(e + 12);
+  archive->centralOffset = Read32(e + 16);
+  archive->comment.assign(reinterpret_cast<const char*>(e + 22), Read16(e + 20));
+  archive->hasZip64EndRecord = (end >= 20 && Read32(&zip[end - 20]) == kZip64LocatorSignature) ||
+                               archive->centralOffset == 0xFFFFFFFF || archive->centralSize == 0xFFFFFFFF ||
+                               archive->entriesTotal == 0xFFFF;
+}
+
+// Directory record `index` (from 0), which starts at *at; *at moves past it.
+bool ReadCentralRecord(const std::vector<uint8_t>& zip, unsigned index, size_t* at, ZipEntry* entry,
+                       std::string* error) {
+  if (!Fits(zip, *at, kCentralRecordSize) || Read32(&zip[*at]) != kCentralSignature) {
+    *error = "central directory record " + std::to_string(index + 1) + " is damaged";
+    return false;
+  }
+  const uint8_t* c = &zip[*at];
+  entry->centralRecordOffset = *at;
+  entry->versionMadeBy = Read16(c + 4);
+  entry->versionNeeded = Read16(c + 6);
+  entry->flags = Read16(c + 8);
+  entry->method = Read16(c + 10);
+  entry->time = Read16(c + 12);
+  entry->date = Read16(c + 14);
+  entry->crc = Read32(c + 16);
+  entry->compressedSize = Read32(c + 20);
+  entry->uncompressedSize = Read32(c + 24);
+  size_t nameLength = Read16(c + 28), extraLength = Read16(c + 30), commentLength = Read16(c + 32);
+  entry->diskStart = Read16(c + 34);
+  entry->externalAttributes = Read32(c + 38);
+  entry->localHeaderOffset = Read32(c + 42);
+  if (!Fits(zip, *at + kCentralRecordSize, nameLength + extraLength + commentLength)) {
+    *error = "central directory record " + std::to_string(index + 1) + " runs past the directory";
+    return false;
+  }
+  entry->name.assign(reinterpret_cast<const char*>(c + kCentralRecordSize), nameLength);
+  entry->centralExtra.assign(c + kCentralRecordSize + nameLength, c + kCentralRecordSize + nameLength + extraLength);
+  *at += kCentralRecordSize + nameLength + extraLength + commentLength;
+  return true;
+}
 }  // namespace
 
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -73,56 +122,17 @@ bool ReadZipArchive(const std::vector<uint8_t>& zip, ZipArchive* archive, std::s
     *error = "not a ZIP archive (no end of central directory record)";
     return false;
   }
-  const uint8_t* e = &zip[end];
-  archive->endRecordOffset = end;
-  archive->diskNumber = Read16(e + 4);
-  archive->centralDisk = Read16(e + 6);
-  archive->entriesOnDisk = Read16(e + 8);
-  archive->entriesTotal = Read16(e + 10);
-  archive->centralSize = Read32(e + 12);
-  archive->centralOffset = Read32(e + 16);
-  archive->comment.assign(reinterpret_cast<const char*>(e + 22), Read16(e + 20));
-  archive->hasZip64EndRecord = end >= 20 && Read32(&zip[end - 20]) == kZip64LocatorSignature;
+  ReadEndRecord(zip, end, archive);
   if (archive->hasZip64EndRecord) return true;
-  if (archive->centralOffset == 0xFFFFFFFF || archive->centralSize == 0xFFFFFFFF || archive->entriesTotal == 0xFFFF) {
-    archive->hasZip64EndRecord = true;
-    return true;
-  }
   if (!Fits(zip, archive->centralOffset, archive->centralSize) ||
       archive->centralOffset + size_t{archive->centralSize} > end) {
     *error = "the central directory lies outside the archive (is there data before the archive?)";
     return false;
   }
-
   size_t at = archive->centralOffset;
   for (unsigned i = 0; i < archive->entriesTotal; ++i) {
-    if (!Fits(zip, at, kCentralRecordSize) || Read32(&zip[at]) != kCentralSignature) {
-      *error = "central directory record " + std::to_string(i + 1) + " is damaged";
-      return false;
-    }
-    const uint8_t* c = &zip[at];
     ZipEntry entry;
-    entry.centralRecordOffset = at;
-    entry.versionMadeBy = Read16(c + 4);
-    entry.versionNeeded = Read16(c + 6);
-    entry.flags = Read16(c + 8);
-    entry.method = Read16(c + 10);
-    entry.time = Read16(c + 12);
-    entry.date = Read16(c + 14);
-    entry.crc = Read32(c + 16);
-    entry.compressedSize = Read32(c + 20);
-    entry.uncompressedSize = Read32(c + 24);
-    size_t nameLength = Read16(c + 28), extraLength = Read16(c + 30), commentLength = Read16(c + 32);
-    entry.diskStart = Read16(c + 34);
-    entry.externalAttributes = Read32(c + 38);
-    entry.localHeaderOffset = Read32(c + 42);
-    if (!Fits(zip, at + kCentralRecordSize, nameLength + extraLength + commentLength)) {
-      *error = "central directory record " + std::to_string(i + 1) + " runs past the directory";
-      return false;
-    }
-    entry.name.assign(reinterpret_cast<const char*>(c + kCentralRecordSize), nameLength);
-    entry.centralExtra.assign(c + kCentralRecordSize + nameLength, c + kCentralRecordSize + nameLength + extraLength);
-    at += kCentralRecordSize + nameLength + extraLength + commentLength;
+    if (!ReadCentralRecord(zip, i, &at, &entry, error)) return false;
     archive->entries.push_back(entry);
   }
   if (at != archive->centralOffset + size_t{archive->centralSize}) {

@@ -88,13 +88,27 @@ TEST(ArchiveChecks, RefusesLayoutsTheWalkCannotFollow) {
   prefixed.prefix = {'J', 'U', 'N', 'K'};
   TestArchiveOptions gap;
   gap.gapAfterEntries = {0, 0, 0, 0};
-  EXPECT_NE(Refusal(MakeZip({File("a.txt")}, prefixed)), "");
-  EXPECT_NE(Refusal(MakeZip({File("a.txt")}, gap)).find("between the last entry and the central directory"),
-            std::string::npos);
   TestArchiveOptions marker;
   marker.prefix = {'P', 'K', '0', '0'};  // a spanning marker at the start is read over
-  // The writer's offsets count from the start of the prefix, so a marker is accepted.
-  EXPECT_EQ(Refusal(MakeZip({File("a.txt")}, marker)), "");
+  // A digital signature record (no data) between the directory and the end record.
+  std::vector<uint8_t> withSignature = MakeZip({File("a.txt"), File("b.txt")});
+  const std::vector<uint8_t> signature = {'P', 'K', 5, 5, 0, 0};
+  withSignature.insert(withSignature.end() - 22, signature.begin(), signature.end());
+  const struct {
+    const char* what;
+    std::vector<uint8_t> zip;
+    const char* refusal;  // "" when the archive is taken
+  } cases[] = {
+      {"bytes before the first entry", MakeZip({File("a.txt")}, prefixed),
+       "entry \"a.txt\": unexpected bytes before its local header"},
+      {"bytes after the last entry", MakeZip({File("a.txt")}, gap),
+       "unexpected bytes between the last entry and the central directory"},
+      {"a record between the directory and its end record", withSignature,
+       "unexpected records between the central directory and its end record"},
+      // The writer's offsets count from the start of the prefix, so a marker is accepted.
+      {"a spanning marker at the start", MakeZip({File("a.txt")}, marker), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Refusal(c.zip), c.refusal) << c.what;
 }
 
 TEST(ArchiveChecks, NotAZip) {

@@ -194,22 +194,25 @@ TEST(SpanWriter, SizesThatCannotHoldTheRecordsAreRefused) {
   std::vector<uint8_t> wideZip = MakeZip({MakeEntry("a.txt", "alpha"), wide});
   const uint64_t program = StubImageSize + 5;
   const uint64_t firstNeed = program + 4 + 30 + 5;  // the split marker and a.txt's header
-  // Stored data that fills more disks than the labels can number.
-  std::vector<uint8_t> hugeZip =
-      MakeZip({MakeEntry("a.txt", "alpha"), MakeEntry("huge.bin", std::string(kMostDisks * firstNeed, 'h'), 0)});
+  // On disks of firstNeed bytes disk 1 holds the marker and h.bin's header, the stored
+  // data fills whole disks from disk 2 on, and the directory and end record go on one more.
+  const std::vector<uint8_t> fullZip = MakeZip({MakeEntry("h.bin", std::string((kMostDisks - 2) * firstNeed, 'h'), 0)});
+  const std::vector<uint8_t> overZip = MakeZip({MakeEntry("h.bin", std::string((kMostDisks - 1) * firstNeed, 'h'), 0)});
   const struct {
     const char* what;
     const std::vector<uint8_t>* zip;
     uint64_t diskSize;
     const char* error;  // "" when the size is taken
+    size_t disks;       // of a set that is taken; 0: any number
   } cases[] = {
-      {"disk 1 holds the program and the first header exactly", &zip, firstNeed, ""},
-      {"one byte less", &zip, firstNeed - 1, "cannot hold the self-extractor"},
-      {"smaller than the program", &zip, 1000, "cannot hold the self-extractor"},
-      {"a local header larger than a disk", &wideZip, 40000, "cannot hold the local header of wide.txt"},
-      {"larger than the program can seek", &zip, 1ULL << 31, "at most 2 GiB"},
-      {"more disks than labels", &hugeZip, firstNeed, "labels allow at most 999"},
-      {"the same data on larger disks", &hugeZip, 2 * firstNeed, ""},
+      {"disk 1 holds the program and the first header exactly", &zip, firstNeed, "", 0},
+      {"one byte less", &zip, firstNeed - 1, "cannot hold the self-extractor", 0},
+      {"smaller than the program", &zip, 1000, "cannot hold the self-extractor", 0},
+      {"a local header larger than a disk", &wideZip, 40000, "cannot hold the local header of wide.txt", 0},
+      {"larger than the program can seek", &zip, 1ULL << 31, "at most 2 GiB", 0},
+      {"as many disks as labels", &fullZip, firstNeed, "", 999},
+      {"one disk more than labels", &overZip, firstNeed, "the set would need 1000 disks; labels allow at most 999", 0},
+      {"the same data on larger disks", &overZip, 2 * firstNeed, "", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -221,7 +224,47 @@ TEST(SpanWriter, SizesThatCannotHoldTheRecordsAreRefused) {
     EXPECT_EQ(built, std::string(c.error).empty()) << error;
     if (!built) {
       EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    } else if (c.disks != 0) {
+      EXPECT_EQ(set.segments.size(), c.disks);
     }
+  }
+}
+
+// A record goes on a disk when it fits in what is left there, to the last byte; one byte
+// more and it starts the next disk. Disk 1 has 1000 bytes for the archive, which holds
+// a.bin (stored, of the size given) and b.bin ("b"): the marker (4), a's header (35), a's
+// data, b's header (35), b's data (1), two directory records (51 each), the end record (22).
+TEST(SpanWriter, ARecordThatExactlyFillsADiskStaysOnIt) {
+  const struct {
+    const char* what;
+    size_t dataSize;
+    const char* layout;  // the bytes of each disk's segment; the end record's disk numbers
+  } cases[] = {
+      {"b's header fills disk 1", 926, "1000 125; end on disk 2, directory from disk 2 with 2 records"},
+      {"b's header one byte over", 927, "966 160; end on disk 2, directory from disk 2 with 2 records"},
+      {"a's directory record fills disk 1", 874, "1000 73; end on disk 2, directory from disk 1 with 1 record"},
+      {"a's directory record one byte over", 875, "950 124; end on disk 2, directory from disk 2 with 2 records"},
+      {"the end record fills disk 1", 801, "1000; end on disk 1, directory from disk 1 with 2 records"},
+      {"the end record one byte over", 802, "979 22; end on disk 2, directory from disk 1 with 0 records"},
+  };
+  const uint64_t program = StubImageSize + 5;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpanOptions span;
+    span.diskSize = program + 1000;
+    SpannedSet set;
+    std::string error;
+    std::vector<uint8_t> zip = MakeZip({MakeEntry("a.bin", std::string(c.dataSize, 'a'), 0), MakeEntry("b.bin", "b", 0)});
+    ASSERT_TRUE(BuildSpannedSet(Stub(), zip, SfxOptions(), span, &set, &error)) << error;
+    std::string layout;
+    for (const std::vector<uint8_t>& segment : set.segments)
+      layout += (layout.empty() ? "" : " ") + std::to_string(segment.size());
+    const uint8_t* end = set.segments.back().data() + set.segments.back().size() - 22;
+    const unsigned records = Read16(end + 8);
+    layout += "; end on disk " + std::to_string(Read16(end + 4) + 1) + ", directory from disk " +
+              std::to_string(Read16(end + 6) + 1) + " with " + std::to_string(records) +
+              (records == 1 ? " record" : " records");
+    EXPECT_EQ(layout, c.layout);
   }
 }
 

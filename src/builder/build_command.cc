@@ -1,0 +1,116 @@
+// The build command: read or zip the input, make the self-extractor or the set from the
+// embedded stub, write it, then verify what was written as `verify` would.
+#include "builder/build_command.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "builder/check_commands.h"
+#include "builder/code_page.h"
+#include "builder/command_exit.h"
+#include "builder/command_options.h"
+#include "builder/disk_folders.h"
+#include "builder/file_write.h"
+#include "builder/folder_zip.h"
+#include "builder/sfx_builder.h"
+#include "builder/span_writer.h"
+#include "builder/stub_image.h"
+
+namespace {
+// A progress line on the terminal for inputs of this size and more.
+const uint64_t kProgressFrom = 16 << 20;
+
+void ShowZipProgress(uint64_t done, uint64_t total) {
+  if (total < kProgressFrom || !isatty(STDERR_FILENO)) return;
+  fprintf(stderr, "\rtarvex-sfx: zipping %3d%% (%llu of %llu MiB)", static_cast<int>(done * 100 / total),
+          static_cast<unsigned long long>(done >> 20), static_cast<unsigned long long>(total >> 20));
+  if (done == total) fputc('\n', stderr);
+  fflush(stderr);
+}
+
+bool ZipInputFolder(const BuildOptions& build, std::vector<uint8_t>* zip, std::string* error) {
+  FolderZipOptions options;
+  options.codePage = build.sfx.codePage;
+  options.password = build.password;
+  options.progress = ShowZipProgress;
+  if (const char* epoch = getenv("SOURCE_DATE_EPOCH")) {
+    options.fixedTimeSet = true;
+    if (!ParseSourceDateEpoch(epoch, &options.fixedTime, error)) return false;
+  }
+  return ZipFolder(build.input, options, zip, error);
+}
+
+// The archive the self-extractor carries, and the password verify tests it with: the
+// folder's password in the code page of the names, as the stub will be given it.
+bool ReadInput(const BuildOptions& options, std::vector<uint8_t>* zip, std::string* stubPassword,
+               std::string* error) {
+  if (!options.inputIsFolder) {
+    if (ReadWholeFile(options.input, zip)) return true;
+    *error = "cannot read " + options.input;
+    return false;
+  }
+  if (!ZipInputFolder(options, zip, error)) return false;
+  // The zipping has converted it once already, so this conversion cannot fail.
+  if (!options.password.empty()) ConvertToCodePage(options.password, options.sfx.codePage, stubPassword, error);
+  return true;
+}
+
+void WarnOfChecksumFromStart(const BuildOptions& options) {
+  if (!options.sfx.checksumFromStart || options.sfx.noChecksum) return;
+  fprintf(stderr,
+          "tarvex-sfx: warning: --checksum-from-start covers the PE headers, which signing changes; "
+          "a signed copy of %s will report itself damaged\n",
+          options.output.c_str());
+}
+
+int BuildOne(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, const BuildOptions& options,
+             const std::string& password) {
+  std::vector<uint8_t> result;
+  std::string error;
+  if (!BuildSelfExtractor(stub, zip, options.sfx, &result, &error)) return ReportFailure(options.input + ": " + error);
+  if (!WriteWholeFile(options.output, result)) return ReportFailure("cannot write " + options.output);
+  return VerifyFile(options.output, password);
+}
+
+// Writes the disks' folders, prints what goes on each disk, and verifies the set by
+// reading it disk by disk.
+int BuildSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, const BuildOptions& options,
+             const std::string& password) {
+  const SpanOptions& span = options.span;
+  const std::string& output = options.output;
+  SpannedSet set;
+  std::string error, listing;
+  if (!BuildSpannedSet(stub, zip, options.sfx, span, &set, &error)) return ReportFailure(options.input + ": " + error);
+  if (!WriteDiskFolders(set, output, span.exeNames, &listing, &error)) return ReportFailure(error);
+  size_t slash = output.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : output.substr(0, slash);
+  const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
+  printf("%s: a spanned set of %zu disks of %llu bytes, segments named %s\n%s", output.c_str(), set.segments.size(),
+         static_cast<unsigned long long>(span.diskSize), SegmentFileName(name, span.exeNames).c_str(),
+         listing.c_str());
+  struct stat leftOver;
+  const std::string nextFolder = folder + "/disk" + std::to_string(set.segments.size() + 1);
+  if (stat(nextFolder.c_str(), &leftOver) == 0)
+    fprintf(stderr, "tarvex-sfx: warning: %s is left from an earlier build and is not part of this set\n",
+            nextFolder.c_str());
+  return VerifyFile(folder + "/disk1/" + name, password);
+}
+}  // namespace
+
+int RunBuild(int argc, char** argv) {
+  BuildOptions options;
+  std::string problem;
+  if (!ParseBuildOptions(argc, argv, &options, &problem)) return ReportUsageError(problem);
+  WarnOfChecksumFromStart(options);
+  std::vector<uint8_t> zip;
+  std::string password, error;
+  if (!ReadInput(options, &zip, &password, &error)) return ReportFailure(error);
+  const std::vector<uint8_t> stub(StubImage, StubImage + StubImageSize);
+  if (options.span.diskSize != 0) return BuildSet(stub, zip, options, password);
+  return BuildOne(stub, zip, options, password);
+}

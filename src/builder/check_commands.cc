@@ -1,0 +1,51 @@
+// `info` and `verify`. Verify opens the file as the stub would at start-up, through the
+// host seam, then extracts every entry in a dry run.
+#include "builder/check_commands.h"
+
+#include <stdio.h>
+
+#include <vector>
+
+#include "builder/command_exit.h"
+#include "builder/command_options.h"
+#include "builder/describe.h"
+#include "builder/disk_set.h"
+#include "builder/file_write.h"
+#include "builder/host_extraction.h"
+#include "builder/verify_image.h"
+
+int RunInfo(int argc, char** argv) {
+  InfoOptions options;
+  std::string problem;
+  if (!ParseInfoOptions(argc, argv, &options, &problem)) return ReportUsageError(problem);
+  std::vector<uint8_t> file;
+  if (!ReadWholeFile(options.path, &file)) return ReportFailure("cannot read " + options.path);
+  std::string text, error;
+  if (!DescribeSelfExtractor(file, &text, &error)) return ReportFailure(options.path + ": " + error);
+  fputs(text.c_str(), stdout);
+  return 0;
+}
+
+int RunVerify(int argc, char** argv) {
+  VerifyOptions options;
+  std::string problem;
+  if (!ParseVerifyOptions(argc, argv, &options, &problem)) return ReportUsageError(problem);
+  return VerifyFile(options.path, options.password);
+}
+
+int VerifyFile(const std::string& path, const std::string& password) {
+  std::string report, programPath;
+  if (!ProgramPathForSet(path, &programPath, &report)) return ReportFailure(report);
+  bool checked = VerifySelfExtractor(programPath, &report);
+  TestExtractionSummary test;
+  if (checked) test = TestExtractSelfExtractor(programPath, password);
+  UnmapDiskSet();
+  if (!checked) return ReportFailure(path + ": " + report);
+  if (!test.passed) return ReportFailure(path + ": the test extraction failed: " + test.problem);
+  printf("%s: OK (start-up checks passed; %d entries test-extracted, CRC-32 checked)\n", path.c_str(), test.tested);
+  if (test.encryptedUnchecked > 0)
+    printf("%s: %d encrypted entries checked only up to their encryption (no password given; "
+           "verify --password PW tests them)\n",
+           path.c_str(), test.encryptedUnchecked);
+  return 0;
+}

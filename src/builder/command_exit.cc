@@ -1,0 +1,15 @@
+// The messages and exit statuses of a command that cannot do its work.
+#include "builder/command_exit.h"
+
+#include <stdio.h>
+
+int ReportUsageError(const std::string& problem) {
+  if (!problem.empty()) fprintf(stderr, "tarvex-sfx: %s\n", problem.c_str());
+  fputs("Try 'tarvex-sfx --help'.\n", stderr);
+  return 2;
+}
+
+int ReportFailure(const std::string& message) {
+  fprintf(stderr, "tarvex-sfx: %s\n", message.c_str());
+  return 1;
+}

@@ -1,0 +1,206 @@
+// Reading each command's arguments with getopt_long. Options may come in any order and
+// between the files; the last of a repeated option counts. The checks of the whole line
+// come after the options, in a fixed order, so that one line always gets the same error.
+#include "builder/command_options.h"
+
+#include <getopt.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include "builder/code_page.h"
+
+namespace {
+// The options that have no short form.
+enum {
+  kQuestionButtons = 1000,
+  kCaptionAsTitle,
+  kOverwrite,
+  kNeverOverwrite,
+  kUnattended,
+  kPasswordProtected,
+  kNoChecksum,
+  kChecksumFromStart,
+  kCodePage,
+  kSpan,
+  kSegmentNames,
+};
+
+const option kBuildOptions[] = {
+    {"output", required_argument, nullptr, 'o'},
+    {"default-folder", required_argument, nullptr, 'f'},
+    {"question", required_argument, nullptr, 'q'},
+    {"question-buttons", required_argument, nullptr, kQuestionButtons},
+    {"caption", required_argument, nullptr, 'c'},
+    {"caption-as-title", no_argument, nullptr, kCaptionAsTitle},
+    {"info-text", required_argument, nullptr, 'i'},
+    {"overwrite", no_argument, nullptr, kOverwrite},
+    {"unattended", no_argument, nullptr, kUnattended},
+    {"password-protected", no_argument, nullptr, kPasswordProtected},
+    {"no-checksum", no_argument, nullptr, kNoChecksum},
+    {"checksum-from-start", no_argument, nullptr, kChecksumFromStart},
+    {"password", required_argument, nullptr, 'p'},
+    {"codepage", required_argument, nullptr, kCodePage},
+    {"span", required_argument, nullptr, kSpan},
+    {"segment-names", required_argument, nullptr, kSegmentNames},
+    {nullptr, 0, nullptr, 0},
+};
+
+const option kVerifyOptions[] = {
+    {"password", required_argument, nullptr, 'p'},
+    {nullptr, 0, nullptr, 0},
+};
+
+const option kExtractOptions[] = {
+    {"directory", required_argument, nullptr, 'd'},
+    {"password", required_argument, nullptr, 'p'},
+    {"overwrite", no_argument, nullptr, kOverwrite},
+    {"never-overwrite", no_argument, nullptr, kNeverOverwrite},
+    {nullptr, 0, nullptr, 0},
+};
+
+// What a build line says beyond the record, for the checks of the whole line.
+struct BuildLine {
+  bool segmentNamesGiven = false;
+  bool passwordGiven = false;
+};
+
+bool Refuse(const std::string& problem, std::string* usage) {
+  *usage = problem;
+  return false;
+}
+
+// glibc's getopt starts afresh only from optind 0: from 1 it would go on with what was
+// left of an earlier line.
+void RestartGetopt() { optind = 0; }
+
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool SetCodePage(const char* text, SfxOptions* options, std::string* usage) {
+  options->codePage = atoi(text);
+  if (IsSupportedCodePage(options->codePage) && std::to_string(options->codePage) == text) return true;
+  return Refuse("--codepage takes one of " + SupportedCodePages(), usage);
+}
+
+bool SetQuestionButtons(const char* text, SfxOptions* options, std::string* usage) {
+  if (!strcmp(text, "ok")) options->questionButtons = QuestionOk;
+  else if (!strcmp(text, "yes-no")) options->questionButtons = QuestionYesNo;
+  else if (!strcmp(text, "ok-cancel")) options->questionButtons = QuestionOkCancel;
+  else return Refuse("--question-buttons takes ok, yes-no or ok-cancel", usage);
+  return true;
+}
+
+bool SetDiskSize(const char* text, SpanOptions* span, std::string* usage) {
+  span->diskSize = ParseDiskSize(text);
+  if (span->diskSize == 0) return Refuse("--span takes a size in bytes, or with k or m: 1440k", usage);
+  return true;
+}
+
+bool SetSegmentNames(const char* text, SpanOptions* span, std::string* usage) {
+  if (!strcmp(text, "exe")) span->exeNames = true;
+  else if (!strcmp(text, "zip")) span->exeNames = false;
+  else return Refuse("--segment-names takes exe or zip", usage);
+  return true;
+}
+
+bool ApplyBuildOption(int option, const char* value, BuildOptions* options, BuildLine* line, std::string* usage) {
+  SfxOptions& sfx = options->sfx;
+  switch (option) {
+    case 'o': options->output = value; return true;
+    case 'p':
+      options->password = value;
+      line->passwordGiven = true;
+      return true;
+    case kCodePage: return SetCodePage(value, &sfx, usage);
+    case 'f': sfx.defaultFolder = value; return true;
+    case 'q': sfx.question = value; return true;
+    case 'c': sfx.caption = value; return true;
+    case 'i': sfx.infoText = value; return true;
+    case kCaptionAsTitle: sfx.captionAsTitle = true; return true;
+    case kOverwrite: sfx.overwriteByDefault = true; return true;
+    case kUnattended: sfx.unattendedByDefault = true; return true;
+    case kPasswordProtected: sfx.passwordProtected = true; return true;
+    case kNoChecksum: sfx.noChecksum = true; return true;
+    case kChecksumFromStart: sfx.checksumFromStart = true; return true;
+    case kSpan: return SetDiskSize(value, &options->span, usage);
+    case kSegmentNames:
+      line->segmentNamesGiven = true;
+      return SetSegmentNames(value, &options->span, usage);
+    case kQuestionButtons: return SetQuestionButtons(value, &sfx, usage);
+    default: return Refuse("", usage);
+  }
+}
+}  // namespace
+
+bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string* usage) {
+  *options = BuildOptions();
+  BuildLine line;
+  RestartGetopt();
+  for (int c; (c = getopt_long(argc, argv, "o:f:q:c:i:p:", kBuildOptions, nullptr)) != -1;)
+    if (!ApplyBuildOption(c, optarg, options, &line, usage)) return false;
+  if (options->output.empty()) return Refuse("build needs -o OUT.exe", usage);
+  if (line.segmentNamesGiven && options->span.diskSize == 0) return Refuse("--segment-names needs --span", usage);
+  if (optind + 1 != argc) return Refuse("build takes exactly one input archive or folder", usage);
+  options->input = argv[optind];
+  options->inputIsFolder = IsFolder(options->input);
+  if (line.passwordGiven && !options->inputIsFolder)
+    return Refuse("--password encrypts a folder's files; a ZIP keeps its own encryption", usage);
+  if (line.passwordGiven && options->password.empty())
+    return Refuse("--password needs a password that is not empty", usage);
+  return true;
+}
+
+bool ParseVerifyOptions(int argc, char** argv, VerifyOptions* options, std::string* usage) {
+  *options = VerifyOptions();
+  RestartGetopt();
+  for (int c; (c = getopt_long(argc, argv, "p:", kVerifyOptions, nullptr)) != -1;) {
+    if (c != 'p') return Refuse("", usage);
+    options->password = optarg;
+  }
+  if (optind + 1 != argc) return Refuse("verify takes one file", usage);
+  options->path = argv[optind];
+  return true;
+}
+
+bool ParseInfoOptions(int argc, char** argv, InfoOptions* options, std::string* usage) {
+  if (argc != 2) return Refuse("info takes one file", usage);
+  options->path = argv[1];
+  return true;
+}
+
+bool ParseExtractOptions(int argc, char** argv, ExtractOptions* options, std::string* usage) {
+  *options = ExtractOptions();
+  int overwriteOptions = 0;
+  RestartGetopt();
+  for (int c; (c = getopt_long(argc, argv, "d:p:", kExtractOptions, nullptr)) != -1;) {
+    switch (c) {
+      case 'd': options->folder = optarg; break;
+      case 'p': options->password = optarg; break;
+      case kOverwrite:
+        options->overwrite = OverwriteChoice::Always;
+        ++overwriteOptions;
+        break;
+      case kNeverOverwrite:
+        options->overwrite = OverwriteChoice::Never;
+        ++overwriteOptions;
+        break;
+      default: return Refuse("", usage);
+    }
+  }
+  if (optind + 1 != argc) return Refuse("extract takes one self-extractor", usage);
+  if (options->folder.empty()) return Refuse("extract needs -d DIR", usage);
+  if (options->folder.size() > 260) return Refuse("the folder may have at most 260 characters", usage);
+  if (overwriteOptions > 1) return Refuse("--overwrite and --never-overwrite exclude each other", usage);
+  options->path = argv[optind];
+  return true;
+}
+
+bool AsksForHelp(int argc, char** argv) {
+  if (argc > 2 && !strcmp(argv[2], "-h")) return true;
+  for (int i = 2; i < argc; ++i)
+    if (!strcmp(argv[i], "--help")) return true;
+  return false;
+}

@@ -1,0 +1,101 @@
+// The boxes of an `extract` run are answered here: the overwrite question by the user's
+// choice, every other question by giving up, and error boxes by OK, after which the run
+// ends. The disk prompts of a spanned set never get here: the set's disk folders answer
+// them (disk_set.h).
+#include "builder/extract_command.h"
+
+#include <stdio.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "builder/command_exit.h"
+#include "builder/command_options.h"
+#include "builder/disk_set.h"
+#include "builder/host_extraction.h"
+#include "extract/extract_state.h"
+#include "image/message_catalog.h"
+#include "platform/host/host_drives.h"
+#include "platform/win32.h"
+
+namespace {
+// The choice of the run under way: the box chooser is a plain function.
+OverwriteChoice overwriteChoice;
+
+int AskOnTerminal(const std::string& path) {
+  for (;;) {
+    fprintf(stderr, "%s exists. Overwrite? [y]es, [n]o, [c]ancel: ", path.c_str());
+    fflush(stderr);
+    char line[64];
+    if (!fgets(line, sizeof line, stdin)) return IDCANCEL;
+    if (line[0] == 'y' || line[0] == 'Y') return IDYES;
+    if (line[0] == 'n' || line[0] == 'N') return IDNO;
+    if (line[0] == 'c' || line[0] == 'C') return IDCANCEL;
+  }
+}
+
+int AnswerForExtract(const RecordedBox& box) {
+  switch (box.type & 0xF) {
+    case MB_YESNOCANCEL: break;  // the overwrite question
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_OKCANCEL: return IDCANCEL;
+    case MB_YESNO: return IDNO;
+    default: return IDOK;
+  }
+  std::string path = HostPath(DisplayName);
+  switch (overwriteChoice) {
+    case OverwriteChoice::Always: return IDYES;
+    case OverwriteChoice::Never:
+      printf("  skipped: %s (exists)\n", path.c_str());
+      return IDNO;
+    case OverwriteChoice::Ask:
+      if (isatty(STDIN_FILENO)) return AskOnTerminal(path);
+      fprintf(stderr, "tarvex-sfx: %s exists; give --overwrite or --never-overwrite\n", path.c_str());
+      return IDCANCEL;
+  }
+  return IDCANCEL;
+}
+
+void PrintCreated(LPCSTR path) { printf("  unzipping: %s\n", HostPath(path).c_str()); }
+
+// The text the stub shows after a run: MessageText 21 with the count, or 13.
+std::string ResultText(const HostExtractionResult& run) {
+  if (run.code != 0) return MessageText(MsgUnzipAborted);
+  char text[1025];
+  wsprintfA(text, MessageText(MsgFilesUnzipped), run.fileCount);
+  return text;
+}
+
+// Runs the extraction in the open session, closes it and reports how the run ended.
+int ExtractInSession(const ExtractOptions& options) {
+  HostExtractionOptions run;
+  run.unzipFolder = options.folder;
+  run.password = options.password;
+  run.chooser = AnswerForExtract;
+  run.onCreate = PrintCreated;
+  overwriteChoice = options.overwrite;
+  HostExtractionResult result = RunSessionExtraction(run);
+  std::string text = ResultText(result);
+  CloseSession();
+  UnmapDiskSet();
+  if (result.code == 0) {
+    printf("%s\n", text.c_str());
+    return 0;
+  }
+  if (!result.error.empty()) fprintf(stderr, "tarvex-sfx: %s\n", result.error.c_str());
+  return ReportFailure(text);
+}
+}  // namespace
+
+int RunExtract(int argc, char** argv) {
+  ExtractOptions options;
+  std::string problem;
+  if (!ParseExtractOptions(argc, argv, &options, &problem)) return ReportUsageError(problem);
+  std::string report, programPath;
+  if (!ProgramPathForSet(options.path, &programPath, &report)) return ReportFailure(report);
+  if (!OpenSelfExtractorSession(programPath, &report)) {
+    UnmapDiskSet();
+    return ReportFailure(options.path + ": " + report);
+  }
+  return ExtractInSession(options);
+}

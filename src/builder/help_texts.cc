@@ -1,0 +1,105 @@
+// The help texts. Each command's text starts with its own usage line, without the
+// program's name; ShowHelp puts "usage: tarvex-sfx " in front.
+#include "builder/help_texts.h"
+
+const char kOverview[] =
+    "usage: tarvex-sfx build [options] -o OUT.exe INPUT.zip|FOLDER\n"
+    "       tarvex-sfx build --span SIZE [--segment-names exe|zip] [options] -o DIR/OUT.exe INPUT\n"
+    "       tarvex-sfx info FILE.exe\n"
+    "       tarvex-sfx verify FILE.exe [--password PW]\n"
+    "       tarvex-sfx extract FILE.exe -d DIR [--password PW] [--overwrite | --never-overwrite]\n"
+    "       tarvex-sfx [COMMAND] --help | --version\n"
+    "\n"
+    "Makes self-extracting archives for Windows from ZIP archives or folders, and checks them.\n"
+    "Exit codes: 0 success, 1 failure, 2 a wrong command line.\n"
+    "\n"
+    "commands:\n"
+    "  build    make OUT.exe from the stub and INPUT.zip or FOLDER, then verify it\n"
+    "  info     print the header fields, the flags and the option strings\n"
+    "  verify   run the self-extractor's own start-up checks, then test-extract every entry\n"
+    "  extract  unzip the self-extractor into DIR with its own extraction code\n";
+
+const char kBuildHelp[] =
+    "build [options] -o OUT.exe INPUT.zip|FOLDER\n"
+    "  Writes the stub, the option strings and the archive to OUT.exe, then runs verify\n"
+    "  on it (with the password of --password).\n"
+    "\n"
+    "  INPUT.zip  any ZIP archive; one the self-extractor cannot read as it is (streamed,\n"
+    "             with sizes only after the data; data before or zero bytes after the\n"
+    "             archive; UTF-8 names) is rewritten without recompressing. Refused, with\n"
+    "             the entry's name: Zip64, methods other than stored and Deflate, strong\n"
+    "             encryption, names longer than 200 bytes or leaving the unzip folder\n"
+    "  FOLDER     its contents are zipped: sorted by path, folders (also empty ones)\n"
+    "             included, Deflate at the highest level or stored when that is smaller,\n"
+    "             symbolic links followed; times from the files, or from\n"
+    "             SOURCE_DATE_EPOCH (seconds since 1970, UTC) for every entry when it is\n"
+    "             set, so that the same folder always gives the same bytes\n"
+    "\n"
+    "  -o, --output FILE            the self-extractor to write\n"
+    "  -p, --password PW            FOLDER only: encrypt every file with traditional ZIP\n"
+    "                               encryption (weak, but every unzip program reads it);\n"
+    "                               the output then differs from build to build\n"
+    "      --codepage CP            the Windows code page of the machines that will run\n"
+    "                               OUT.exe (default 1252, Western; also 874, 1250, 1251,\n"
+    "                               1253, 1254, 1256, 1257): UTF-8 names and the password\n"
+    "                               are converted to it, and a name it cannot hold is\n"
+    "                               refused with its path\n"
+    "  -f, --default-folder DIR     folder offered for unzipping (\".\": the program's own\n"
+    "                               folder; default: the user's temporary folder)\n"
+    "  -q, --question TEXT          ask TEXT before the dialog opens\n"
+    "      --question-buttons B     ok (default), yes-no or ok-cancel; No and Cancel end\n"
+    "                               the program\n"
+    "  -c, --caption TEXT           caption of the start-up question (64 bytes at most)\n"
+    "      --caption-as-title       show the caption (or \"Setup\") as the dialog's title\n"
+    "  -i, --info-text TEXT         text shown when the program is started with -info\n"
+    "      --overwrite              check \"Overwrite files without prompting\" by default\n"
+    "      --unattended             unzip at once without waiting for the user (NOAUTO on\n"
+    "                               the command line turns this off)\n"
+    "      --password-protected     ask for the password before unzipping (set by itself\n"
+    "                               when an entry is encrypted)\n"
+    "      --no-checksum            write no image checksum\n"
+    "      --checksum-from-start    checksum from offset 0 instead of after the PE headers;\n"
+    "                               an Authenticode signature added later then breaks the\n"
+    "                               check (the default range leaves the PE headers out, so\n"
+    "                               a copy signed with osslsigncode still passes)\n"
+    "\n"
+    "  Spanned disk sets (for removable disks, read from the drive the program starts from):\n"
+    "      --span SIZE              cut the archive into disks of SIZE bytes of files each\n"
+    "                               (a number, or with k or m for KiB or MiB: 1440k for a\n"
+    "                               1.44 MB floppy). Writes DIR/disk1/OUT.exe and one\n"
+    "                               segment file per disk in DIR/disk1, DIR/disk2, ..., and\n"
+    "                               prints the volume label each disk must carry\n"
+    "                               (\"PKBACK# 001\", ...); then verifies the set disk by disk\n"
+    "      --segment-names exe|zip  name the segments like OUT.exe with .exe (disk 1's is the\n"
+    "                               program itself) or with .zip (default; disk 1 then holds\n"
+    "                               OUT.exe and OUT.zip)\n";
+
+const char kInfoHelp[] =
+    "info FILE.exe\n"
+    "  Prints the header fields, the flags and the option strings of a self-extractor.\n";
+
+const char kVerifyHelp[] =
+    "verify FILE.exe [--password PW]\n"
+    "  Runs the self-extractor's own start-up checks on the file (image checksum, end\n"
+    "  record, entry point, completeness), then test-extracts every entry: decodes it and\n"
+    "  checks its CRC-32, writing nothing. Without a password encrypted entries are\n"
+    "  checked only up to their encryption. For a spanned set give DIR/disk1/OUT.exe: the\n"
+    "  folders disk2, disk3, ... beside disk1 are read as the set's further disks.\n"
+    "  -p, --password PW            the password of encrypted entries\n";
+
+const char kExtractHelp[] =
+    "extract FILE.exe -d DIR [--password PW] [--overwrite | --never-overwrite]\n"
+    "  Unzips the self-extractor into DIR with its own extraction code, as it would on\n"
+    "  Windows; names are written byte for byte as stored (in the Windows code page the\n"
+    "  self-extractor was built for). A spanned set is read from its disk folders as\n"
+    "  verify reads it.\n"
+    "  -d, --directory DIR          the folder to unzip to (made if missing)\n"
+    "  -p, --password PW            the password of encrypted entries\n"
+    "      --overwrite              replace existing files\n"
+    "      --never-overwrite        keep existing files and skip those entries\n"
+    "                               (neither: ask on the terminal; without a terminal an\n"
+    "                               existing file ends the run)\n";
+
+const char kGeneralHelp[] =
+    "  -h, --help                   show this help\n"
+    "      --version                show the version\n";

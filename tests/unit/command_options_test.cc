@@ -1,0 +1,218 @@
+// The command lines of tarvex-sfx's commands: what each option sets, the usage errors and
+// the order they are checked in, the lines that ask for help, and the table's rows.
+#include "builder/command_options.h"
+
+#include <getopt.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "builder/commands.h"
+#include "unit/test_files.h"
+
+namespace {
+// getopt moves the words of a line about, so each parse gets its own copy.
+class Line {
+ public:
+  Line(const std::vector<std::string>& words, const std::string& folder) {
+    for (const std::string& word : words) words_.push_back(word == "FOLDER" ? folder : word);
+    for (std::string& word : words_) pointers_.push_back(&word[0]);
+    pointers_.push_back(nullptr);
+  }
+  int argc() const { return static_cast<int>(words_.size()); }
+  char** argv() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> words_;
+  std::vector<char*> pointers_;
+};
+
+// The record of a build line in words: the files, then each field that is not the default.
+std::string Described(const BuildOptions& o, const std::string& folder) {
+  const BuildOptions none;
+  std::string text = o.output + " <- " + (o.inputIsFolder && o.input == folder ? "FOLDER" : o.input);
+  auto note = [&](bool set, const std::string& what) { text += set ? ", " + what : ""; };
+  note(o.password != none.password, "password " + o.password);
+  note(o.sfx.codePage != none.sfx.codePage, "code page " + std::to_string(o.sfx.codePage));
+  note(o.sfx.defaultFolder != none.sfx.defaultFolder, "folder " + o.sfx.defaultFolder);
+  note(o.sfx.question != none.sfx.question, "question " + o.sfx.question);
+  note(o.sfx.questionButtons == QuestionYesNo, "yes-no");
+  note(o.sfx.questionButtons == QuestionOkCancel, "ok-cancel");
+  note(o.sfx.caption != none.sfx.caption, "caption " + o.sfx.caption);
+  note(o.sfx.captionAsTitle, "caption as title");
+  note(o.sfx.infoText != none.sfx.infoText, "info " + o.sfx.infoText);
+  note(o.sfx.overwriteByDefault, "overwrite");
+  note(o.sfx.unattendedByDefault, "unattended");
+  note(o.sfx.passwordProtected, "password-protected");
+  note(o.sfx.noChecksum, "no checksum");
+  note(o.sfx.checksumFromStart, "checksum from start");
+  note(o.span.diskSize != 0, "disks of " + std::to_string(o.span.diskSize));
+  note(o.span.exeNames, ".EXE segments");
+  return text;
+}
+
+std::string Described(const VerifyOptions& o) { return o.path + (o.password.empty() ? "" : ", password " + o.password); }
+
+std::string Described(const InfoOptions& o) { return o.path; }
+
+std::string Described(const ExtractOptions& o) {
+  const char* overwrite[] = {"ask", "overwrite", "never overwrite"};
+  return o.path + " -> " + o.folder + (o.password.empty() ? "" : ", password " + o.password) + ", " +
+         overwrite[static_cast<int>(o.overwrite)];
+}
+
+// The parsed line in words, or "usage: " and the problem ("usage: " alone when getopt
+// names it). FOLDER in a line stands for a folder that exists.
+std::string Parse(const std::vector<std::string>& words) {
+  TempDir folder;
+  Line line(words, folder.path());
+  std::string usage;
+  bool parsed = false;
+  std::string text;
+  opterr = 0;  // getopt's own messages are not part of what is tested
+  if (words[0] == "build") {
+    BuildOptions options;
+    parsed = ParseBuildOptions(line.argc(), line.argv(), &options, &usage);
+    text = Described(options, folder.path());
+  } else if (words[0] == "verify") {
+    VerifyOptions options;
+    parsed = ParseVerifyOptions(line.argc(), line.argv(), &options, &usage);
+    text = Described(options);
+  } else if (words[0] == "info") {
+    InfoOptions options;
+    parsed = ParseInfoOptions(line.argc(), line.argv(), &options, &usage);
+    text = Described(options);
+  } else {
+    ExtractOptions options;
+    parsed = ParseExtractOptions(line.argc(), line.argv(), &options, &usage);
+    text = Described(options);
+  }
+  opterr = 1;
+  return parsed ? text : "usage: " + usage;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) line += " [" + word + "]";
+  return line;
+}
+
+struct Case {
+  std::vector<std::string> words;
+  std::string parsed;
+};
+
+void ExpectParsed(const std::vector<Case>& cases) {
+  for (const Case& c : cases) EXPECT_EQ(Parse(c.words), c.parsed) << Joined(c.words);
+}
+}  // namespace
+
+TEST(CommandOptions, BuildLines) {
+  const std::string codePages = "usage: --codepage takes one of 874, 1250, 1251, 1252, 1253, 1254, 1256, 1257";
+  ExpectParsed({
+      {{"build", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip"},
+      {{"build", "in.zip", "--output", "a.exe"}, "a.exe <- in.zip"},
+      {{"build", "-o", "a.exe", "-f", ".", "-q", "Go?", "--question-buttons", "ok-cancel", "-c", "Cap",
+        "--caption-as-title", "-i", "Info", "--overwrite", "--unattended", "--password-protected", "--no-checksum",
+        "--checksum-from-start", "--codepage", "1250", "in.zip"},
+       "a.exe <- in.zip, code page 1250, folder ., question Go?, ok-cancel, caption Cap, caption as title, info Info, "
+       "overwrite, unattended, password-protected, no checksum, checksum from start"},
+      {{"build", "--default-folder=C:\\x", "--question", "Go?", "--question-buttons", "yes-no", "--caption=C",
+        "--info-text", "I", "-o", "a.exe", "in.zip"},
+       "a.exe <- in.zip, folder C:\\x, question Go?, yes-no, caption C, info I"},
+      {{"build", "-q", "one", "-q", "two", "--question-buttons", "yes-no", "--question-buttons", "ok", "-o", "a.exe",
+        "in.zip"},
+       "a.exe <- in.zip, question two"},
+      {{"build", "--span", "1440k", "-o", "set/A.EXE", "in.zip"}, "set/A.EXE <- in.zip, disks of 1474560"},
+      {{"build", "--span", "40000", "--segment-names", "exe", "-o", "set/A.EXE", "in.zip"},
+       "set/A.EXE <- in.zip, disks of 40000, .EXE segments"},
+      {{"build", "--segment-names", "exe", "--segment-names", "zip", "--span", "2m", "-o", "set/A.EXE", "in.zip"},
+       "set/A.EXE <- in.zip, disks of 2097152"},
+      {{"build", "-p", "s\xC3\xA9same", "-o", "a.exe", "FOLDER"}, "a.exe <- FOLDER, password s\xC3\xA9same"},
+      {{"build", "--codepage", "1257", "-o", "a.exe", "FOLDER"}, "a.exe <- FOLDER, code page 1257"},
+
+      {{"build", "in.zip"}, "usage: build needs -o OUT.exe"},
+      {{"build", "-o", "", "in.zip"}, "usage: build needs -o OUT.exe"},
+      {{"build", "-o", "a.exe"}, "usage: build takes exactly one input archive or folder"},
+      {{"build", "-o", "a.exe", "x.zip", "y.zip"}, "usage: build takes exactly one input archive or folder"},
+      {{"build", "x.zip", "y.zip"}, "usage: build needs -o OUT.exe"},
+      {{"build", "--segment-names", "exe", "-o", "a.exe", "in.zip"}, "usage: --segment-names needs --span"},
+      {{"build", "--segment-names", "exe", "-o", "a.exe"}, "usage: --segment-names needs --span"},
+      {{"build", "--span", "40k", "--segment-names", "EXE", "-o", "a.exe", "in.zip"},
+       "usage: --segment-names takes exe or zip"},
+      {{"build", "--span", "0", "-o", "a.exe", "in.zip"}, "usage: --span takes a size in bytes, or with k or m: 1440k"},
+      {{"build", "--span", "12q", "-o", "a.exe", "in.zip"}, "usage: --span takes a size in bytes, or with k or m: 1440k"},
+      {{"build", "--codepage", "437", "-o", "a.exe", "in.zip"}, codePages},
+      {{"build", "--codepage", "1250x", "-o", "a.exe", "in.zip"}, codePages},
+      {{"build", "--codepage", "01250", "-o", "a.exe", "in.zip"}, codePages},
+      {{"build", "--question-buttons", "yes", "-o", "a.exe", "in.zip"},
+       "usage: --question-buttons takes ok, yes-no or ok-cancel"},
+      {{"build", "-p", "pw", "-o", "a.exe", "in.zip"},
+       "usage: --password encrypts a folder's files; a ZIP keeps its own encryption"},
+      {{"build", "-p", "", "-o", "a.exe", "in.zip"},
+       "usage: --password encrypts a folder's files; a ZIP keeps its own encryption"},
+      {{"build", "-p", "", "-o", "a.exe", "FOLDER"}, "usage: --password needs a password that is not empty"},
+      {{"build", "--bogus", "-o", "a.exe", "in.zip"}, "usage: "},
+      {{"build", "-o"}, "usage: "},
+      {{"build", "--no-checksum=yes", "-o", "a.exe", "in.zip"}, "usage: "},
+  });
+}
+
+TEST(CommandOptions, InfoVerifyAndExtractLines) {
+  const std::string longest(260, 'f');
+  ExpectParsed({
+      {{"info", "a.exe"}, "a.exe"},
+      {{"info"}, "usage: info takes one file"},
+      {{"info", "a.exe", "b.exe"}, "usage: info takes one file"},
+
+      {{"verify", "a.exe"}, "a.exe"},
+      {{"verify", "-p", "pw", "a.exe"}, "a.exe, password pw"},
+      {{"verify", "a.exe", "--password=pw"}, "a.exe, password pw"},
+      {{"verify"}, "usage: verify takes one file"},
+      {{"verify", "a.exe", "b.exe"}, "usage: verify takes one file"},
+      {{"verify", "-q", "a.exe"}, "usage: "},
+
+      {{"extract", "a.exe", "-d", "out"}, "a.exe -> out, ask"},
+      {{"extract", "--directory=out", "-p", "pw", "--overwrite", "a.exe"}, "a.exe -> out, password pw, overwrite"},
+      {{"extract", "a.exe", "--never-overwrite", "-d", longest}, "a.exe -> " + longest + ", never overwrite"},
+      {{"extract", "a.exe"}, "usage: extract needs -d DIR"},
+      {{"extract", "a.exe", "-d", ""}, "usage: extract needs -d DIR"},
+      {{"extract", "a.exe", "-d", longest + "f"}, "usage: the folder may have at most 260 characters"},
+      {{"extract", "a.exe", "-d", "out", "--overwrite", "--never-overwrite"},
+       "usage: --overwrite and --never-overwrite exclude each other"},
+      {{"extract", "a.exe", "-d", "out", "--overwrite", "--overwrite"},
+       "usage: --overwrite and --never-overwrite exclude each other"},
+      {{"extract", "a.exe", "b.exe", "-d", "out"}, "usage: extract takes one self-extractor"},
+      {{"extract", "-d", "out"}, "usage: extract takes one self-extractor"},
+      {{"extract", "a.exe", "-d", "out", "-x"}, "usage: "},
+  });
+}
+
+TEST(CommandOptions, HelpIsAskedForByTheWholeLine) {
+  const struct {
+    std::vector<std::string> words;
+    bool help;
+  } cases[] = {
+      {{"tarvex-sfx", "build", "--help"}, true},
+      {{"tarvex-sfx", "build", "-o", "a.exe", "--help"}, true},
+      {{"tarvex-sfx", "info", "-h"}, true},
+      {{"tarvex-sfx", "build", "-o", "-h", "in.zip"}, false},  // "-h" is the output's name
+      {{"tarvex-sfx", "build", "-o", "a.exe", "in.zip"}, false},
+      {{"tarvex-sfx", "verify"}, false},
+  };
+  for (const auto& c : cases) {
+    Line line(c.words, "");
+    EXPECT_EQ(AsksForHelp(line.argc(), line.argv()), c.help) << Joined(c.words);
+  }
+}
+
+TEST(CommandOptions, EachCommandHasItsOwnHelp) {
+  for (const char* name : {"build", "info", "verify", "extract"}) {
+    const Command* command = FindCommand(name);
+    ASSERT_NE(command, nullptr) << name;
+    EXPECT_EQ(std::string(command->help).rfind(std::string(name) + " ", 0), 0u) << command->help;
+  }
+  EXPECT_EQ(FindCommand("help"), nullptr);
+  EXPECT_EQ(FindCommand("--version"), nullptr);
+}
