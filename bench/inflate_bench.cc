@@ -73,6 +73,7 @@ uint32_t InflateOurs(HFILE archive, uint32_t size) {
   RunningCrc = 0xFFFFFFFF;
   OutputCursor = OutputBuffer;
   OutputCount = 0;
+  OutputLeft = 0xFFFFFFFF;
   DecodeIo.refillInput = FillInput;
   DecodeIo.takeOutput = StageOutput;
   if (Inflate() != kInflateOk) {

@@ -13,6 +13,7 @@ set(PORTABLE_SOURCES
   src/extract/archive_walk.cc
   src/extract/entry_output.cc
   src/extract/extract_state.cc
+  src/extract/output_file.cc
   src/extract/output_paths.cc
   src/extract/output_staging.cc
   src/extract/poll_abort.cc

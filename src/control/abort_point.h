@@ -3,9 +3,9 @@
 // and jumps there with its code. Nothing on the way is undone.
 #pragma once
 
-// Abort codes as the arming sites see them.
-const int kAbortOverwriteCancelled = 1;
-const int kAbortFailed = 2;
+// Abort codes as the arming sites see them; they are the process's exit codes too.
+const int kAbortCancelled = 1;  // the user cancelled or aborted
+const int kAbortFailed = 2;     // an error ended the operation
 
 struct AbortTarget {
   void* jumpBuffer[5];    // __builtin_setjmp's buffer
@@ -32,5 +32,5 @@ void PopAbortTarget(AbortTarget* target);
 
 // Returns to the innermost target with code. A target armed outside a modal loop that
 // is still running cannot be reached without jumping across system frames; the process
-// then ends with exit code 0, which is what returning to start-up would do.
+// then ends with code as its exit code, which is what returning to start-up would do.
 [[noreturn]] void AbortWithCode(int code);

@@ -16,7 +16,7 @@ void ShowFatal(LPCSTR text) {
 
 void ShowHeaderCorrupt() { ShowFatal(HeaderCorruptText); }
 
-void AbortOperation() { AbortWithCode(kAbortFailed); }
+void AbortOperation() { AbortWithCode(kAbortCancelled); }
 
 bool AskOkCancel(LPCSTR text) {
   return MessageBoxA(MainWindow, text, ProgramCaption, MB_OKCANCEL) == IDOK;

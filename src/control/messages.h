@@ -11,5 +11,6 @@ extern const char NotEnoughMemoryText[];  // "not enough memory"
 
 [[noreturn]] void ShowFatal(LPCSTR text);
 [[noreturn]] void ShowHeaderCorrupt();
+// Ends the operation because the user cancelled it (a disk prompt answered Cancel).
 [[noreturn]] void AbortOperation();
 bool AskOkCancel(LPCSTR text);

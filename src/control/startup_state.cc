@@ -10,6 +10,7 @@ HCURSOR WaitCursor;
 HCURSOR ArrowCursor;
 bool UseDialogFont;
 HWND MainWindow;
+int ExitCode;
 HFILE ArchiveFile;
 char UnzipFolder[kPathCapacity];
 LPSTR StartupQuestion;

@@ -20,6 +20,7 @@ extern HCURSOR WaitCursor;        // loaded by StartUp
 extern HCURSOR ArrowCursor;       // loaded by StartUp
 extern bool UseDialogFont;        // set by StartUp from the ANSI code page
 extern HWND MainWindow;           // owner of every box; set by the main dialog while it runs
+extern int ExitCode;              // 0, kAbortCancelled or kAbortFailed: how the last run or start-up ended
 extern HFILE ArchiveFile;         // the program's own file (or a disk's segment); opened by start-up
 
 const int kStartupQuestionSize = 514;

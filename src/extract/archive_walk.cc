@@ -1,6 +1,8 @@
 // The extraction run and the walk over the archive's records. Records, names and skips
 // go straight to the file; only entry data goes through the input buffer, whose refills
-// never pass the entry's data, so the walk goes on where the data ends.
+// never pass the entry's data. After an entry the walk goes on where its recorded data
+// ends, whatever its data held, so no byte of one entry is ever read as another; and the
+// entries read must be the ones the end record counts.
 #include "extract/archive_walk.h"
 
 #include "control/abort_point.h"
@@ -10,6 +12,7 @@
 #include "extract/archive_input.h"
 #include "extract/entry_output.h"
 #include "extract/extract_state.h"
+#include "extract/output_file.h"
 #include "extract/output_paths.h"
 #include "extract/spanned_set.h"
 #include "extract/unsafe_names.h"
@@ -88,16 +91,17 @@ int RunExtraction() {
   AbortTarget run;
   PushAbortTarget(&run);
   if (__builtin_setjmp(run.jumpBuffer)) {
-    // Whatever was written stays; the file being written is closed as far as it got, and
-    // the tables of the block being decoded are freed.
-    if (OutputFile > 0) _lclose(OutputFile);
+    // Files already written stay; the file of the entry being written is deleted (the
+    // file it was to replace stays as it was), and the tables of the block being decoded
+    // are freed.
+    DiscardOutputFile();
     FreeLiveHuffmanTables();
-    OutputFile = 0;
     SetCursor(ArrowCursor);
     Extracting = false;
     return AbortPoint.code;
   }
   SetCursor(WaitCursor);
+  EntriesRead = 0;
   if (Spanned) RequestDisk(1, ExeNames);
   if (!Spanned || ExeNames) {
     LONG start = static_cast<LONG>(SfxHeader.archiveStart);
@@ -131,6 +135,7 @@ void WalkArchive() {
 
 void ExtractLocalEntry() {
   ReadRecord(&LocalHeader, sizeof LocalHeader, kReadSiteLocalHeaderNextDisk, kReadSiteLocalHeader);
+  ++EntriesRead;
   EntryEncrypted = (LocalHeader.flags & kFlagEncrypted) != 0;
   HasDescriptor = (LocalHeader.flags & kFlagDescriptor) != 0;
   if (LocalHeader.nameLength > kLongestEntryName) ShowFatal(MessageText(MsgNameTooLong));
@@ -144,7 +149,7 @@ void ExtractLocalEntry() {
 
   if (IsFolderEntry()) {
     CreateParentFolders();
-    if (LocalHeader.uncompressedSize == 0 && LocalHeader.compressedSize != 0) SkipForward(LocalHeader.compressedSize);
+    SkipForward(LocalHeader.compressedSize);
   } else {
     BuildOutputPath();
     CreateParentFolders();
@@ -153,6 +158,9 @@ void ExtractLocalEntry() {
     } else {
       if (EntryEncrypted && !CheckPassword()) ShowFatal(MessageText(Password ? MsgWrongPassword : MsgNoPassword));
       ExtractEntryData();
+      // What the stream did not take of the recorded data (a stream that ended early).
+      SkipForward(Remaining);
+      Remaining = 0;
     }
   }
   if (HasDescriptor) SkipForward(kDescriptorLength);
@@ -171,5 +179,8 @@ void SkipCentralRecord() {
 void ReadEndRecord() {
   uint8_t record[kEndRecordLength];
   ReadWithoutDiskChange(record, kEndRecordLength, kReadSiteEndRecord);
+  // Format note: the end record counts the central records; the archive holds exactly
+  // one local entry for each.
+  if (EntriesRead != Read16(record + 6)) ShowFatal(MessageText(MsgDamaged));
   SkipForward(Read16(record + 16));
 }

@@ -1,5 +1,7 @@
 // One entry's output. FlushOutput (output staging) writes every full batch through
 // CheckWrite; the last, shorter batch is written here and does not count as progress.
+// The data gives exactly the entry's recorded size, its CRC matches, or the run ends
+// before the file takes its target's place.
 #include "extract/entry_output.h"
 
 #include "control/abort_point.h"
@@ -10,6 +12,7 @@
 #include "extract/archive_input.h"
 #include "extract/archive_walk.h"
 #include "extract/extract_state.h"
+#include "extract/output_file.h"
 #include "extract/output_paths.h"
 #include "extract/output_staging.h"
 #include "extract/poll_abort.h"
@@ -21,21 +24,24 @@ const uint16_t kMethodStored = 0;
 const uint16_t kMethodDeflated = 8;
 const uint32_t kProgressStep = 65536;
 
-// Moves whole runs from InputBuffer to OutputBuffer, as far as both go: the same bytes
-// in the same batches as taking NextByte one byte at a time, ending where a refill brings
-// nothing (tarvex-sfx extract of a 100 MB stored entry: 0.15 s, byte by byte 0.34 s).
+const char kSizeMismatchFormat[] =
+    "ZIP damaged: file %s: its data does not match its recorded size.  Possible cause: file transfer error.";
+
+// Stages each refill whole: the same bytes in the same batches as taking NextByte one
+// byte at a time, ending where a refill brings nothing or the entry's size is reached
+// (tarvex-sfx extract of a 100 MB stored entry: 0.15 s, byte by byte 0.34 s).
 void CopyStoredData() {
-  for (;;) {
-    if (InputCount == 0 && FillInput() == 0) return;
-    int32_t n = kOutputBatch - OutputCount;
-    if (n > InputCount) n = InputCount;
-    __builtin_memcpy(OutputCursor, InputCursor, static_cast<uint32_t>(n));
-    OutputCursor += n;
-    OutputCount += n;
-    InputCursor += n;
-    InputCount -= n;
-    if (OutputCount == kOutputBatch) FlushOutput();
+  while ((InputCount > 0 || FillInput() > 0) && StageOutput(InputCursor, static_cast<uint32_t>(InputCount)) == 0) {
+    InputCursor += InputCount;
+    InputCount = 0;
   }
+}
+
+// The data just decoded or copied: exactly the recorded size, else the entry is damaged.
+void CheckOutputSize() {
+  if (!OutputOverran && OutputLeft == 0) return;
+  wsprintfA(MessageBuffer, kSizeMismatchFormat, DisplayName);
+  ShowFatal(MessageBuffer);
 }
 
 // DOS time and date fields beyond their ranges are held at the nearest valid value.
@@ -56,22 +62,12 @@ WORD ClampDate(WORD date) {
 }
 }  // namespace
 
-void CreateOutputFile() {
-  lstrcpynA(DisplayName, EntryName, kOutputPathCapacity);
-  OutputFile = _lcreat(EntryName, 0);
-  if (OutputFile == HFILE_ERROR) {
-    OutputFile = 0;
-    wsprintfA(MessageBuffer, MessageText(MsgCannotCreateFile), DisplayName);
-    ShowFatal(MessageBuffer);
-  }
-}
-
 void CheckWrite(UINT result) {
   if (result == static_cast<UINT>(HFILE_ERROR) || result != static_cast<UINT>(OutputCount)) {
     wsprintfA(MessageBuffer, MessageText(MsgWriteError), DisplayName);
     ShowFatal(MessageBuffer);
   }
-  if (PollAbort()) AbortWithCode(kAbortFailed);
+  if (PollAbort()) AbortWithCode(kAbortCancelled);
 }
 
 void ShowProgress() {
@@ -116,6 +112,8 @@ void ExtractEntryData() {
   InputCount = 0;
   OutputCount = 0;
   OutputCursor = OutputBuffer;
+  OutputLeft = LocalHeader.uncompressedSize;
+  OutputOverran = false;
   CreateOutputFile();
   if (Remaining > 0) {
     if (LocalHeader.method == kMethodStored) {
@@ -123,12 +121,13 @@ void ExtractEntryData() {
       CopyStoredData();
     } else if (LocalHeader.method == kMethodDeflated) {
       ShowProgressName();
-      // Damage is left to the CRC check; only a lack of memory is reported here.
+      // Damage shows in the size and CRC checks; only a lack of memory is reported here.
       if (Inflate() == kInflateNoMemory) ShowFatal(NotEnoughMemoryText);
     } else {
       ShowFatal(MessageText(MsgUnsupportedMethod));
     }
   }
+  CheckOutputSize();
   ++FileCount;
   if (OutputCount > 0) {
     CrcUpdate(OutputBuffer, static_cast<uint32_t>(OutputCount));
@@ -142,4 +141,5 @@ void ExtractEntryData() {
     wsprintfA(MessageBuffer, MessageText(MsgBadCrc), DisplayName, crc, LocalHeader.crc32);
     ShowFatal(MessageBuffer);
   }
+  PutOutputInPlace();
 }

@@ -6,7 +6,6 @@
 
 // Extracts the current entry into the file EntryName names; every failure is fatal.
 void ExtractEntryData();
-void CreateOutputFile();
 // Fatal unless result is OutputCount; then a user who confirms the abort question ends the run.
 void CheckWrite(UINT result);
 // Moves the bar, when it is shown, to BytesDone's share of the archive's total size, and

@@ -11,12 +11,14 @@ const int kLongestEntryName = 200;
 const int kOutputPathCapacity = 520;
 
 extern HFILE OutputFile;    // the file of the entry being written; 0 when none
+extern char OutputTempName[kOutputPathCapacity];  // its name until it takes the entry's; "" when none
 extern char EntryName[kOutputPathCapacity];    // the stored name, then the output path; set by the walk
 extern char DisplayName[kOutputPathCapacity];  // the name shown in progress and messages
 extern bool Extracting;         // a run is in progress; set by RunExtraction
 extern uint32_t BytesDone;      // output bytes flushed in this run; zeroed by the dialog
 extern uint32_t BytesAtLastUpdate;  // BytesDone when the progress bar last moved
 extern int32_t FileCount;       // entries extracted in this run; zeroed by the dialog
+extern uint32_t EntriesRead;    // local headers the walk has read in this run; zeroed by RunExtraction
 extern bool MeterVisible;       // the progress bar is shown instead of the status line; set by the dialog
 
 // Dialog controls the extraction side writes to.

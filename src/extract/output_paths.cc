@@ -136,7 +136,7 @@ bool ConfirmOverwrite() {
   wsprintfA(MessageBuffer, MessageText(MsgAskOverwrite), DisplayName);
   switch (MessageBoxA(MainWindow, MessageBuffer, ProgramCaption, MB_YESNOCANCEL)) {
     case IDCANCEL:
-      AbortWithCode(kAbortOverwriteCancelled);
+      AbortWithCode(kAbortCancelled);
     case IDNO:
       return false;
     default:

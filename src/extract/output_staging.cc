@@ -10,6 +10,8 @@
 uint8_t* OutputBuffer;
 uint8_t* OutputCursor;
 int32_t OutputCount;
+uint32_t OutputLeft;
+bool OutputOverran;
 
 void FlushOutput() {
   BytesDone += static_cast<uint32_t>(OutputCount);
@@ -21,6 +23,11 @@ void FlushOutput() {
 }
 
 int StageOutput(const uint8_t* bytes, uint32_t count) {
+  if (count > OutputLeft) {
+    OutputOverran = true;
+    return 1;
+  }
+  OutputLeft -= count;
   while (count > 0) {
     uint32_t chunk = static_cast<uint32_t>(kOutputBatch - OutputCount);
     if (chunk > count) chunk = count;

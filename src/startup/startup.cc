@@ -1,6 +1,7 @@
 // The start-up sequence, as a list of named steps. Nothing before the AbortPoint is armed
 // can fail fatally; every check after it ends the process through that point or returns.
-// The exit code is always 0.
+// The exit code tells a script what happened: 0 success (or nothing attempted), 1 the user
+// declined or cancelled, 2 an error.
 #include "startup/startup.h"
 
 #include "control/abort_point.h"
@@ -109,18 +110,18 @@ int StartUp(HINSTANCE instance, char* tail) {
     // Nothing can be formatted yet: the fixed text is shown as it stands, and the
     // process ends, which gives back whatever was had.
     MessageBoxA(nullptr, NotEnoughMemoryText, ProgramCaption, MB_OK | MB_ICONERROR);
-    return 0;
+    return kAbortFailed;
   }
   TakeProgramPath();
 
   AbortTarget startUp;
   PushAbortTarget(&startUp);
-  if (__builtin_setjmp(startUp.jumpBuffer)) return 0;
+  if (__builtin_setjmp(startUp.jumpBuffer)) return AbortPoint.code;
 
   PrepareImage();
   if (!CheckEntryPoint()) {
     MessageBoxA(nullptr, MessageText(MsgDamaged), ProgramCaption, MB_OK | MB_ICONERROR);
-    return 0;
+    return kAbortFailed;
   }
   if (HasInfoOption(tail)) {
     MessageBoxA(nullptr, InfoText, ProgramCaption, MB_OK);
@@ -128,21 +129,21 @@ int StartUp(HINSTANCE instance, char* tail) {
   }
   if (IsWin32s(version)) {
     MessageBoxA(nullptr, MessageText(MsgNeedsWin32), ProgramCaption, MB_OK);
-    return 0;
+    return kAbortFailed;
   }
   HasNewShell = (version & 0xFF) >= 4;
   if (SfxHeader.complete == 0) {
     MessageBoxA(nullptr, MessageText(MsgIncompleteImage), ProgramCaption, MB_OK | MB_ICONERROR);
-    return 0;
+    return kAbortFailed;
   }
   TakeDefaultsFromFlags();
   RegisterMeterClass(InstanceHandle);
-  if (!AskStartupQuestion()) return 0;
+  if (!AskStartupQuestion()) return kAbortCancelled;
   Unattended = (SfxHeader.flags & FlagUnattendedByDefault) != 0;
   ParseAutoOption(tail);
   RunMainDialog();
 
   PopAbortTarget(&startUp);
   CleanUp();
-  return 0;
+  return ExitCode;
 }

@@ -1,6 +1,7 @@
 // The Unzip command: the folder check, the password, one extraction with its progress
 // display, and the result. Close becomes the default button for good at its start;
 // Unzip is enabled again on every way out.
+#include "control/abort_point.h"
 #include "control/messages.h"
 #include "control/startup_state.h"
 #include "extract/archive_walk.h"
@@ -97,15 +98,23 @@ void ReportResult(HWND dialog, int code) {
 
 void RunUnzipCommand(HWND dialog) {
   MakeCloseTheDefault(dialog);
-  if (TakeDialogChoices(dialog)) {
+  if (!TakeDialogChoices(dialog)) {
+    // Unattended, nobody is there to give another folder: the program ends.
+    if (Unattended) {
+      ExitCode = kAbortFailed;
+      EndDialog(dialog, 1);
+    }
+  } else {
     SetDlgItemTextA(dialog, IDC_STATUS, "");
     if (ShowPasswordDialog(dialog)) {
       PrepareProgressDisplay(dialog);
       BytesDone = BytesAtLastUpdate = 0;
       FileCount = 0;
-      int code = RunExtraction();
+      ExitCode = RunExtraction();
       WindDownProgressDisplay(dialog);
-      ReportResult(dialog, code);
+      ReportResult(dialog, ExitCode);
+    } else {
+      ExitCode = kAbortCancelled;
     }
   }
   EnableWindow(GetDlgItem(dialog, IDOK), TRUE);

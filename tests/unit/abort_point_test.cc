@@ -21,9 +21,9 @@ int depthReached;
 }  // namespace
 
 TEST(AbortPoint, ReturnsTheCodeToTheInnermostTarget) {
-  EXPECT_EQ(RunArmed([] { FailDeepInside(0, kAbortOverwriteCancelled); }), 1);
+  EXPECT_EQ(RunArmed([] { FailDeepInside(0, kAbortCancelled); }), 1);
   EXPECT_EQ(depthReached, 3);
-  EXPECT_EQ(RunArmed([] { AbortOperation(); }), 2);
+  EXPECT_EQ(RunArmed([] { AbortOperation(); }), kAbortCancelled);
   EXPECT_EQ(RunArmed([] {}), 0);
   EXPECT_EQ(AbortPoint.target, nullptr);
 }
@@ -61,7 +61,7 @@ TEST(AbortPoint, AskOkCancelIsTrueOnlyForOk) {
   EXPECT_EQ(RecordedBoxes()[0].caption, "Tarvex Self-Extractor");
 }
 
-TEST(AbortPointDeathTest, TargetBelowARunningModalLoopEndsTheProcessWithZero) {
+TEST(AbortPointDeathTest, TargetBelowARunningModalLoopEndsTheProcessWithTheAbortsCode) {
   EXPECT_EXIT(
       {
         AllowProcessExit();
@@ -71,5 +71,5 @@ TEST(AbortPointDeathTest, TargetBelowARunningModalLoopEndsTheProcessWithZero) {
         AbortPoint.messageLoopDepth = 1;
         AbortWithCode(2);
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(2), "");
 }

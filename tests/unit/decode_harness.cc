@@ -29,6 +29,8 @@ void PrepareDecoder() {
   BuildCrcTable();
   DecodeIo.refillInput = FillInput;
   DecodeIo.takeOutput = StageOutput;
+  OutputLeft = 0xFFFFFFFF;  // the decoder's tests set no entry size
+  OutputOverran = false;
   EntryEncrypted = false;
   if (!MessageCatalog) LoadMessageCatalog();  // the read-error texts come from it
 }

@@ -22,6 +22,7 @@ const char* const kEndingMessages[] = {
     "Could not create \"",
     "No password specified",
     "Incorrect password specified",
+    "Zip file is damaged, truncated, or has been changed since it was created.",
 };
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }

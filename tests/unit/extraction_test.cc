@@ -284,30 +284,59 @@ TEST_F(ExtractionTest, SpannedSetSkipsAnEntryWhoseDataEndsOnTheNextDisk) {
   }
 }
 
-TEST_F(ExtractionTest, WalkGoesOnWhereTheLastRefillOfAnEntryLeftTheFile) {
-  // Bytes after the end of a Deflate stream are read only when the stream's last refill
-  // takes them; when they lie in a later refill the walk reads them as a signature.
+TEST_F(ExtractionTest, WalkGoesOnWhereTheEntrysRecordedDataEnds) {
+  // Bytes after the end of a Deflate stream, in its last refill or in later ones, are
+  // passed over: the next record is where the recorded size says.
   std::string text = Text(1000, 11);
-  struct Case {
-    size_t trailing;
-    int code;
-  } cases[] = {{10, 0}, {3000, 2}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.trailing);
+  for (size_t trailing : {size_t{10}, size_t{3000}}) {
+    SCOPED_TRACE(trailing);
     std::filesystem::remove_all(OnDriveC("OUT"));
     TestEntry entry = MakeEntry("t.txt", text);
     std::vector<uint8_t> data = DeflateRaw(text);
-    ASSERT_LT(data.size() + c.trailing % 2048, 2048u);
-    data.resize(data.size() + c.trailing, 0x55);
+    ASSERT_LT(data.size() + trailing % 2048, 2048u);
+    data.resize(data.size() + trailing, 0x55);
     entry.rawData = data;
     RunSetup setup;
     setup.overwriteAll = true;
     RunResult run = Run(MakeZip({entry, MakeEntry("next.txt", "next")}), setup);
-    EXPECT_EQ(run.code, c.code);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(ReadOnC("OUT/t.txt"), text);
-    if (c.code) ExpectEndedWith(run, kInvalidHeader);
-    EXPECT_EQ(ExistsOnC("OUT/next.txt"), c.code == 0);
+    EXPECT_EQ(ReadOnC("OUT/next.txt"), "next");
   }
+}
+
+// What is written is what the directory lists: a local entry hidden inside another's
+// recorded data is never read, and a count of entries that differs from the end
+// record's is damage.
+TEST_F(ExtractionTest, OnlyTheEntriesTheDirectoryListsAreRead) {
+  std::string text = Text(1000, 12);
+  std::vector<uint8_t> hidden = MakeZip({MakeEntry("hidden.txt", "not listed", 0)});
+  hidden.resize(30 + 10 + 10);
+  TestEntry cover = MakeEntry("cover.txt", text);
+  std::vector<uint8_t> data = DeflateRaw(text);
+  data.insert(data.end(), hidden.begin(), hidden.end());
+  cover.rawData = data;
+  RunResult run = Run(MakeZip({cover}));
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/", "OUT/cover.txt"}));
+
+  // The same two local entries, the directory listing only the first: no end record
+  // counts two entries.
+  std::vector<uint8_t> two = MakeZip({MakeEntry("a.txt", "a", 0), MakeEntry("b.txt", "b", 0)});
+  std::vector<uint8_t> one = MakeZip({MakeEntry("a.txt", "a", 0)});
+  size_t firstEntry = 30 + 5 + 1;
+  std::vector<uint8_t> extra(two.begin() + firstEntry, two.begin() + 2 * firstEntry);
+  one.insert(one.begin() + firstEntry, extra.begin(), extra.end());
+  // the central record's and the end record's offsets moved by the inserted entry
+  size_t end = one.size() - 22;
+  uint32_t central = one[end + 16] | one[end + 17] << 8;
+  central += static_cast<uint32_t>(extra.size());
+  one[end + 16] = static_cast<uint8_t>(central);
+  one[end + 17] = static_cast<uint8_t>(central >> 8);
+  std::filesystem::remove_all(OnDriveC("OUT"));
+  run = Run(one);
+  ExpectEndedWith(run, "Zip file is damaged, truncated, or has been changed since it was created.   If you "
+                       "downloaded this file, try downloading again.");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -421,10 +450,10 @@ TEST_F(ExtractionTest, UnsupportedMethodFailsOnlyWhenThereIsData) {
   EXPECT_TRUE(ExistsOnC("OUT/empty.dat"));
 
   TestEntry one = MakeEntry("one.dat", "z", 12);
+  std::filesystem::remove_all(OnDriveC("OUT"));
   run = Run(MakeZip({one}));
   ExpectEndedWith(run, "Unsupported compression method");
-  EXPECT_TRUE(ExistsOnC("OUT/one.dat"));
-  EXPECT_EQ(ReadOnC("OUT/one.dat"), "");
+  EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/"}));
 }
 
 TEST_F(ExtractionTest, BadCrcNamesTheComputedValueThenTheStoredOne) {
@@ -433,9 +462,80 @@ TEST_F(ExtractionTest, BadCrcNamesTheComputedValueThenTheStoredOne) {
   RunResult run = Run(MakeZip({entry, MakeEntry("after.txt", "never")}));
   ExpectEndedWith(run, "ZIP damaged: file C:\\OUT\\hello.txt: Bad CRC 3610a686 (should be 0000abcd).  Possible "
                        "cause: file transfer error.");
-  EXPECT_EQ(ReadOnC("OUT/hello.txt"), "hello");
-  EXPECT_FALSE(ExistsOnC("OUT/after.txt"));
+  EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/"}));  // the new file is removed
   EXPECT_EQ(run.fileCount, 1);
+}
+
+// Data that gives more or less than the entry's recorded size ends the run with a message
+// naming the file, before anything of it takes the target's place: a 1 MB entry recorded
+// as 1000 bytes writes no more than that, whatever its stream would give.
+TEST_F(ExtractionTest, DataBeyondOrShortOfTheRecordedSizeIsDamage) {
+  std::string big(1 << 20, 'z');
+  struct Case {
+    const char* what;
+    uint16_t method;
+    uint32_t recorded;
+  } cases[] = {
+      {"deflated, recorded smaller", 8, 1000},
+      {"deflated, recorded larger", 8, (1 << 20) + 1},
+      {"deflated, recorded as nothing", 8, 0},
+      {"stored, recorded smaller", 0, 1000},
+      {"stored, recorded larger", 0, (1 << 20) + 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(OnDriveC("OUT"));
+    TestEntry entry = MakeEntry("big.bin", big, c.method);
+    entry.uncompressedSize = c.recorded;
+    RunResult run = Run(MakeZip({entry}));
+    ExpectEndedWith(run, "ZIP damaged: file C:\\OUT\\big.bin: its data does not match its recorded size.  Possible "
+                         "cause: file transfer error.");
+    EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/"}));
+    EXPECT_LE(run.bytesDone, c.recorded);
+  }
+}
+
+// A file that was there stays as it was when its entry fails, whatever the failure; an
+// entry that passes replaces it.
+TEST_F(ExtractionTest, AFailedEntryLeavesTheFileItWasToReplace) {
+  std::string text = Text(20000, 13);
+  TestEntry badCrc = MakeEntry("keep.txt", text);
+  badCrc.crc = 0x1234;
+  TestEntry tooLong = MakeEntry("keep.txt", text);
+  tooLong.uncompressedSize = 100;
+  std::vector<uint8_t> cut = MakeZip({MakeEntry("keep.txt", text)});
+  cut.resize(30 + 8 + 500);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> archive;
+    std::vector<int> answers;
+    std::function<void()> beforeRun;
+  } cases[] = {
+      {"bad CRC", MakeZip({badCrc}), {}, nullptr},
+      {"data beyond its size", MakeZip({tooLong}), {}, nullptr},
+      {"read error", cut, {}, nullptr},
+      {"abort", MakeZip({MakeEntry("keep.txt", text, 0)}), {IDYES},
+       [] { QueueHostMessage(kTestMainWindow, WM_LBUTTONDOWN, 0, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(OnDriveC("OUT"));
+    std::filesystem::create_directories(OnDriveC("OUT"));
+    WriteBytes(OnDriveC("OUT/keep.txt"), {'o', 'l', 'd'});
+    RunSetup setup;
+    setup.overwriteAll = true;
+    setup.answers = c.answers;
+    setup.beforeRun = c.beforeRun;
+    RunResult run = Run(c.archive, setup);
+    EXPECT_NE(run.code, 0);
+    EXPECT_EQ(ReadOnC("OUT/keep.txt"), "old");
+    EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/", "OUT/keep.txt"}));
+  }
+  RunSetup setup;
+  setup.overwriteAll = true;
+  EXPECT_EQ(Run(MakeZip({MakeEntry("keep.txt", text)}), setup).code, 0);
+  EXPECT_EQ(ReadOnC("OUT/keep.txt"), text);
+  EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/", "OUT/keep.txt"}));
 }
 
 TEST_F(ExtractionTest, ReadOnlyExistingFileCannotBeCreated) {
@@ -449,32 +549,28 @@ TEST_F(ExtractionTest, ReadOnlyExistingFileCannotBeCreated) {
   EXPECT_EQ(ReadOnC("OUT/ro.txt"), "old");
 }
 
-TEST_F(ExtractionTest, WriteFailureNamesTheOutputFile) {
-  std::filesystem::create_directories(OnDriveC("OUT"));
-  std::filesystem::create_symlink("/dev/full", OnDriveC("OUT/full.bin"));
-  RunSetup setup;
-  setup.overwriteAll = true;
-  RunResult run = Run(MakeZip({MakeEntry("full.bin", "data")}), setup);
-  ExpectEndedWith(run, "Error writing to C:\\OUT\\full.bin.  Possible cause: disk full.");
-}
-
-// A write the system cuts short is a failed write too: here a file size limit lets the
-// second batch write only part of its bytes.
-TEST_F(ExtractionTest, ShortWriteNamesTheOutputFile) {
+// A write that fails, or that the system cuts short, names the output file; a file size
+// limit makes both (the second batch gets part of its bytes through, or none).
+TEST_F(ExtractionTest, FailedAndShortWritesNameTheOutputFile) {
   struct rlimit before;
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
   void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
-  RunSetup setup;
-  setup.beforeRun = [] {
-    struct rlimit limit;
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = 3000;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  };
-  RunResult run = Run(MakeZip({MakeEntry("big.bin", std::string(10000, 'b'), 0)}), setup);
-  setrlimit(RLIMIT_FSIZE, &before);
+  for (rlim_t limit : {rlim_t{0}, rlim_t{2048}, rlim_t{3000}}) {
+    SCOPED_TRACE(limit);
+    std::filesystem::remove_all(OnDriveC("OUT"));
+    RunSetup setup;
+    setup.beforeRun = [limit] {
+      struct rlimit lowered;
+      getrlimit(RLIMIT_FSIZE, &lowered);
+      lowered.rlim_cur = limit;
+      setrlimit(RLIMIT_FSIZE, &lowered);
+    };
+    RunResult run = Run(MakeZip({MakeEntry("big.bin", std::string(10000, 'b'), 0)}), setup);
+    setrlimit(RLIMIT_FSIZE, &before);
+    ExpectEndedWith(run, "Error writing to C:\\OUT\\big.bin.  Possible cause: disk full.");
+    EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/"}));
+  }
   signal(SIGXFSZ, previous);
-  ExpectEndedWith(run, "Error writing to C:\\OUT\\big.bin.  Possible cause: disk full.");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -583,12 +679,12 @@ TEST_F(ExtractionTest, FolderEntriesMakeFoldersAndSkipOnlyDataOfSizeZero) {
   EXPECT_EQ(TreeOfC(),
             (std::vector<std::string>{"OUT/", "OUT/docs/", "OUT/docs/sub/", "OUT/more/", "OUT/more/file.txt"}));
 
-  // With an uncompressed size the data stays in place and is read as the next signature.
-  TestEntry unskipped = MakeEntry("odd/", "", 0);
-  unskipped.rawData = std::vector<uint8_t>{0x03, 0x00, 0x00, 0x00};
-  unskipped.uncompressedSize = 4;
-  run = Run(MakeZip({unskipped}));
-  ExpectEndedWith(run, kInvalidHeader);
+  // With an uncompressed size too the data is passed over: a folder writes nothing.
+  TestEntry sized = MakeEntry("odd/", "", 0);
+  sized.rawData = std::vector<uint8_t>{0x03, 0x00, 0x00, 0x00};
+  sized.uncompressedSize = 4;
+  run = Run(MakeZip({sized}));
+  EXPECT_EQ(run.code, 0);
   EXPECT_TRUE(ExistsOnC("OUT/odd"));
 }
 
@@ -763,15 +859,17 @@ TEST_F(ExtractionTest, ClicksAndKeysInTheDialogAskWhetherToAbort) {
     int code;
     int questions;
   } cases[] = {
-      {"click in the dialog, Yes", kTestMainWindow, WM_LBUTTONDOWN, 0, IDYES, 2, 1},
+      {"click in the dialog, Yes", kTestMainWindow, WM_LBUTTONDOWN, 0, IDYES, kAbortCancelled, 1},
       {"click in the dialog, No", kTestMainWindow, WM_LBUTTONDOWN, 0, IDNO, 0, 1},
-      {"key press, Yes", kTestMainWindow, WM_KEYDOWN, 0, IDYES, 2, 1},
+      {"key press, Yes", kTestMainWindow, WM_KEYDOWN, 0, IDYES, kAbortCancelled, 1},
       {"character with bit 31 clear", kTestMainWindow, WM_CHAR, 0x001E0001, IDYES, 0, 0},
-      {"character with bit 31 set", kTestMainWindow, WM_CHAR, static_cast<LPARAM>(0xC01E0001u), IDYES, 2, 1},
+      {"character with bit 31 set", kTestMainWindow, WM_CHAR, static_cast<LPARAM>(0xC01E0001u), IDYES,
+       kAbortCancelled, 1},
       {"click in another window", elsewhere, WM_LBUTTONDOWN, 0, IDYES, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(OnDriveC("OUT"));
     RunSetup setup;
     setup.overwriteAll = true;
     setup.answers = {c.answer};
@@ -783,8 +881,10 @@ TEST_F(ExtractionTest, ClicksAndKeysInTheDialogAskWhetherToAbort) {
     if (c.questions) {
       EXPECT_EQ(run.boxes[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
     }
-    // An aborted entry stays as far as it was written: the first batch.
-    EXPECT_EQ(ReadOnC("OUT/f.bin").size(), c.code ? 2048u : data.size());
+    // An aborted entry leaves nothing; a finished one is whole.
+    EXPECT_EQ(ExistsOnC("OUT/f.bin"), c.code == 0);
+    if (c.code == 0) EXPECT_EQ(ReadOnC("OUT/f.bin"), data);
+    EXPECT_EQ(TreeOfC().size(), c.code ? 1u : 2u) << "no temporary file stays";
   }
 }
 

@@ -168,7 +168,7 @@ TEST_F(ExtractionTest, FileInPlaceOfAFolderFailsAtFileCreation) {
 
 TEST_F(ExtractionTest, UnsafeNamesEndTheRunBeforeAnythingOfTheEntry) {
   const std::string dots = "a \"..\" component", colon = "a drive or a colon", absolute = "an absolute or network path",
-                    empty = "an empty name";
+                    empty = "an empty name", device = "a device name", trailing = "a name ending in a dot or a blank";
   struct Case {
     const char* name;
     const std::string& reason;
@@ -178,6 +178,13 @@ TEST_F(ExtractionTest, UnsafeNamesEndTheRunBeforeAnythingOfTheEntry) {
       {"C:/evil.txt", colon},         {"a/b:stream.txt", colon},      {"new/c:/", colon},
       {"//server/share/x.txt", absolute}, {"\\\\server\\x.txt", absolute}, {"/\\x.txt", absolute},
       {"", empty},
+      // Windows opens a device for these, in any folder, with any extension, in any case
+      {"CON", device},                {"aux.txt", device},             {"docs/nul", device},
+      {"Com1.txt", device},           {"lpt9", device},                {"PRN.tar.gz", device},
+      {"a/COM5/b.txt", device},       {"nul/", device},
+      // and drops dots and blanks at the end of a name
+      {"readme.", trailing},          {"readme ", trailing},           {".../x.txt", trailing},
+      {"folder./x.txt", trailing},    {"folder /", trailing},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,10 +198,12 @@ TEST_F(ExtractionTest, UnsafeNamesEndTheRunBeforeAnythingOfTheEntry) {
 }
 
 TEST_F(ExtractionTest, NamesThatOnlyLookUnsafeAreExtracted) {
-  RunResult run = Run(MakeZip({MakeEntry("a..b.txt", "1"), MakeEntry(".../x.txt", "2"), MakeEntry("./.hidden", "3"),
-                               MakeEntry("/single.txt", "4")}));
+  RunResult run = Run(MakeZip({MakeEntry("a..b.txt", "1"), MakeEntry("./.hidden", "3"), MakeEntry("/single.txt", "4"),
+                               MakeEntry("console.txt", "5"), MakeEntry("com10.txt", "6"), MakeEntry("lpt0", "7"),
+                               MakeEntry("nul2/auxiliary.con", "8"), MakeEntry(" lead.txt", "9")}));
   EXPECT_EQ(run.code, 0) << run.error;
-  EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/", "OUT/.../", "OUT/.../x.txt", "OUT/.hidden", "OUT/a..b.txt",
+  EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/", "OUT/ lead.txt", "OUT/.hidden", "OUT/a..b.txt", "OUT/com10.txt",
+                                                 "OUT/console.txt", "OUT/lpt0", "OUT/nul2/", "OUT/nul2/auxiliary.con",
                                                  "OUT/single.txt"}));
 }
 

@@ -123,10 +123,10 @@ TEST(SpanWriter, SetIsReadBackDiskByDiskIntoTheSameTree) {
       {".ZIP names, disks of 40000 bytes", &kSource, &plain, "", 40000, false},
       {".EXE names, disks of 40000 bytes", &kSource, &plain, "", 40000, true},
       {".ZIP names, encrypted, the smallest disk 1", &kSource, &encrypted, "pw", program + 4 + 30 + 5, false},
-      {".EXE names, encrypted, disks of 33000 bytes", &kSource, &encrypted, "pw", 33000, true},
+      {".EXE names, encrypted, disks of the program and 1000 bytes", &kSource, &encrypted, "pw", program + 1000, true},
       {"one disk holds it all", &kSource, &plain, "", 1 << 20, false},
-      {"many small files", &many, &manyPlain, "", 33000, false},
-      {"many small encrypted files", &many, &manyEncrypted, "pw", 33000, true},
+      {"many small files", &many, &manyPlain, "", program + 1000, false},
+      {"many small encrypted files", &many, &manyEncrypted, "pw", program + 1000, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

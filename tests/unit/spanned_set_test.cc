@@ -75,10 +75,10 @@ TEST(SpannedSet, PromptsAndTheirAnswers) {
   EXPECT_EQ(RecordedBoxes()[0].text,
             "The disk in the drive appears to be\nmissing or has an incorrect label.\nInsert disk number 2.");
   EXPECT_EQ(RecordedBoxes()[0].type, static_cast<UINT>(MB_ABORTRETRYIGNORE | MB_ICONQUESTION));
-  EXPECT_EQ(RequestSecondDisk("", {IDABORT}), kAbortFailed);
+  EXPECT_EQ(RequestSecondDisk("", {IDABORT}), kAbortCancelled);
 
   // Another disk of the set: OK reads the label again, Cancel gives up.
-  EXPECT_EQ(RequestSecondDisk("PKBACK# 003", {IDCANCEL}), kAbortFailed);
+  EXPECT_EQ(RequestSecondDisk("PKBACK# 003", {IDCANCEL}), kAbortCancelled);
   EXPECT_EQ(RecordedBoxes()[0].text, "Please insert disk 2 in drive A:.");
   EXPECT_EQ(RecordedBoxes()[0].type, static_cast<UINT>(MB_OKCANCEL));
   ClearHostDrives();

@@ -3,7 +3,9 @@
 // mean failure, as on Windows; sharing modes are accepted and not enforced. A dry run
 // writes nothing (host_output.h).
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <strings.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -202,6 +204,56 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
 }
 
 HFILE _lclose(HFILE file) { return close(file) == 0 ? 0 : HFILE_ERROR; }
+
+namespace {
+DWORD lastError;
+
+// A failed call: its error, as GetLastError gives it.
+BOOL Fail(DWORD error) {
+  lastError = error;
+  return FALSE;
+}
+
+DWORD ErrorOf(int error) { return error == EEXIST ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED; }
+}  // namespace
+
+DWORD GetLastError() { return lastError; }
+
+HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, void*, DWORD creation, DWORD, HANDLE) {
+  if (access != GENERIC_WRITE || creation != CREATE_NEW) {
+    Fail(ERROR_CALL_NOT_IMPLEMENTED);
+    return INVALID_HANDLE_VALUE;
+  }
+  int fd = dryRun ? open(kNullDevice, O_WRONLY | O_CLOEXEC)
+                  : open(HostPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    Fail(ErrorOf(errno));
+    return INVALID_HANDLE_VALUE;
+  }
+  return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd));
+}
+
+BOOL DeleteFileA(LPCSTR path) {
+  if (dryRun) return TRUE;
+  return unlink(HostPath(path).c_str()) == 0 ? TRUE : Fail(ErrorOf(errno));
+}
+
+// Windows refuses to replace a read-only file; a file without write permission stands for one.
+BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
+  if (!dryRun) {
+    std::string target = HostPath(to);
+    struct stat info;
+    if (lstat(target.c_str(), &info) == 0) {
+      if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
+      if (!S_ISREG(info.st_mode) || !(info.st_mode & 0222)) return Fail(ERROR_ACCESS_DENIED);
+    }
+    if (rename(HostPath(from).c_str(), target.c_str()) != 0) return Fail(ErrorOf(errno));
+  }
+  if (createObserver) createObserver(to);
+  return TRUE;
+}
+
+BOOL MoveFileA(LPCSTR from, LPCSTR to) { return MoveFileExA(from, to, 0); }
 
 HANDLE FindFirstFileA(LPCSTR path, WIN32_FIND_DATAA* found) {
   static int searchHandle;

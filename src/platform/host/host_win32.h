@@ -62,6 +62,15 @@ typedef struct {
 
 #define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
 #define FILE_ATTRIBUTE_DIRECTORY 0x10
+#define FILE_ATTRIBUTE_NORMAL 0x80
+#define GENERIC_WRITE 0x40000000u
+#define CREATE_NEW 1
+#define MOVEFILE_REPLACE_EXISTING 1
+// GetLastError's values that callers look at.
+#define ERROR_ACCESS_DENIED 5
+#define ERROR_FILE_EXISTS 80
+#define ERROR_CALL_NOT_IMPLEMENTED 120
+#define ERROR_ALREADY_EXISTS 183
 #define DRIVE_UNKNOWN 0
 #define DRIVE_NO_ROOT_DIR 1
 #define DRIVE_REMOVABLE 2
@@ -131,6 +140,13 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count);
 UINT _lwrite(HFILE file, LPCSTR buffer, UINT count);
 LONG _llseek(HFILE file, LONG offset, int origin);
 HFILE _lclose(HFILE file);
+// CREATE_NEW with GENERIC_WRITE only: a new file, never one that exists (nor a link).
+HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD share, void* security, DWORD creation, DWORD flags,
+                   HANDLE templateFile);
+BOOL DeleteFileA(LPCSTR path);
+BOOL MoveFileA(LPCSTR from, LPCSTR to);
+BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);
+DWORD GetLastError();
 
 // Folders, drives and file times.
 HANDLE FindFirstFileA(LPCSTR path, WIN32_FIND_DATAA* found);
