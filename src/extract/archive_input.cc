@@ -33,10 +33,13 @@ int32_t FillInput() {
     // inside the entry: what came is delivered, and the rest is read from the next disk;
     // when nothing came, from there at once. An empty segment there ends the entry's data.
     if (!Spanned || got == static_cast<UINT>(HFILE_ERROR)) ReportReadError(kReadSiteEntryData);
+    // A segment that gives nothing from its very start is empty: the data cannot go on
+    // there, and asking for the disk after it would not mend that.
+    if (got == 0 && _llseek(ArchiveFile, 0, FILE_CURRENT) == 0) ReportReadError(kReadSiteEntryData);
     RequestDisk(static_cast<uint16_t>(CurrentDisk + 1), ExeNames);
     if (got == 0) {
       got = _lread(ArchiveFile, InputBuffer, request);
-      if (got == static_cast<UINT>(HFILE_ERROR)) ReportReadError(kReadSiteEntryData);
+      if (got == static_cast<UINT>(HFILE_ERROR) || got == 0) ReportReadError(kReadSiteEntryData);
     }
   }
   Remaining -= got;

@@ -23,15 +23,31 @@ bool IsAbsoluteProgram(const char* command) {
   return letter >= 'a' && letter <= 'z' && command[1] == ':' && command[2] == '\\';
 }
 
-// Keeps the registered command up to and including its first blank and appends this
-// file's path in double quotes; a spanned set whose disks hold .ZIP files is named by
-// its .zip file. False when the program is not absolute or the command does not fit.
+// Where the program part of a command ends: after its closing quote when it is quoted
+// (blanks inside quotes belong to the path), else at its first blank; -1 for a quote
+// that is never closed.
+int ProgramPartEnd(const char* command) {
+  int end = 0;
+  if (command[0] == '"') {
+    end = 1;
+    while (command[end] != '\0' && command[end] != '"') ++end;
+    return command[end] == '"' ? end + 1 : -1;
+  }
+  while (command[end] != '\0' && command[end] != ' ') ++end;
+  return end;
+}
+
+// Keeps the registered command's program part and appends a blank and this file's path in
+// double quotes; a spanned set whose disks hold .ZIP files is named by its .zip file. A
+// command that is only a program is used whole. False when the program is not absolute
+// or the command does not fit.
 bool AssembleCommand(char* command) {
   if (!IsAbsoluteProgram(command)) return false;
-  int blank = 0;
-  while (command[blank] != '\0' && command[blank] != ' ') ++blank;
-  if (command[blank] == '\0') return true;  // no blank: the value is used whole
-  int kept = blank + 1;
+  int end = ProgramPartEnd(command);
+  if (end < 0) return false;
+  if (command[end] == '\0') return true;
+  command[end] = ' ';
+  int kept = end + 1;
   if (kept + lstrlenA(ProgramPath) + 2 >= kPathCapacity) return false;
   int length = kept + wsprintfA(command + kept, "\"%s\"", ProgramPath);
   if ((SfxHeader.flags & (FlagSpanned | FlagSegmentsNamedExe)) == FlagSpanned && length >= kept + 5) {

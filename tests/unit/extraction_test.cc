@@ -237,18 +237,21 @@ TEST_F(ExtractionTest, SpannedSetReportsAShortReadOnTheNextDisk) {
   struct Case {
     const char* what;
     size_t cut;         // disk 1 ends here
-    size_t nextLength;  // the bytes disk 2 holds, from the place the read starts again
+    size_t resume;      // where disk 2 starts in the archive
+    size_t nextLength;  // the bytes disk 2 holds from there
     ReadErrorSite site;
   } cases[] = {
-      {"a signature read again gets 2 bytes", second, 2, kReadSiteSignatureNextDisk},
-      {"a signature read again gets nothing", second, 0, kReadSiteSignatureNextDisk},
-      {"a local header read again gets 10 bytes", second + 4 + 10, 10, kReadSiteLocalHeaderNextDisk},
+      {"a signature read again gets 2 bytes", second, second, 2, kReadSiteSignatureNextDisk},
+      {"a signature read again gets nothing", second, second, 0, kReadSiteSignatureNextDisk},
+      {"a local header read again gets 10 bytes", second + 4 + 10, second + 4, 10, kReadSiteLocalHeaderNextDisk},
+      // An empty segment ends the data where it stands; no further disk is asked for.
+      {"entry data going on on an empty disk", second + 30 + 8 + 2, second + 30 + 8 + 2, 0, kReadSiteEntryData},
+      {"entry data starting on an empty disk", second + 30 + 8, second + 30 + 8, 0, kReadSiteEntryData},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(OnDriveC("OUT"));
-    size_t resume = c.site == kReadSiteLocalHeaderNextDisk ? second + 4 : second;
-    RunSetup setup = PlaceTwoDisks(dir_.path(), Slice(zip, 0, c.cut), Slice(zip, resume, resume + c.nextLength));
+    RunSetup setup = PlaceTwoDisks(dir_.path(), Slice(zip, 0, c.cut), Slice(zip, c.resume, c.resume + c.nextLength));
     setup.overwriteAll = true;
     RunResult run = RunFile("A:\\SETUP.ZIP", setup);
     EXPECT_EQ(run.code, 2);
