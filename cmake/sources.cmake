@@ -11,6 +11,7 @@ set(PORTABLE_SOURCES
   src/decode/inflate.cc
   src/extract/archive_input.cc
   src/extract/archive_walk.cc
+  src/extract/central_check.cc
   src/extract/entry_output.cc
   src/extract/extract_state.cc
   src/extract/output_file.cc

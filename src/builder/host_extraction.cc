@@ -106,6 +106,23 @@ void PrepareArchive() {
   }
 }
 
+// Where a plain archive's end record lies, found as readers find it: the last end record
+// signature within the 22 + 65535 bytes at the file's end; 0 when there is none, which
+// leaves the walk without the directory to hold the entries against.
+uint32_t FindEndRecordOffset(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::streamoff size = in.tellg();
+  if (!in || size < 22) return 0;
+  std::streamoff from = size > 22 + 0xFFFF ? size - 22 - 0xFFFF : 0;
+  std::vector<char> tail(static_cast<size_t>(size - from));
+  in.seekg(from);
+  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  for (size_t at = tail.size() - 22 + 1; at-- > 0;)
+    if (tail[at] == 'P' && tail[at + 1] == 'K' && tail[at + 2] == 5 && tail[at + 3] == 6)
+      return from + static_cast<std::streamoff>(at) > 0x7FFFFFFF ? 0 : static_cast<uint32_t>(from + at);
+  return 0;
+}
+
 bool SetProgramPath(const std::string& path, std::string* report) {
   if (path.size() >= MAX_PATH) {
     *report = "the path is longer than the 260 characters the stub takes";
@@ -189,6 +206,7 @@ bool OpenArchiveSession(const std::string& path, uint32_t archiveStart, std::str
   SfxHeaderRecord header = {};
   memcpy(header.magic, SfxHeader.magic, sizeof header.magic);
   header.archiveStart = archiveStart;
+  header.endRecordOffset = FindEndRecordOffset(path);
   SfxHeader = header;
   Spanned = ExeNames = false;
   CurrentDisk = 1;

@@ -10,6 +10,7 @@
 #include "control/startup_state.h"
 #include "decode/huffman.h"
 #include "extract/archive_input.h"
+#include "extract/central_check.h"
 #include "extract/entry_output.h"
 #include "extract/extract_state.h"
 #include "extract/output_file.h"
@@ -107,6 +108,7 @@ int RunExtraction() {
     LONG start = static_cast<LONG>(SfxHeader.archiveStart);
     if (_llseek(ArchiveFile, start, FILE_BEGIN) != start) ShowFatal(MessageText(MsgIoError));
   }
+  StartCentralCheck();
   WalkArchive();
   PopAbortTarget(&run);
   SetCursor(ArrowCursor);
@@ -134,12 +136,14 @@ void WalkArchive() {
 }
 
 void ExtractLocalEntry() {
+  uint32_t localOffset = static_cast<uint32_t>(_llseek(ArchiveFile, 0, FILE_CURRENT) - 4);
   ReadRecord(&LocalHeader, sizeof LocalHeader, kReadSiteLocalHeaderNextDisk, kReadSiteLocalHeader);
   ++EntriesRead;
   EntryEncrypted = (LocalHeader.flags & kFlagEncrypted) != 0;
   HasDescriptor = (LocalHeader.flags & kFlagDescriptor) != 0;
   if (LocalHeader.nameLength > kLongestEntryName) ShowFatal(MessageText(MsgNameTooLong));
   ReadExact(LocalHeader.nameLength, EntryName);
+  CheckLocalAgainstCentral(localOffset);
   RefuseUnsafeName();
   SkipForward(LocalHeader.extraLength);
   Remaining = LocalHeader.compressedSize;

@@ -25,6 +25,9 @@
 
 namespace {
 const char kInvalidHeader[] = "Invalid ZIP header.  Possible cause: file transfer error.";
+const char kDamaged[] =
+    "Zip file is damaged, truncated, or has been changed since it was created.   If you downloaded this file, try "
+    "downloading again.";
 const char kNameTooLong[] =
     "Zip contains filenames longer than are allowed by\nWindows. Tarvex Self-Extractor cannot process this\nZip "
     "file.";
@@ -405,13 +408,56 @@ TEST_F(ExtractionTest, NamesOfUpTo200BytesAreTaken) {
   ExpectEndedWith(run, kNameTooLong);
   EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/", "OUT/" + name200}));
 
-  // Only the central record's name is long: the entry is extracted, then the run ends.
+  // Only the central record's name is long: the directory disagrees with the entry,
+  // which is not written.
   std::vector<uint8_t> shortLocal = MakeZip({MakeEntry("short.txt", "x")});
   std::vector<uint8_t> spliced(shortLocal.begin(), shortLocal.begin() + CentralOffset(shortLocal));
   spliced.insert(spliced.end(), longName.begin() + CentralOffset(longName), longName.end());
+  std::filesystem::remove_all(OnDriveC("OUT"));
   run = Run(spliced);
-  ExpectEndedWith(run, kNameTooLong);
-  EXPECT_EQ(ReadOnC("OUT/short.txt"), "x");
+  ExpectEndedWith(run, kDamaged);
+  EXPECT_FALSE(ExistsOnC("OUT/short.txt"));
+}
+
+// Each entry is held against its central record before anything of it is written: the
+// names written are the ones other tools list.
+TEST_F(ExtractionTest, TheDirectoryMustAgreeWithEachEntryBeforeItIsWritten) {
+  const std::vector<uint8_t> zip = MakeZip({MakeEntry("a.txt", "first"), MakeEntry("b.txt", "second")});
+  const size_t central = CentralOffset(zip);
+  const size_t secondRecord = central + 46 + 5;
+  struct Case {
+    const char* what;
+    size_t at;      // the byte changed
+    uint8_t value;  // its new value
+  } cases[] = {
+      {"a name", secondRecord + 46 + 0, 'c'},
+      {"a method", secondRecord + 10, 0},
+      {"a flag", secondRecord + 8, 1},
+      {"a CRC", secondRecord + 16, 0},
+      {"a compressed size", secondRecord + 20, 0},
+      {"an uncompressed size", secondRecord + 24, 0},
+      {"a local header's place", secondRecord + 42, 0},
+      {"a name's length", secondRecord + 28, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(OnDriveC("OUT"));
+    std::vector<uint8_t> changed = zip;
+    ASSERT_NE(changed[c.at], c.value);
+    changed[c.at] = c.value;
+    RunResult run = Run(changed);
+    ExpectEndedWith(run, kDamaged);
+    EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/", "OUT/a.txt"}));
+  }
+  // The directory in another order than the entries: the second entry meets the first
+  // record.
+  std::vector<uint8_t> swapped = zip;
+  std::vector<uint8_t> first(zip.begin() + central, zip.begin() + secondRecord);
+  std::vector<uint8_t> second(zip.begin() + secondRecord, zip.begin() + zip.size() - 22);
+  std::copy(second.begin(), second.end(), swapped.begin() + central);
+  std::copy(first.begin(), first.end(), swapped.begin() + central + second.size());
+  std::filesystem::remove_all(OnDriveC("OUT"));
+  ExpectEndedWith(Run(swapped), kDamaged);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,0 +1,72 @@
+// Each comparison reads one central record (and its name) through a seek there and back;
+// the directory is never held in memory.
+#include "extract/central_check.h"
+
+#include "control/messages.h"
+#include "control/startup_state.h"
+#include "extract/archive_input.h"
+#include "extract/archive_walk.h"
+#include "extract/extract_state.h"
+#include "image/message_catalog.h"
+#include "image/sfx_header.h"
+#include "image/zip_signature.h"
+#include "platform/win32.h"
+
+CentralCursorRecord CentralCursor;
+
+namespace {
+const DWORD kCentralRecordLength = 46;  // with its signature
+const DWORD kEndRecordLength = 22;      // with its signature
+
+uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t Read32(const uint8_t* p) { return Read16(p) | static_cast<uint32_t>(Read16(p + 2)) << 16; }
+
+[[noreturn]] void ReportDamaged() { ShowFatal(MessageText(MsgDamaged)); }
+
+bool ReadAt(uint32_t offset, void* to, UINT length) {
+  return _llseek(ArchiveFile, static_cast<LONG>(offset), FILE_BEGIN) == static_cast<LONG>(offset) &&
+         _lread(ArchiveFile, to, length) == length;
+}
+
+// Whether the record (with its signature) describes the entry the walk has just read.
+bool RecordMatches(const uint8_t* record, uint32_t localOffset) {
+  // Format note: builders may give offsets from the archive's start or from the file's.
+  uint32_t offset = Read32(record + 42);
+  if (offset != localOffset && offset != localOffset - SfxHeader.archiveStart) return false;
+  return Read16(record + 8) == LocalHeader.flags && Read16(record + 10) == LocalHeader.method &&
+         Read32(record + 16) == LocalHeader.crc32 && Read32(record + 20) == LocalHeader.compressedSize &&
+         Read32(record + 24) == LocalHeader.uncompressedSize && Read16(record + 28) == LocalHeader.nameLength;
+}
+}  // namespace
+
+void StartCentralCheck() {
+  CentralCursor.active = false;
+  uint32_t end = SfxHeader.endRecordOffset;
+  if (end == 0 || Spanned) return;
+  uint8_t record[kEndRecordLength];
+  LONG here = _llseek(ArchiveFile, 0, FILE_CURRENT);
+  if (!ReadAt(end, record, kEndRecordLength)) ReportDamaged();
+  _llseek(ArchiveFile, here, FILE_BEGIN);
+  uint32_t size = Read32(record + 12);
+  if (size > end) ReportDamaged();
+  CentralCursor.next = end - size;
+  CentralCursor.left = Read16(record + 10);
+  CentralCursor.active = true;
+}
+
+void CheckLocalAgainstCentral(uint32_t localOffset) {
+  if (!CentralCursor.active) return;
+  if (CentralCursor.left == 0) ReportDamaged();
+  LONG here = _llseek(ArchiveFile, 0, FILE_CURRENT);
+  uint8_t record[kCentralRecordLength];
+  char name[kLongestEntryName + 1];
+  uint32_t at = CentralCursor.next;
+  if (!ReadAt(at, record, kCentralRecordLength) || !MatchesSignature(reinterpret_cast<char*>(record), SignatureCentral) ||
+      !RecordMatches(record, localOffset) || _lread(ArchiveFile, name, LocalHeader.nameLength) != LocalHeader.nameLength)
+    ReportDamaged();
+  for (int i = 0; i < LocalHeader.nameLength; ++i)
+    if (name[i] != EntryName[i]) ReportDamaged();
+  CentralCursor.next = at + kCentralRecordLength + LocalHeader.nameLength + Read16(record + 30) + Read16(record + 32);
+  --CentralCursor.left;
+  _llseek(ArchiveFile, here, FILE_BEGIN);
+}
