@@ -73,6 +73,7 @@ int ExtractInSession(const ExtractOptions& options) {
   run.password = options.password;
   run.chooser = AnswerForExtract;
   run.onCreate = PrintCreated;
+  run.refuseLinks = true;
   overwriteChoice = options.overwrite;
   HostExtractionResult result = RunSessionExtraction(run);
   std::string text = ResultText(result);
