@@ -96,6 +96,7 @@ add_library(tarvex_builder STATIC
   src/builder/disk_folders.cc
   src/builder/file_write.cc
   src/builder/sfx_options.cc
+  src/builder/terminal_text.cc
   src/builder/verify_image.cc
   src/builder/zip_archive.cc
   src/builder/zip_encrypt.cc

@@ -50,6 +50,7 @@ set(STUB_ONLY_SOURCES
 set(HOST_PLATFORM_SOURCES
   src/platform/host/host_boxes.cc
   src/platform/host/host_files.cc
+  src/platform/host/host_link_guard.cc
   src/platform/host/host_memory.cc
   src/platform/host/host_process.cc
   src/platform/host/host_text.cc

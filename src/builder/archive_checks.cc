@@ -22,6 +22,10 @@ bool HasExtraBlock(const std::vector<uint8_t>& extra, uint16_t id) {
 
 std::string Quoted(const ZipEntry& entry) { return "entry \"" + entry.name + "\": "; }
 
+std::string Pair(const ZipEntry& first, const ZipEntry& second) {
+  return "entries \"" + first.name + "\" and \"" + second.name + "\" ";
+}
+
 bool CheckEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, std::string* error) {
   if (entry.compressedSize == 0xFFFFFFFF || entry.uncompressedSize == 0xFFFFFFFF ||
       entry.localHeaderOffset == 0xFFFFFFFF || HasExtraBlock(entry.centralExtra, kZip64ExtraId) ||
@@ -89,18 +93,31 @@ bool CheckArchiveForStub(const std::vector<uint8_t>& zip, const ZipArchive& arch
     if (!CheckEntry(zip, entry, error)) return false;
     byOffset.push_back(&entry);
   }
-  std::sort(byOffset.begin(), byOffset.end(),
-            [](const ZipEntry* a, const ZipEntry* b) { return a->localHeaderOffset < b->localHeaderOffset; });
+  std::stable_sort(byOffset.begin(), byOffset.end(),
+                   [](const ZipEntry* a, const ZipEntry* b) { return a->localHeaderOffset < b->localHeaderOffset; });
 
   // The stub reads the archive in file order, record after record, so the entries must
   // follow each other without gaps and the central directory must follow the last one.
+  // Each central record has a local entry of its own: two records that share one, or
+  // whose entries overlap, would list what the walk never extracts.
   size_t expected = zip.size() >= 4 && Read32(&zip[0]) == kSpanMarker ? 4 : 0;
+  const ZipEntry* previous = nullptr;
   for (const ZipEntry* entry : byOffset) {
+    if (previous && entry->localHeaderOffset < expected) {
+      *error = Pair(*previous, *entry) +
+               (entry->localHeaderOffset == previous->localHeaderOffset ? "share one local header" : "overlap");
+      return false;
+    }
     if (entry->localHeaderOffset != expected) {
       *error = "entry \"" + entry->name + "\": unexpected bytes before its local header";
       return false;
     }
     expected = EntryEnd(*entry);
+    previous = entry;
+  }
+  if (previous && archive.centralOffset < expected) {
+    *error = Quoted(*previous) + "its data overlaps the central directory";
+    return false;
   }
   if (archive.centralOffset != expected) {
     *error = "unexpected bytes between the last entry and the central directory";

@@ -12,6 +12,7 @@
 #include "builder/disk_set.h"
 #include "builder/file_write.h"
 #include "builder/host_extraction.h"
+#include "builder/terminal_text.h"
 #include "builder/verify_image.h"
 
 int RunInfo(int argc, char** argv) {
@@ -42,10 +43,11 @@ int VerifyFile(const std::string& path, const std::string& password) {
   UnmapDiskSet();
   if (!checked) return ReportFailure(path + ": " + report);
   if (!test.passed) return ReportFailure(path + ": the test extraction failed: " + test.problem);
-  printf("%s: OK (start-up checks passed; %d entries test-extracted, CRC-32 checked)\n", path.c_str(), test.tested);
+  std::string shown = EscapeControls(path);
+  printf("%s: OK (start-up checks passed; %d entries test-extracted, CRC-32 checked)\n", shown.c_str(), test.tested);
   if (test.encryptedUnchecked > 0)
     printf("%s: %d encrypted entries checked only up to their encryption (no password given; "
            "verify --password PW tests them)\n",
-           path.c_str(), test.encryptedUnchecked);
+           shown.c_str(), test.encryptedUnchecked);
   return 0;
 }

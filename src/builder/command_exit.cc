@@ -3,6 +3,8 @@
 
 #include <stdio.h>
 
+#include "builder/terminal_text.h"
+
 int ReportUsageError(const std::string& problem) {
   if (!problem.empty()) fprintf(stderr, "tarvex-sfx: %s\n", problem.c_str());
   fputs("Try 'tarvex-sfx --help'.\n", stderr);
@@ -10,6 +12,6 @@ int ReportUsageError(const std::string& problem) {
 }
 
 int ReportFailure(const std::string& message) {
-  fprintf(stderr, "tarvex-sfx: %s\n", message.c_str());
+  fprintf(stderr, "tarvex-sfx: %s\n", EscapeControlsKeepingLines(message).c_str());
   return 1;
 }

@@ -8,5 +8,6 @@
 // the pointer to the help; returns 2.
 int ReportUsageError(const std::string& problem);
 
-// "tarvex-sfx: MESSAGE"; returns 1.
+// "tarvex-sfx: MESSAGE", its control characters but line breaks escaped (terminal_text.h);
+// returns 1.
 int ReportFailure(const std::string& message);

@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "builder/image_checksum.h"
+#include "builder/terminal_text.h"
 #include "image/sfx_header.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::string Quoted(const std::string& text) {
       out += static_cast<char>(c);
     } else if (c == '\n') {
       out += "\\n";
-    } else if (c < 0x20) {
+    } else if (IsControlByte(c)) {
       char escaped[8];
       snprintf(escaped, sizeof escaped, "\\x%02x", c);
       out += escaped;

@@ -12,6 +12,21 @@
 
 namespace {
 bool MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST; }
+
+// A disk folder left from an earlier build is used again, but one that is a symbolic
+// link is refused: the set's files would be written wherever it points.
+bool MakeDiskFolder(const std::string& path, std::string* error) {
+  struct stat info;
+  if (!MakeFolder(path)) {
+    *error = "cannot make the folder " + path;
+    return false;
+  }
+  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    *error = "the disk folder " + path + " is a symbolic link; remove it or choose another output folder";
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 bool WriteDiskFolders(const SpannedSet& set, const std::string& output, bool exeNames, std::string* listing,
@@ -30,10 +45,7 @@ bool WriteDiskFolders(const SpannedSet& set, const std::string& output, bool exe
     std::vector<std::pair<std::string, const std::vector<uint8_t>*>> files;
     if (disk == 1) files.emplace_back(name, &set.program);
     if (disk > 1 || !exeNames) files.emplace_back(segmentName, &set.segments[disk - 1]);
-    if (!MakeFolder(diskFolder)) {
-      *error = "cannot make the folder " + diskFolder;
-      return false;
-    }
+    if (!MakeDiskFolder(diskFolder, error)) return false;
     *listing += "  disk" + std::to_string(disk) + ": label \"" + DiskLabel(disk) + "\" ";
     for (size_t i = 0; i < files.size(); ++i) {
       if (!WriteWholeFile(diskFolder + "/" + files[i].first, *files[i].second)) {

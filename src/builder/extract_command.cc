@@ -1,7 +1,7 @@
 // The boxes of an `extract` run are answered here: the overwrite question by the user's
-// choice, every other question by giving up, and error boxes by OK, after which the run
-// ends. The disk prompts of a spanned set never get here: the set's disk folders answer
-// them (disk_set.h).
+// choice, every other question by giving up, error boxes by OK, which ends the run. The
+// set's disk folders answer a spanned set's disk prompts (disk_set.h). What the archive
+// names reaches the terminal with its control characters escaped (terminal_text.h).
 #include "builder/extract_command.h"
 
 #include <stdio.h>
@@ -13,6 +13,7 @@
 #include "builder/command_options.h"
 #include "builder/disk_set.h"
 #include "builder/host_extraction.h"
+#include "builder/terminal_text.h"
 #include "extract/extract_state.h"
 #include "image/message_catalog.h"
 #include "platform/host/host_drives.h"
@@ -42,7 +43,7 @@ int AnswerForExtract(const RecordedBox& box) {
     case MB_YESNO: return IDNO;
     default: return IDOK;
   }
-  std::string path = HostPath(DisplayName);
+  std::string path = EscapeControls(HostPath(DisplayName));
   switch (overwriteChoice) {
     case OverwriteChoice::Always: return IDYES;
     case OverwriteChoice::Never:
@@ -56,7 +57,7 @@ int AnswerForExtract(const RecordedBox& box) {
   return IDCANCEL;
 }
 
-void PrintCreated(LPCSTR path) { printf("  unzipping: %s\n", HostPath(path).c_str()); }
+void PrintCreated(LPCSTR path) { printf("  unzipping: %s\n", EscapeControls(HostPath(path)).c_str()); }
 
 // The text the stub shows after a run: MessageText 21 with the count, or 13.
 std::string ResultText(const HostExtractionResult& run) {
@@ -73,16 +74,17 @@ int ExtractInSession(const ExtractOptions& options) {
   run.password = options.password;
   run.chooser = AnswerForExtract;
   run.onCreate = PrintCreated;
+  run.refuseLinks = true;
   overwriteChoice = options.overwrite;
   HostExtractionResult result = RunSessionExtraction(run);
   std::string text = ResultText(result);
   CloseSession();
   UnmapDiskSet();
   if (result.code == 0) {
-    printf("%s\n", text.c_str());
+    printf("%s\n", EscapeControlsKeepingLines(text).c_str());
     return 0;
   }
-  if (!result.error.empty()) fprintf(stderr, "tarvex-sfx: %s\n", result.error.c_str());
+  if (!result.error.empty()) fprintf(stderr, "tarvex-sfx: %s\n", EscapeControlsKeepingLines(result.error).c_str());
   return ReportFailure(text);
 }
 }  // namespace

@@ -10,5 +10,6 @@
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes);
 
 // Writes through a temporary file and a rename, so that a failed write leaves no
-// half-written file behind; the file is made executable.
+// half-written file behind; the file is made executable. The temporary file, PATH.*.tmp
+// under a unique name, is made exclusively and is removed again on every failure.
 bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -231,6 +231,7 @@ HostExtractionResult RunSessionExtraction(const HostExtractionOptions& options) 
   SetBoxChooser(ChooseAnswer);
   SetHostDryRun(options.dryRun);
   SetHostCreateObserver(options.onCreate);
+  if (options.refuseLinks) SetHostOutputRoot(UnzipFolder);
 
   HostExtractionResult result;
   result.code = RunExtraction();
@@ -240,6 +241,7 @@ HostExtractionResult RunSessionExtraction(const HostExtractionOptions& options) 
   if (result.code != 0) result.error = EndingText(result.boxes);
   if (result.code != 0 && !MissingDiskReport().empty()) result.error += " (" + MissingDiskReport() + ")";
 
+  ClearHostOutputRoot();
   SetHostCreateObserver(nullptr);
   SetHostDryRun(false);
   SetBoxChooser(nullptr);

@@ -19,6 +19,9 @@ struct HostExtractionOptions {
   bool dryRun = false;            // decode and check every entry, write nothing (host_output.h)
   BoxChooser chooser = nullptr;   // answers boxes the queue does not; null: the first button
   CreateObserver onCreate = nullptr;  // told of every output file created
+  // Nothing is created or written through a symbolic link below the unzip folder
+  // (host_output.h); such a file or folder fails to be created.
+  bool refuseLinks = false;
 };
 
 struct HostExtractionResult {

@@ -129,14 +129,21 @@ bool ReadZipArchive(const std::vector<uint8_t>& zip, ZipArchive* archive, std::s
     *error = "the central directory lies outside the archive (is there data before the archive?)";
     return false;
   }
-  size_t at = archive->centralOffset;
-  for (unsigned i = 0; i < archive->entriesTotal; ++i) {
+  // The records fill the directory's recorded size, and there are as many as the end
+  // record counts: a reader that trusts either finds the same entries.
+  size_t at = archive->centralOffset, directoryEnd = archive->centralOffset + size_t{archive->centralSize};
+  for (unsigned i = 0; at < directoryEnd; ++i) {
     ZipEntry entry;
     if (!ReadCentralRecord(zip, i, &at, &entry, error)) return false;
     archive->entries.push_back(entry);
   }
-  if (at != archive->centralOffset + size_t{archive->centralSize}) {
+  if (at != directoryEnd) {
     *error = "the central directory's size does not match its records";
+    return false;
+  }
+  if (archive->entries.size() != archive->entriesTotal) {
+    *error = "the central directory holds " + std::to_string(archive->entries.size()) +
+             " records, its end record counts " + std::to_string(archive->entriesTotal);
     return false;
   }
   for (ZipEntry& entry : archive->entries) {

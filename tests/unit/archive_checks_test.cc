@@ -17,6 +17,32 @@ std::string Refusal(const std::vector<uint8_t>& zip) {
 }
 
 TestEntry File(const std::string& name, const std::string& data = "hello, world\n") { return MakeEntry(name, data); }
+
+// The archives below have no comment, so the end record is their last 22 bytes.
+uint8_t* EndRecord(std::vector<uint8_t>& zip) { return &zip[zip.size() - 22]; }
+
+void SetEntryCount(std::vector<uint8_t>& zip, uint16_t count) {
+  Write16(EndRecord(zip) + 8, count);
+  Write16(EndRecord(zip) + 10, count);
+}
+
+// The archive with one more central record, `record` with its local header offset set
+// to `localOffset`, at the end of the directory; the end record counts it.
+std::vector<uint8_t> WithCentralRecord(std::vector<uint8_t> zip, std::vector<uint8_t> record, uint32_t localOffset) {
+  Write32(&record[42], localOffset);
+  uint16_t count = Read16(EndRecord(zip) + 10);
+  uint32_t size = Read32(EndRecord(zip) + 12);
+  zip.insert(zip.end() - 22, record.begin(), record.end());
+  SetEntryCount(zip, static_cast<uint16_t>(count + 1));
+  Write32(EndRecord(zip) + 12, static_cast<uint32_t>(size + record.size()));
+  return zip;
+}
+
+// The first central record of a one-entry archive.
+std::vector<uint8_t> FirstCentralRecord(const std::vector<uint8_t>& zip) {
+  size_t start = Read32(&zip[zip.size() - 22 + 16]);
+  return std::vector<uint8_t>(zip.begin() + static_cast<long>(start), zip.end() - 22);
+}
 }  // namespace
 
 TEST(ArchiveChecks, AcceptsWhatTheStubCanExtract) {
@@ -116,4 +142,41 @@ TEST(ArchiveChecks, NotAZip) {
   std::vector<uint8_t> cut = MakeZip({File("a.txt")});
   cut.resize(cut.size() - 3);
   EXPECT_NE(Refusal(cut), "");
+}
+
+// Every central record has a local entry of its own, and the end record counts them all:
+// otherwise a listing of the directory would show entries the walk never extracts.
+TEST(ArchiveChecks, RefusesCentralRecordsThatDoNotMatchTheLocalEntries) {
+  const std::vector<uint8_t> one = MakeZip({File("a.txt")});
+  // A stored entry whose data is a whole local entry, inner.txt, at its data offset.
+  const std::vector<uint8_t> inner = MakeZip({File("inner.txt")});
+  const std::vector<uint8_t> innerCentral = FirstCentralRecord(inner);
+  TestEntry outer = File("outer.bin", std::string(inner.begin(), inner.end() - 22 - innerCentral.size()));
+  outer.method = 0;
+  const uint32_t outerData = 30 + 9;
+  std::vector<uint8_t> countedHigh = MakeZip({File("a.txt"), File("b.txt")});
+  SetEntryCount(countedHigh, 3);
+  std::vector<uint8_t> countedLow = MakeZip({File("a.txt"), File("b.txt")});
+  SetEntryCount(countedLow, 1);
+  // A stored entry whose sizes claim the first bytes of the directory as its data.
+  TestEntry long_ = File("long.txt");
+  long_.method = 0;
+  long_.compressedSize = long_.uncompressedSize = static_cast<uint32_t>(long_.data.size() + 4);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> zip;
+    const char* refusal;
+  } cases[] = {
+      {"two records for one local header", WithCentralRecord(one, FirstCentralRecord(one), 0),
+       "entries \"a.txt\" and \"a.txt\" share one local header"},
+      {"a record for an entry inside another's data", WithCentralRecord(MakeZip({outer}), innerCentral, outerData),
+       "entries \"outer.bin\" and \"inner.txt\" overlap"},
+      {"an entry's data running into the directory", MakeZip({File("a.txt"), long_}),
+       "entry \"long.txt\": its data overlaps the central directory"},
+      {"the end record counts more records", countedHigh,
+       "unreadable: the central directory holds 2 records, its end record counts 3"},
+      {"the end record counts fewer records", countedLow,
+       "unreadable: the central directory holds 2 records, its end record counts 1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Refusal(c.zip), c.refusal) << c.what;
 }

@@ -1,6 +1,6 @@
-// The builder's whole-file writes: a write cut short, or one that cannot start, reports
-// failure and leaves the file that was there as it was; a whole write replaces it with
-// an executable file.
+// The builder's whole-file writes: a write cut short, or one that cannot start or finish,
+// reports failure and leaves the file that was there as it was and no temporary file; a
+// whole write replaces it with an executable file; links and parallel writers are safe.
 #include "builder/file_write.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "unit/test_files.h"
@@ -36,6 +41,19 @@ class FileSizeLimit {
   void (*previous_)(int);
   bool set_;
 };
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(folder)) names.push_back(item.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<uint8_t> Pattern(size_t size, uint8_t step) {
+  std::vector<uint8_t> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * step);
+  return bytes;
+}
 }  // namespace
 
 TEST(FileWrite, AWriteCutShortFailsAndKeepsTheOldFile) {
@@ -52,11 +70,14 @@ TEST(FileWrite, AWriteCutShortFailsAndKeepsTheOldFile) {
       {"exactly up to the file size limit", "out.exe", 64 << 10, true},
       {"cut short by the file size limit", "out.exe", 4 << 10, false},
       {"into a folder that does not exist", "missing/out.exe", 0, false},
+      {"over a folder that holds a file", "taken", 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     WriteBytes(dir.File("out.exe"), old);
+    std::filesystem::create_directory(dir.File("taken"));
+    WriteBytes(dir.File("taken/file"), old);
     bool written;
     if (c.limit != 0) {
       FileSizeLimit limit(c.limit);
@@ -72,5 +93,48 @@ TEST(FileWrite, AWriteCutShortFailsAndKeepsTheOldFile) {
     if (c.written) {
       EXPECT_EQ(info.st_mode & 0777, 0755u);
     }
+    // No temporary file is left behind, whichever step failed.
+    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"out.exe", "taken"}));
   }
+}
+
+// The temporary file is made under a name of its own: a symbolic link planted at a name
+// the writer might use is neither followed nor replaced.
+TEST(FileWrite, APlantedLinkIsNotFollowed) {
+  TempDir dir;
+  const std::vector<uint8_t> victim = {'v', 'i', 'c', 't', 'i', 'm'};
+  WriteBytes(dir.File("victim"), victim);
+  ASSERT_EQ(chmod(dir.File("victim").c_str(), 0600), 0);
+  ASSERT_EQ(symlink(dir.File("victim").c_str(), dir.File("out.exe.tmp").c_str()), 0);
+  const std::vector<uint8_t> bytes = Pattern(5000, 3);
+  ASSERT_TRUE(WriteWholeFile(dir.File("out.exe"), bytes));
+  EXPECT_EQ(ReadBytes(dir.File("out.exe")), bytes);
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.File("out.exe"))));
+  EXPECT_EQ(ReadBytes(dir.File("victim")), victim);
+  struct stat info;
+  ASSERT_EQ(stat(dir.File("victim").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(std::filesystem::read_symlink(dir.File("out.exe.tmp")), dir.File("victim"));
+  EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"out.exe", "out.exe.tmp", "victim"}));
+}
+
+// Two builds writing into one folder at once, even to the same name, never share a
+// temporary file: each write succeeds and the output is one of them whole.
+TEST(FileWrite, ParallelWritesDoNotCollide) {
+  TempDir dir;
+  const std::vector<uint8_t> first = Pattern(256 << 10, 1), second = Pattern(200 << 10, 5);
+  const int kRounds = 40;
+  int failures[2] = {0, 0};
+  auto writer = [&](int which) {
+    for (int round = 0; round < kRounds; ++round)
+      if (!WriteWholeFile(dir.File("out.exe"), which == 0 ? first : second)) ++failures[which];
+  };
+  std::thread one(writer, 0), two(writer, 1);
+  one.join();
+  two.join();
+  EXPECT_EQ(failures[0], 0);
+  EXPECT_EQ(failures[1], 0);
+  std::vector<uint8_t> result = ReadBytes(dir.File("out.exe"));
+  EXPECT_TRUE(result == first || result == second);
+  EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"out.exe"});
 }

@@ -5,6 +5,7 @@
 #include "builder/host_extraction.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -145,4 +146,66 @@ TEST(HostExtraction, WithoutAPasswordEncryptedEntriesAreCheckedUpToTheirEncrypti
     EXPECT_EQ(test.problem, c.problem);
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.File("here")));
+}
+
+// With links refused (as `extract` runs), a symbolic link below the unzip folder is never
+// written through, whichever component of the output path it is and wherever it points:
+// the file or folder fails to be created, with the stub's message naming it, and nothing
+// appears at the link's target. Links above the unzip folder are the user's own.
+TEST(HostExtraction, NothingIsWrittenThroughALinkBelowTheUnzipFolder) {
+  const struct {
+    const char* what;
+    const char* link;    // below the temporary folder
+    const char* target;  // what it names; "elsewhere" holds "victim.txt", "out/real" is empty
+    const char* entry;
+    const char* unzipTo;  // the unzip folder, below the temporary folder
+    const char* refusal;  // the stub's message up to the path, or "" when the run succeeds
+    const char* failing;  // the path the message names, below the unzip folder
+  } cases[] = {
+      {"the file itself", "out/victim.txt", "elsewhere/victim.txt", "victim.txt", "out",
+       "Can't create output file: ", "victim.txt"},
+      {"the file itself, pointing at nothing", "out/new.txt", "elsewhere/new.txt", "new.txt", "out",
+       "Can't create output file: ", "new.txt"},
+      {"the parent folder", "out/a", "elsewhere", "a/new.txt", "out", "Can't create output file: ", "a/new.txt"},
+      {"a deeper folder", "out/a/b", "elsewhere", "a/b/c/new.txt", "out", "Could not create \"", "a/b/c"},
+      {"a folder entry's parent", "out/a", "elsewhere", "a/sub/", "out", "Could not create \"", "a/sub"},
+      {"a link into the unzip folder", "out/alias", "out/real", "alias/new.txt", "out",
+       "Can't create output file: ", "alias/new.txt"},
+      {"a link above the unzip folder", "linked", "elsewhere", "new.txt", "linked/out", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("out/real"));
+    std::filesystem::create_directories(dir.File("out/a"));
+    std::filesystem::create_directories(dir.File("elsewhere"));
+    WriteBytes(dir.File("elsewhere/victim.txt"), {'v'});
+    std::filesystem::remove(dir.File(c.link));
+    ASSERT_EQ(symlink(dir.File(c.target).c_str(), dir.File(c.link).c_str()), 0);
+    std::string path = BuildInto(dir.path(), {MakeEntry("a/", "", 0), MakeEntry(c.entry, "new data")});
+
+    std::string report;
+    ASSERT_TRUE(OpenSelfExtractorSession(path, &report)) << report;
+    HostExtractionOptions options;
+    options.unzipFolder = dir.File(c.unzipTo);
+    options.overwriteAll = true;
+    options.refuseLinks = true;
+    HostExtractionResult run = RunSessionExtraction(options);
+    CloseSession();
+
+    if (!c.refusal[0]) {
+      EXPECT_EQ(run.code, 0) << run.error;
+      EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("elsewhere/out/new.txt")));
+      continue;
+    }
+    // A folder entry's path keeps the unzip folder as given; only the separators differ.
+    std::string expected = c.refusal + options.unzipFolder + "/" + c.failing, error = run.error;
+    std::replace(expected.begin(), expected.end(), '/', '\\');
+    std::replace(error.begin(), error.end(), '/', '\\');
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(error.compare(0, expected.size(), expected), 0) << run.error;
+    EXPECT_EQ(NamesIn(dir.File("elsewhere")), std::vector<std::string>{"victim.txt"});
+    EXPECT_EQ(ReadBytes(dir.File("elsewhere/victim.txt")), std::vector<uint8_t>{'v'});
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("out/real")));
+  }
 }

@@ -1,7 +1,8 @@
 // Host files and folders behind the Win32 calls: POSIX descriptors and paths, drive
 // letters and network shares from the table that tests fill. -1 (HFILE_ERROR) and FALSE
 // mean failure, as on Windows; sharing modes are accepted and not enforced. A dry run
-// writes nothing (host_output.h).
+// writes nothing, and below the output root nothing is written through a symbolic link
+// (host_output.h).
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "platform/host/host_drives.h"
+#include "platform/host/host_link_guard.h"
 #include "platform/host/host_output.h"
 #include "platform/win32.h"
 
@@ -146,7 +148,12 @@ HFILE _lopen(LPCSTR path, int mode) {
   int access = O_RDONLY;
   if ((mode & 3) == OF_WRITE) access = O_WRONLY;
   if ((mode & 3) == OF_READWRITE) access = O_RDWR;
-  int fd = open(FileNameAnyCase(HostPath(path)).c_str(), access | O_CLOEXEC);
+  std::string host = FileNameAnyCase(HostPath(path));
+  if (access != O_RDONLY && GuardedByOutputRoot(host)) {
+    if (PassesThroughLink(host)) return HFILE_ERROR;
+    access |= O_NOFOLLOW;
+  }
+  int fd = open(host.c_str(), access | O_CLOEXEC);
   if (fd < 0) return HFILE_ERROR;
   struct stat info;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -163,12 +170,17 @@ HFILE _lcreat(LPCSTR path, int attributes) {
     return sink < 0 ? HFILE_ERROR : sink;
   }
   std::string host = HostPath(path);
+  int guard = 0;
+  if (GuardedByOutputRoot(host)) {
+    if (PassesThroughLink(host)) return HFILE_ERROR;
+    guard = O_NOFOLLOW;
+  }
   // A file without write permission stands for a read-only file, which Windows refuses to
   // replace whatever the user's rights (root here included).
   struct stat info;
   if (stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !(info.st_mode & 0222)) return HFILE_ERROR;
   mode_t permissions = (attributes & 1) ? 0444 : 0666;
-  int fd = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
+  int fd = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | guard, permissions);
   if (fd >= 0 && createObserver) createObserver(path);
   return fd < 0 ? HFILE_ERROR : fd;
 }
@@ -275,7 +287,11 @@ HANDLE FindFirstFileA(LPCSTR path, WIN32_FIND_DATAA* found) {
 
 BOOL FindClose(HANDLE) { return TRUE; }
 
-BOOL CreateDirectoryA(LPCSTR path, void*) { return dryRun || mkdir(HostPath(path).c_str(), 0777) == 0; }
+BOOL CreateDirectoryA(LPCSTR path, void*) {
+  if (dryRun) return TRUE;
+  std::string host = HostPath(path);
+  return !PassesThroughLink(host) && mkdir(host.c_str(), 0777) == 0;
+}
 
 UINT GetDriveTypeA(LPCSTR root) {
   if (!HasDriveLetter(root)) return DRIVE_FIXED;

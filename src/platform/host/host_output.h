@@ -1,6 +1,9 @@
 // Host controls over the output side of extraction, for the builder and the tests: a dry
-// run that writes nothing, and an observer told of every file created.
+// run that writes nothing, an observer told of every file created, and the output root
+// below which nothing is written through a symbolic link.
 #pragma once
+
+#include <string>
 
 #include "platform/win32.h"
 
@@ -14,3 +17,11 @@ bool HostDryRun();
 // Called with the Windows-style path of every file _lcreat creates; null for none.
 typedef void (*CreateObserver)(LPCSTR path);
 void SetHostCreateObserver(CreateObserver observer);
+
+// Below the output root (a Windows-style or host path; "" is the current directory) no
+// file is created or opened for writing, and no folder is made, through a symbolic link:
+// such a path fails as a failed creation fails, whichever of its components is the link.
+// The root itself and the folders above it are the caller's and are not looked at.
+// Nothing is guarded after ClearHostOutputRoot, the state at start.
+void SetHostOutputRoot(const std::string& folder);
+void ClearHostOutputRoot();

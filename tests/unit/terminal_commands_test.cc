@@ -1,0 +1,103 @@
+// What `extract`, `verify` and `info` print about a hostile self-extractor: names and
+// option strings with control characters reach the terminal escaped, and `extract`
+// refuses to write through a symbolic link in its folder, naming the path, with status 1.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "builder/check_commands.h"
+#include "builder/extract_command.h"
+#include "builder/sfx_builder.h"
+#include "builder/stub_image.h"
+#include "unit/test_files.h"
+#include "unit/zip_writer.h"
+
+namespace {
+struct CommandRun {
+  int status;
+  std::string out, err;
+};
+
+// Runs a command (its own arguments, the name first) with stdout and stderr captured.
+CommandRun RunCaptured(int (*command)(int, char**), std::vector<std::string> words) {
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(&word[0]);
+  argv.push_back(nullptr);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  CommandRun run;
+  run.status = command(static_cast<int>(words.size()), argv.data());
+  run.out = testing::internal::GetCapturedStdout();
+  run.err = testing::internal::GetCapturedStderr();
+  return run;
+}
+
+std::string BuildInto(const std::string& folder, const std::vector<TestEntry>& entries,
+                      const SfxOptions& options = SfxOptions()) {
+  std::vector<uint8_t> out;
+  std::string error;
+  std::vector<uint8_t> stub(StubImage, StubImage + StubImageSize);
+  EXPECT_TRUE(BuildSelfExtractor(stub, MakeZip(entries), options, &out, &error)) << error;
+  std::string path = folder + "/setup.exe";
+  WriteBytes(path, out);
+  return path;
+}
+
+std::string WindowsStyle(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+bool HasControlBytes(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return (c >= 0 && c < 0x20 && c != '\n') || c == 0x7F; });
+}
+}  // namespace
+
+TEST(TerminalCommands, ExtractRefusesALinkInItsFolderAndNamesThePath) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.File("out"));
+  std::filesystem::create_directories(dir.File("elsewhere"));
+  ASSERT_EQ(symlink(dir.File("elsewhere").c_str(), dir.File("out/a").c_str()), 0);
+  std::string exe = BuildInto(dir.path(), {MakeEntry("a/\x1b[2Jx.txt", "data")});
+  CommandRun run = RunCaptured(RunExtract, {"extract", exe, "-d", dir.File("out")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("tarvex-sfx: Can't create output file: " + WindowsStyle(dir.File("out/a/\\x1b[2Jx.txt"))),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(HasControlBytes(run.out + run.err));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("elsewhere")));
+}
+
+TEST(TerminalCommands, ExtractEscapesTheNamesItPrints) {
+  TempDir dir;
+  std::string exe = BuildInto(dir.path(), {MakeEntry("red\x1b[31m\x7f.txt", "data")});
+  CommandRun first = RunCaptured(RunExtract, {"extract", exe, "-d", dir.File("out")});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("  unzipping: " + dir.File("out/red\\x1b[31m\\x7f.txt") + "\n"), std::string::npos)
+      << first.out;
+  CommandRun second = RunCaptured(RunExtract, {"extract", exe, "-d", dir.File("out"), "--never-overwrite"});
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_NE(second.out.find("  skipped: " + dir.File("out/red\\x1b[31m\\x7f.txt") + " (exists)"), std::string::npos)
+      << second.out;
+  EXPECT_FALSE(HasControlBytes(first.out + first.err + second.out + second.err));
+}
+
+TEST(TerminalCommands, VerifyAndInfoEscapeNamesAndOptionStrings) {
+  TempDir dir;
+  TestEntry damaged = MakeEntry("bad\x1b]0;owned\x07.txt", "data");
+  damaged.crc = 0x1234;
+  SfxOptions options;
+  options.caption = "cap\x1b[5m\x7f";
+  std::string exe = BuildInto(dir.path(), {damaged}, options);
+  CommandRun verify = RunCaptured(RunVerify, {"verify", exe});
+  EXPECT_EQ(verify.status, 1);
+  EXPECT_NE(verify.err.find("bad\\x1b]0;owned\\x07.txt"), std::string::npos) << verify.err;
+  CommandRun info = RunCaptured(RunInfo, {"info", exe});
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("\"cap\\x1b[5m\\x7f\""), std::string::npos) << info.out;
+  EXPECT_FALSE(HasControlBytes(verify.out + verify.err + info.out + info.err));
+}
