@@ -21,11 +21,11 @@ struct HostExtractionOptions {
   CreateObserver onCreate = nullptr;  // told of every output file created
   // Nothing is created or written through a symbolic link below the unzip folder
   // (host_output.h); such a file or folder fails to be created.
-  bool refuseLinks = false;
+  bool refuseLinks = true;
 };
 
 struct HostExtractionResult {
-  int code = 2;          // RunExtraction's: 0 done, 1 Cancel at the overwrite question, 2 abort
+  int code = 2;          // RunExtraction's: 0 done, 1 cancelled or aborted by the user, 2 an error
   int32_t fileCount = 0;
   uint32_t bytesDone = 0;
   std::vector<RecordedBox> boxes;  // every box of the run, in order

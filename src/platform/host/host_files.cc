@@ -236,8 +236,13 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, void*, DWORD creation, DWOR
     Fail(ERROR_CALL_NOT_IMPLEMENTED);
     return INVALID_HANDLE_VALUE;
   }
+  std::string host = HostPath(path);
+  if (!dryRun && PassesThroughLink(host)) {
+    Fail(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
   int fd = dryRun ? open(kNullDevice, O_WRONLY | O_CLOEXEC)
-                  : open(HostPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                  : open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
     Fail(ErrorOf(errno));
     return INVALID_HANDLE_VALUE;
@@ -254,6 +259,7 @@ BOOL DeleteFileA(LPCSTR path) {
 BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
   if (!dryRun) {
     std::string target = HostPath(to);
+    if (PassesThroughLink(target)) return Fail(ERROR_ACCESS_DENIED);
     struct stat info;
     if (lstat(target.c_str(), &info) == 0) {
       if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
