@@ -1,14 +1,18 @@
 // libFuzzer target: a whole extraction run over any bytes taken as an archive file, through
 // the builder's session (the stub's work buffers and stored texts, real output files in a
-// temporary folder, every question answered Yes, the password "pw"). Beyond the
-// sanitizers' checks it requires: the run ends with code 0 or 2; a run that ends with 2
-// shows one error box and a complete run none; nothing appears outside the unzip folder.
+// temporary folder, every overwrite question answered Yes, the password "pw"). Beyond
+// the sanitizers' checks it requires: the run ends with code 0, 1 or 2; a run that ends
+// with 2 shows one error box and any other none; nothing appears outside the unzip
+// folder; every file written is an entry the central directory lists (read here on its
+// own) and no larger than its recorded size; a complete run wrote exactly the directory's
+// files, each of its recorded size.
 #include <dirent.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "builder/host_extraction.h"
@@ -31,6 +35,50 @@ int AnswerEverything(const RecordedBox& box) {
     case MB_OKCANCEL: return IDCANCEL;
     default: return IDOK;
   }
+}
+
+uint32_t Get16(const uint8_t* p) { return p[0] | p[1] << 8; }
+uint32_t Get32(const uint8_t* p) { return Get16(p) | Get16(p + 2) << 16; }
+
+// The files the central directory lists (folders left out), by where the run writes them,
+// with their recorded sizes; the last record of a path counts. Found as readers find the
+// directory: through the last end record in the file's last 64 KiB. False when there is
+// no end record, which a self-extractor always has (its start-up checks it).
+bool ListedFiles(const uint8_t* data, size_t size, std::map<std::string, uint32_t>* files) {
+  size_t end = size;
+  for (size_t at = size >= 22 ? size - 22 + 1 : 0; at-- > 0 && size - at <= 22 + 0xFFFF;)
+    if (Get32(data + at) == 0x06054B50) {
+      end = at;
+      break;
+    }
+  if (end == size) return false;
+  uint32_t count = Get16(data + end + 10), length = Get32(data + end + 12);
+  if (length > end) return true;
+  size_t at = end - length;
+  for (uint32_t i = 0; i < count && at + 46 <= end && Get32(data + at) == 0x02014B50; ++i) {
+    size_t nameLength = Get16(data + at + 28);
+    if (at + 46 + nameLength > end) break;
+    std::string name(reinterpret_cast<const char*>(data + at + 46), nameLength);
+    for (char& c : name)
+      if (c == '\\') c = '/';
+    if (!name.empty() && name.back() != '/') {
+      std::error_code ignored;
+      (*files)[std::filesystem::weakly_canonical(root + "/out/" + name, ignored).string()] = Get32(data + at + 24);
+    }
+    at += 46 + nameLength + Get16(data + at + 30) + Get16(data + at + 32);
+  }
+  return true;
+}
+
+// The regular files below the unzip folder, with their sizes.
+std::map<std::string, uint64_t> WrittenFiles() {
+  std::map<std::string, uint64_t> files;
+  std::error_code ignored;
+  for (auto it = std::filesystem::recursive_directory_iterator(root + "/out", ignored);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+    if (it->is_regular_file(ignored))
+      files[std::filesystem::weakly_canonical(it->path(), ignored).string()] = it->file_size(ignored);
+  return files;
 }
 
 bool OnlyArchiveAndUnzipFolder() {
@@ -74,10 +122,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HostExtractionResult run = RunSessionExtraction(options);
   CloseSession();
 
-  Require(run.code == 0 || run.code == 2, "a run code other than 0 or 2");
+  Require(run.code >= 0 && run.code <= 2, "a run code other than 0, 1 or 2");
   size_t errorBoxes = 0;
   for (const RecordedBox& box : run.boxes) errorBoxes += box.type == (MB_OK | MB_ICONERROR);
   Require(errorBoxes == (run.code == 2 ? 1u : 0u), "a run ended without its message, or went on after one");
   Require(OnlyArchiveAndUnzipFolder(), "something was written outside the unzip folder");
+
+  std::map<std::string, uint32_t> listed;
+  if (!ListedFiles(data, size, &listed)) return 0;
+  std::map<std::string, uint64_t> written = WrittenFiles();
+  for (const auto& [path, bytes] : written) {
+    auto entry = listed.find(path);
+    Require(entry != listed.end(), "a file the central directory does not list was written");
+    Require(bytes <= entry->second, "a file was written beyond its recorded size");
+    if (run.code == 0) Require(bytes == entry->second, "a complete run wrote a file short of its recorded size");
+  }
+  if (run.code == 0) Require(written.size() == listed.size(), "a complete run left out a file the directory lists");
   return 0;
 }
