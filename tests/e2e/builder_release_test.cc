@@ -286,7 +286,7 @@ TEST_F(BuilderRelease, ASignedSelfExtractorStillPassesItsOwnChecks) {
       BoxReport("Tarvex Self-Extractor", "none", {kYesButton, kNoButton}, "Unzip the release?");
   ScenarioResult start = RunScenario(StartLine(exe) + "window\npress 7\nexit\n");
   EXPECT_FALSE(start.timedOut);
-  EXPECT_EQ(start.transcript, question + "exit 0\n") << start.errors;
+  EXPECT_EQ(start.transcript, question + "exit 1\n") << start.errors;
   EXPECT_EQ(TreeDifference(ExtractUnderWine(exe, Path("wine-out"), "window\npress 6\n", question), Expected(false)),
             "");
 

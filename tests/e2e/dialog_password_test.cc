@@ -56,7 +56,7 @@ TEST(PasswordDialog, AskedAgainThenAnEmptyOkAndCancel) {
       "press 1\n" + SetFolder(second) + "press 1\nwindow\npress 1\nreport\npress 2\nreport\npress 2\nexit\n");
   EXPECT_EQ(transcript, MainDialogReport(IdleView("again.exe", ShownTempFolder())) + PasswordDialog(owner) +
                             OwnedBox(owner, "none", kOkOnly, "2 file(s) unzipped successfully") +
-                            PasswordDialog(owner) + PasswordDialog(owner) + MainDialogReport(idle) + "exit 0\n");
+                            PasswordDialog(owner) + PasswordDialog(owner) + MainDialogReport(idle) + "exit 1\n");
   EXPECT_EQ(ReadFileText(first + "/secret.txt"), "The secret plans.\n");
   EXPECT_EQ(ReadFileText(second + "/notes.txt"), "<missing>");
 }
@@ -68,6 +68,6 @@ TEST(PasswordDialog, AWrongPasswordEndsTheRun) {
   EXPECT_EQ(RunDialogScenario(StartLine(exe) + "window\n" + SetFolder(out) +
                               "press 1\nwindow\nset-text 402 guess\npress 1\nwindow\npress 1\nexit\n"),
             MainDialogReport(IdleView("wrong.exe", ShownTempFolder())) + PasswordDialog(owner) +
-                OwnedBox(owner, "error", kOkOnly, "Incorrect password specified") + "exit 0\n");
+                OwnedBox(owner, "error", kOkOnly, "Incorrect password specified") + "exit 2\n");
   EXPECT_EQ(ReadFileText(out + "/secret.txt"), "<missing>");
 }

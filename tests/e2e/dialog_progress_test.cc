@@ -41,9 +41,10 @@ TEST(Progress, TheAbortQuestionAnsweredNoAndYes) {
     std::string input;  // a click on the dialog or a key in its folder box
     int answer;
     std::string after;
+    std::string exit;
   } cases[] = {
-      {"click", 7, OwnedBox(owner, "none", kOkOnly, "1 file(s) unzipped successfully")},
-      {"key 32", 6, ""},  // "Unzip Aborted" and the dialog ends
+      {"click", 7, OwnedBox(owner, "none", kOkOnly, "1 file(s) unzipped successfully"), "exit 0\n"},
+      {"key 32", 6, "", "exit 1\n"},  // "Unzip Aborted" and the dialog ends: the user stopped it
   };
   for (const Case& c : cases) {
     std::string out = FreshRunPath("long");
@@ -51,7 +52,7 @@ TEST(Progress, TheAbortQuestionAnsweredNoAndYes) {
                         "\nwindow\npress " + std::to_string(c.answer) + "\n" +
                         (c.after.empty() ? "" : "window 20000\npress 1\npress 2\n") + "exit 20000\n";
     EXPECT_EQ(RunDialogScenario(StartLine(exe) + steps, 60),
-              MainDialogReport(IdleView("long.exe", ShownTempFolder())) + question + c.after + "exit 0\n")
+              MainDialogReport(IdleView("long.exe", ShownTempFolder())) + question + c.after + c.exit)
         << c.input;
     std::string written = ReadFileText(out + "/long.txt");
     if (c.answer == 7) {

@@ -128,7 +128,7 @@ TEST(MainDialog, TheOverwriteQuestionAndItsThreeAnswers) {
     EXPECT_EQ(transcript, MainDialogReport(IdleView("again.exe", ShownTempFolder())) +
                               OwnedBox("Tarvex Self-Extractor - again.exe", "none", kYesNoCancel,
                                        "File " + ConvertToWinePath(out) + "\\a.txt already exists.  Overwrite file?") +
-                              c.after + "exit 0\n")
+                              c.after + (c.answer == 2 ? "exit 1\n" : "exit 0\n"))
         << c.answer;
     EXPECT_EQ(ReadFileText(out + "/a.txt"), c.existing) << c.answer;
     EXPECT_EQ(ReadFileText(out + "/b.txt"), c.answer == 2 ? "<missing>" : "new b\n") << c.answer;
@@ -147,8 +147,8 @@ TEST(MainDialog, ABadCrcEndsTheRunAndTheDialog) {
   std::string transcript = RunDialogScenario(StartLine(exe) + "window\nset-text 106 " + ConvertToWinePath(out) +
                                              "\npress 1\nwindow\npress 1\nexit\n");
   EXPECT_EQ(transcript, MainDialogReport(IdleView("crc.exe", ShownTempFolder())) +
-                            OwnedBox("Tarvex Self-Extractor - crc.exe", "error", kOkOnly, text) + "exit 0\n");
-  // What was written stays; the run ended before the next entry.
-  EXPECT_EQ(ReadFileText(out + "/bad.txt"), "These bytes do not match their CRC.\n");
+                            OwnedBox("Tarvex Self-Extractor - crc.exe", "error", kOkOnly, text) + "exit 2\n");
+  // The damaged file is not left in place; the run ended before the next entry.
+  EXPECT_EQ(ReadFileText(out + "/bad.txt"), "<missing>");
   EXPECT_EQ(ReadFileText(out + "/after.txt"), "<missing>");
 }

@@ -41,19 +41,19 @@ std::string RunStub(const std::string& name, const std::vector<uint8_t>& file, c
 }
 }  // namespace
 
-TEST(StubChecksum, WrongChecksumShowsHeaderCorruptAndExitsWithZero) {
+TEST(StubChecksum, WrongChecksumShowsHeaderCorruptAndExitsWithTwo) {
   std::vector<uint8_t> file = SealedStub(true);
   long at = FindSfxHeader(file, file.size());
   file[at + 8] ^= 0x01;  // imageChecksum, still nonzero
   EXPECT_EQ(RunStub("wrong.exe", file, "window\npress 1\nexit\n"),
-            BoxReport("Tarvex Self-Extractor", "error", {kOkButton}, kHeaderCorrupt) + "exit 0\n");
+            BoxReport("Tarvex Self-Extractor", "error", {kOkButton}, kHeaderCorrupt) + "exit 2\n");
 }
 
 TEST(StubChecksum, RightChecksumPassesTheCheck) {
   for (bool afterHeaders : {false, true}) {
     std::string name = afterHeaders ? "after-headers.exe" : "from-start.exe";
     EXPECT_EQ(RunStub(name, SealedStub(afterHeaders), "window\npress 1\nexit\n"),
-              BoxReport("Tarvex Self-Extractor", "error", {kOkButton}, kIncomplete) + "exit 0\n");
+              BoxReport("Tarvex Self-Extractor", "error", {kOkButton}, kIncomplete) + "exit 2\n");
   }
 }
 
@@ -63,7 +63,7 @@ TEST(StubChecksum, RewrittenPeHeadersPassOnlyWithTheAfterHeadersFlag) {
   ChangeTimeStamp(&fromStart);
   const std::string steps = "window\npress 1\nexit\n";
   EXPECT_EQ(RunStub("stamped-after.exe", after, steps),
-            BoxReport("Tarvex Self-Extractor", "error", {kOkButton}, kIncomplete) + "exit 0\n");
+            BoxReport("Tarvex Self-Extractor", "error", {kOkButton}, kIncomplete) + "exit 2\n");
   EXPECT_EQ(RunStub("stamped-start.exe", fromStart, steps),
-            BoxReport("Tarvex Self-Extractor", "error", {kOkButton}, kHeaderCorrupt) + "exit 0\n");
+            BoxReport("Tarvex Self-Extractor", "error", {kOkButton}, kHeaderCorrupt) + "exit 2\n");
 }

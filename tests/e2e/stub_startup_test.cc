@@ -1,6 +1,7 @@
 // Start-up of real self-extractors under Wine, one scenario each: the incomplete stub,
 // "-info", the start-up question and its buttons, the damage checks, a missing option
-// block and the version gate. Every run ends with exit code 0.
+// block and the version gate. The exit code says how each run ended: 0 nothing went
+// wrong, 1 the user declined, 2 an error.
 #include <gtest/gtest.h>
 
 #include "bounded_process.h"
@@ -51,7 +52,7 @@ std::string ErrorBox(const std::string& text) { return BoxReport(kCaption, "erro
 
 TEST(StubStartup, TheBareStubSaysItIsIncomplete) {
   EXPECT_EQ(RunStub("bare.exe", Stub(), "", "window\npress 1\nexit\n"),
-            ErrorBox("This is an incomplete self-extractor;\nplease re-create the file and try again.") + "exit 0\n");
+            ErrorBox("This is an incomplete self-extractor;\nplease re-create the file and try again.") + "exit 2\n");
 }
 
 TEST(StubStartup, InfoShowsTheInfoTextInExactlyThatCase) {
@@ -83,13 +84,14 @@ TEST(StubStartup, TheStartupQuestionAndItsButtons) {
     options.question = "Install the demo?\nIt takes a minute.";
     options.caption = "Demo setup";
     options.questionButtons = c.buttons;
-    // No and Cancel end the program with nothing else shown; OK goes on to the dialog.
+    // No and Cancel end the program with nothing else shown, as declined (1); OK goes on
+    // to the dialog, closed without an unzip (0).
     bool goesOn = c.answer == 1;
     EXPECT_EQ(RunStub("question.exe", Build(options), "",
                       "window\npress " + std::to_string(c.answer) + (goesOn ? "\nwindow\npress 2" : "") + "\nexit\n"),
               BoxReport("Demo setup", "none", c.shown, options.question) +
                   (goesOn ? MainDialogReport(IdleView("question.exe", ShownTempFolder())) : "") +
-                  "exit 0\n");
+                  (goesOn ? "exit 0\n" : "exit 1\n"));
   }
 }
 
@@ -99,7 +101,7 @@ TEST(StubStartup, DamageShowsTheDamagedMessage) {
   std::vector<uint8_t> cut = good;
   cut.resize(cut.size() - 20);  // the end record is cut inside its signature
   for (auto* file : {&movedEntry, &cut})
-    EXPECT_EQ(RunStub("damaged.exe", *file, "", "window\npress 1\nexit\n"), ErrorBox(kDamaged) + "exit 0\n");
+    EXPECT_EQ(RunStub("damaged.exe", *file, "", "window\npress 1\nexit\n"), ErrorBox(kDamaged) + "exit 2\n");
 }
 
 TEST(StubStartup, WithoutOptionStringsInfoShowsAnEmptyBox) {
@@ -117,5 +119,5 @@ TEST(StubStartup, WindowsThreeOneIsTurnedAway) {
   EXPECT_EQ(RunStub("win31.exe", Build(SfxOptions()), "", "window\npress 1\nexit\n"),
             BoxReport(kCaption, "none", {kOkButton},
                       "This 32-bit self-extracting Zip file requires Windows 95, 98 or NT") +
-                "exit 0\n");
+                "exit 2\n");
 }
