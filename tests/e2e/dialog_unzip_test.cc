@@ -1,6 +1,7 @@
 // The main dialog under Wine, run by hand: what it shows, the Unzip command into a new
 // folder, the folder checks, "." as the folder, the overwrite question and a damaged
-// entry. Every scenario ends with the program's exit, always with code 0.
+// entry, a failed overwrite, unsafe names. Every scenario ends with the program's exit
+// and its code: 0, or 1 when the user stopped it, or 2 after an error.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <fstream>
 
 #include "bounded_process.h"
+#include "builder/image_checksum.h"
 #include "dialog_runs.h"
 #include "stub_runs.h"
 #include "wine_bed.h"
@@ -17,6 +19,24 @@ const std::vector<TestEntry> kTwoFiles = {MakeEntry("readme.txt", "Read me first
                                           MakeEntry("docs/guide.txt", "The guide.\n", 0)};
 
 std::string Folder(const std::string& path) { return ShownPath(path); }
+
+// A self-extractor whose entry names are changed after the build, as a hostile archive
+// would hold them (the builder refuses such names): every `from` becomes `to`, the same
+// length, and the checksum is sealed again.
+std::string WriteRenamedSelfExtractor(const std::string& name, const std::vector<TestEntry>& entries,
+                                      const std::string& from, const std::string& to) {
+  std::string path = WriteSelfExtractor(name, entries);
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 1)) bytes.replace(at, to.size(), to);
+  std::vector<uint8_t> file(bytes.begin(), bytes.end());
+  std::string error;
+  EXPECT_TRUE(SealImageChecksum(&file, &error)) << error;
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  return path;
+}
 }  // namespace
 
 TEST(MainDialog, UnzipsIntoANewFolderAndShowsTheResult) {
@@ -151,4 +171,49 @@ TEST(MainDialog, ABadCrcEndsTheRunAndTheDialog) {
   // The damaged file is not left in place; the run ended before the next entry.
   EXPECT_EQ(ReadFileText(out + "/bad.txt"), "<missing>");
   EXPECT_EQ(ReadFileText(out + "/after.txt"), "<missing>");
+}
+
+// An entry that fails leaves the file it was to replace as it was, and no file of its own.
+TEST(MainDialog, AFailedOverwriteKeepsTheOldFile) {
+  TestEntry bad = MakeEntry("keep.txt", "New bytes that do not match their CRC.\n");
+  bad.crc = 0x12345678;
+  std::string exe = WriteSelfExtractor("keep.exe", {bad});
+  std::string out = FreshRunPath("keep");
+  std::filesystem::create_directories(out);
+  std::ofstream(out + "/keep.txt") << "old\n";
+  std::string transcript = RunDialogScenario(StartLine(exe) + "window\nset-text 106 " + ConvertToWinePath(out) +
+                                             "\nclick 102\npress 1\nwindow\npress 1\nexit\n");
+  EXPECT_NE(transcript.find("Bad CRC"), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.substr(transcript.size() - 7), "exit 2\n") << transcript;
+  EXPECT_EQ(ReadFileText(out + "/keep.txt"), "old\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), std::filesystem::directory_iterator()), 1);
+}
+
+// Device names open a device on Windows (data to a serial port, or into NUL) and names
+// with a trailing dot are changed: such entries end the run before anything is written.
+TEST(MainDialog, DeviceNamesAndNamesWindowsChangesAreRefused) {
+  struct Case {
+    std::string stored;  // what the archive says, written over "abc.txt"
+    std::string reason;
+  } cases[] = {
+      {"aux.txt", "a device name"},
+      {"COM1.tx", "a device name"},
+      {"abc.tx.", "a name ending in a dot or a blank"},
+  };
+  for (const Case& c : cases) {
+    std::string exe = WriteRenamedSelfExtractor("devices.exe", {MakeEntry("first.txt", "1\n"),
+                                                                MakeEntry("abc.txt", "to a device\n")},
+                                                "abc.txt", c.stored);
+    std::string out = FreshRunPath("devices");
+    std::string text = "The archive holds an unsafe file name (" + c.reason + "):\n" + c.stored +
+                       "\n\nUnzip operation cancelled.";
+    std::string transcript = RunDialogScenario(StartLine(exe) + "window\nset-text 106 " + ConvertToWinePath(out) +
+                                               "\npress 1\nwindow\npress 1\nexit\n");
+    EXPECT_EQ(transcript, MainDialogReport(IdleView("devices.exe", ShownTempFolder())) +
+                              OwnedBox("Tarvex Self-Extractor - devices.exe", "error", kOkOnly, text) + "exit 2\n")
+        << c.stored;
+    EXPECT_EQ(ReadFileText(out + "/first.txt"), "1\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), std::filesystem::directory_iterator()), 1)
+        << c.stored;
+  }
 }

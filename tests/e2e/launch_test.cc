@@ -101,6 +101,23 @@ TEST_F(ArchiverLaunch, StartsTheRegisteredProgramOnThisFileAndCloses) {
   }
 }
 
+// Installers register a program in a folder with blanks in quotes: the whole quoted path
+// is started, never the part before its first blank (a program planted there, "Some.exe"
+// beside the folder "Some Dir", would be started in its place).
+TEST_F(ArchiverLaunch, AQuotedProgramPathWithBlanksIsStartedWhole) {
+  std::string exe = WriteSelfExtractor("blanks.exe", kOneFile);
+  std::string recorder = PlaceRecorder("Some Dir");
+  std::string decoy = FreshRunPath("Some.exe");
+  std::filesystem::copy_file(TARVEX_RECORD_ARGS, decoy);
+  std::string program = ConvertToWinePath(recorder);
+  RegisterCommand("\"" + program + "\" \"%1\"");
+  EXPECT_EQ(RunDialogScenario(StartLine(exe) + "window\npress 113\nexit\n"),
+            MainDialogReport(IdleView("blanks.exe", ShownTempFolder())) + "exit 0\n");
+  EXPECT_EQ(RecordedCommandLine(recorder, 10000), "\"" + program + "\" \"" + ConvertToWinePath(exe) + "\"");
+  EXPECT_FALSE(std::filesystem::exists(decoy + ".args"));
+  std::filesystem::remove(decoy);
+}
+
 TEST_F(ArchiverLaunch, ASpannedSetOfZipFilesIsOpenedByItsZipName) {
   std::string recorder = PlaceRecorder("spanned-archiver");
   std::string program = ConvertToWinePath(recorder);
