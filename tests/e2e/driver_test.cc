@@ -242,7 +242,7 @@ TEST(WineDriver, FailsAStepAPersonCouldNotTake) {
       {"press 5", "no control 5"},
       {"set-text 77 x", "no control 77"},
       {"text 66", "no control 66"},
-      {"wait-text 101 never", "control 101 did not show \"never\""},
+      {"wait-text 101 \"never\" 5000", "control 101 did not show \"never\""},
   };
   for (const StepCase& step : cases) {
     SCOPED_TRACE(step.step);
@@ -266,6 +266,7 @@ TEST(WineDriver, RejectsABadScenarioBeforeRunningAnything) {
       {StartTarget("dialog") + "window\nfly 3\n", "line 3: unknown command \"fly\""},
       {StartTarget("dialog") + "press OK\n", "line 2: press: needs one number"},
       {StartTarget("dialog") + "set-text 101 \"open\n", "line 2: set-text: has a badly quoted"},
+      {StartTarget("dialog") + "wait-text 101 \"open\" soon\n", "line 2: wait-text: needs a bound in ms"},
       {StartTarget("dialog") + "\n" + StartTarget("dialog"), "line 3: start: a scenario starts"},
   };
   for (const BadCase& bad : cases) {
