@@ -49,8 +49,8 @@ TEST(Progress, TheAbortQuestionAnsweredNoAndYes) {
     std::string out = FreshRunPath("long");
     std::string steps = "window\nset-text 106 " + ConvertToWinePath(out) + "\npress 1\n" + c.input +
                         "\nwindow\npress " + std::to_string(c.answer) + "\n" +
-                        (c.after.empty() ? "" : "window 20000\npress 1\npress 2\n") + "exit 20000\n";
-    EXPECT_EQ(RunDialogScenario(StartLine(exe) + steps, 60),
+                        (c.after.empty() ? "" : "window\npress 1\npress 2\n") + "exit\n";
+    EXPECT_EQ(RunDialogScenario(StartLine(exe) + steps),
               MainDialogReport(IdleView("long.exe", ShownTempFolder())) + question + c.after + "exit 0\n")
         << c.input;
     std::string written = ReadFileText(out + "/long.txt");
