@@ -19,7 +19,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 check: build
-	cd $(BUILD) && ctest --output-on-failure --timeout 900 --repeat until-pass:2
+	cd $(BUILD) && ctest --output-on-failure --timeout 900
 
 demo: build
 	sh scripts/demo.sh $(BUILD)

@@ -16,6 +16,7 @@
 #include "builder/span_writer.h"
 #include "dialog_runs.h"
 #include "stub_runs.h"
+#include "time_scale.h"
 #include "unit/test_files.h"
 #include "unit/tree_files.h"
 #include "wine_bed.h"
@@ -68,7 +69,7 @@ Tree Expected(bool inCodePage) {
 }
 
 BoundedRun RunTool(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
-  return RunBounded(argv, env, kToolTimeoutMs);
+  return RunBounded(argv, env, ScaleMs(kToolTimeoutMs));
 }
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
@@ -95,8 +96,7 @@ Tree BuildVerifyExtract(const std::string& input, const std::string& exe, const 
 Tree ExtractUnderWine(const std::string& exe, const std::string& out, const std::string& steps = "",
                       const std::string& shown = "") {
   std::filesystem::remove_all(out);
-  ScenarioResult run =
-      RunScenario(StartLine(exe, " /auto \"" + ConvertToWinePath(out) + "\"") + steps + "exit 20000\n", 40);
+  ScenarioResult run = RunScenario(StartLine(exe, " /auto \"" + ConvertToWinePath(out) + "\"") + steps + "exit\n");
   EXPECT_FALSE(run.timedOut);
   EXPECT_EQ(run.transcript, shown + "exit 0\n") << "driver exit status " << run.exitStatus << "\n" << run.errors;
   return std::filesystem::exists(out) ? ReadTree(out) : Tree();
@@ -234,16 +234,16 @@ TEST_F(BuilderRelease, ASpannedSetExtractsUnderWineDiskByDisk) {
     MainView running = IdleView("SETUP.EXE", ShownPath(out));
     running.ranBefore = running.unzipDisabled = running.meterShown = true;
     running.statusShown = false;
-    scenario += "window 20000\n";
+    scenario += "window\n";
     std::string expected = MainDialogReport(running);
     for (size_t disk = 2; disk <= disks.size(); ++disk) {
       std::string prompt = "Please insert disk " + std::to_string(disk) + " in drive A:.";
-      scenario += "window 20000\ndrive a " + disks[disk - 1] + "\npress 1\n";
+      scenario += "window\ndrive a " + disks[disk - 1] + "\npress 1\n";
       expected += OwnedBox("Tarvex Self-Extractor - SETUP.EXE", "none",
                            "  button 1 \"OK\" [default]\n  button 2 \"Cancel\"\n", prompt);
     }
-    scenario += "exit 20000\ndrive a\n";
-    ScenarioResult run = RunScenario(scenario, 90);
+    scenario += "exit\ndrive a\n";
+    ScenarioResult run = RunScenario(scenario);
     std::filesystem::remove(driveLink);
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.transcript, expected + "exit 0\n") << run.errors;

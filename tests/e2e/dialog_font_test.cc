@@ -31,7 +31,7 @@ TEST(DialogFont, EastAsianAndThaiCodePagesGetTheirFontOnTheIntroStatusAndPasswor
     ScenarioResult run = RunScenario(StartLine(exe) +
                                          "window\nfont 101\nfont 109\nfont 105\nfont 106\nfont 1\nfont 102\n"
                                          "press 1\nwindow\nfont 402\nfont 401\nfont 1\npress 2\npress 2\nexit\n",
-                                     30, environment);
+                                     environment);
     const std::string changed = c.ownFont ? kDialogFont : kTemplateFont;
     std::string fonts;
     for (const char* line : {"101 C", "109 C", "105 T", "106 T", "1 T", "102 T", "402 C", "401 T", "1 T"}) {
@@ -65,7 +65,7 @@ TEST(DialogFont, AFolderWithABackslashAsASecondByteIsRefusedUnderCodePage932) {
   std::string transcript = RunScenario(StartLine(exe) + "window\nset-text 106 " + kBackslashTrail +
                                            "\npress 1\nwindow\npress 1\nset-text 106 " + ConvertToWinePath(folder) +
                                            "\npress 1\nwindow\npress 1\npress 2\nexit\n",
-                                       30, {"LC_ALL=ja_JP.UTF-8"})
+                                       {"LC_ALL=ja_JP.UTF-8"})
                                .transcript;
   size_t box = transcript.find("window \"Tarvex Self-Extractor\"");
   ASSERT_NE(box, std::string::npos) << transcript;

@@ -50,17 +50,16 @@ TEST(Progress, TheAbortQuestionAnsweredNoAndYes) {
     std::string out = FreshRunPath("long");
     std::string steps = "window\nset-text 106 " + ConvertToWinePath(out) + "\npress 1\n" + c.input +
                         "\nwindow\npress " + std::to_string(c.answer) + "\n" +
-                        (c.after.empty() ? "" : "window 20000\npress 1\npress 2\n") + "exit 20000\n";
-    EXPECT_EQ(RunDialogScenario(StartLine(exe) + steps, 60),
+                        (c.after.empty() ? "" : "window\npress 1\npress 2\n") + "exit\n";
+    EXPECT_EQ(RunDialogScenario(StartLine(exe) + steps),
               MainDialogReport(IdleView("long.exe", ShownTempFolder())) + question + c.after + c.exit)
         << c.input;
     std::string written = ReadFileText(out + "/long.txt");
     if (c.answer == 7) {
       EXPECT_TRUE(written == data) << "the run went on to the end";
     } else {
-      // Aborted: what was written stays, the file ends where the run stopped.
-      EXPECT_LT(written.size(), data.size());
-      EXPECT_EQ(written, data.substr(0, written.size()));
+      // Aborted: the entry being written leaves nothing behind.
+      EXPECT_EQ(written, "<missing>");
     }
   }
 }

@@ -66,8 +66,8 @@ std::string ReadFileText(const std::string& path) {
   return content.str();
 }
 
-std::string RunDialogScenario(const std::string& scenario, int timeoutSeconds) {
-  ScenarioResult result = RunScenario(scenario, timeoutSeconds);
+std::string RunDialogScenario(const std::string& scenario) {
+  ScenarioResult result = RunScenario(scenario);
   EXPECT_FALSE(result.timedOut);
   return result.transcript + result.errors;
 }

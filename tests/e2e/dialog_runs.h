@@ -30,7 +30,7 @@ std::string ShownTempFolder();
 std::string ReadFileText(const std::string& path);
 
 // Runs a scenario and returns its transcript followed by the driver's complaints, if any.
-std::string RunDialogScenario(const std::string& scenario, int timeoutSeconds = 30);
+std::string RunDialogScenario(const std::string& scenario);
 
 // What the main dialog shows.
 struct MainView {

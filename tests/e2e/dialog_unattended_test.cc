@@ -41,7 +41,7 @@ TEST(Unattended, AutoAndItsFolder) {
       {"env TMP " + ConvertToWinePath(fromTmp) + "\n", " /Auto \"\"", fromTmp},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RunDialogScenario(c.environment + StartLine(exe, c.tail) + "exit 10000\n"), "exit 0\n") << c.tail;
+    EXPECT_EQ(RunDialogScenario(c.environment + StartLine(exe, c.tail) + "exit\n"), "exit 0\n") << c.tail;
     ExpectUnzippedInto(c.folder);
   }
 }
@@ -57,7 +57,7 @@ TEST(Unattended, TheHeaderFlagAndNoAutoAgainstIt) {
             MainDialogReport(IdleView("flag.exe", ShownPath(out))) + "exit 0\n");
   EXPECT_FALSE(std::filesystem::exists(out));
 
-  EXPECT_EQ(RunDialogScenario(StartLine(exe) + "exit 10000\n"), "exit 0\n");
+  EXPECT_EQ(RunDialogScenario(StartLine(exe) + "exit\n"), "exit 0\n");
   ExpectUnzippedInto(out);
 }
 

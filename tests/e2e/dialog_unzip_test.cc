@@ -89,7 +89,7 @@ TEST(MainDialog, BeforeVersionFourThereIsNoFolderBrowser) {
   // A version for this one program name only, so the rest of the prefix is untouched.
   BoundedRun set = RunBounded({"wine", "reg", "add", "HKCU\\Software\\Wine\\AppDefaults\\nt351.exe", "/v",
                                "Version", "/d", "nt351", "/f"},
-                              WineEnvironmentVariables(), 30000);
+                              WineEnvironmentVariables(), GetWineCommandLimitMs());
   ASSERT_EQ(set.exitStatus, 0) << set.err;
   MainView view = IdleView("nt351.exe", ShownTempFolder());
   view.browse = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bounded_process.h"
+#include "time_scale.h"
 #include "wine_bed.h"
 
 namespace {
@@ -30,11 +31,17 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 // Waits a little for killed processes to be gone, since a kill is not instantaneous.
 bool IsTargetGone() {
-  for (int attempt = 0; attempt < 30; ++attempt) {
-    if (RunBounded({"pgrep", "-f", "driver_target\\.exe"}, {}, 5000).exitStatus == 1) return true;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScaleMs(5000));
+  do {
+    if (RunBounded({"pgrep", "-f", "driver_target\\.exe"}, {}, ScaleMs(5000)).exitStatus == 1) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  } while (std::chrono::steady_clock::now() < deadline);
   return false;
+}
+
+// The seconds since start, as the tests of bounded waits measure them.
+long long SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
 }
 
 const std::vector<std::string> kDialogReport = {
@@ -194,7 +201,7 @@ TEST(WineDriver, ReportsAnOwnedBoxAndThenActsOnItsOwnerAgain) {
 
 TEST(WineDriver, WaitsForALateWindowAndFailsWhenOneAppearsUnexpectedly) {
   ScenarioResult late = RunScenario(StartTarget("delay 1500 box information Late") +
-                                    "no-window 300\nwindow 10000\npress 1\nexit\n");
+                                    "no-window 300\nwindow\npress 1\nexit\n");
   EXPECT_EQ(late.transcript,
             JoinLines({"no window", "window \"Target\" owner=none icon=information",
                        "  button 1 \"OK\" [default]", "  static 65535 \"Late\"", "exit 1"}))
@@ -213,23 +220,21 @@ TEST(WineDriver, WaitsForALateWindowAndFailsWhenOneAppearsUnexpectedly) {
 TEST(WineDriver, GivesUpOnAMissingWindowWithinItsBound) {
   auto start = std::chrono::steady_clock::now();
   ScenarioResult result = RunScenario(StartTarget("sleep 60000") + "window 1000\npress 1\n");
-  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-      std::chrono::steady_clock::now() - start).count();
+  long long seconds = SecondsSince(start);
   EXPECT_EQ(result.transcript, "no window\nkilled\n") << result.errors;
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_FALSE(result.timedOut);
-  EXPECT_LT(seconds, 8);
+  EXPECT_LT(seconds * 1000, ScaleMs(8000));
   EXPECT_TRUE(IsTargetGone());
 }
 
 TEST(WineDriver, KillsAProgramThatDoesNotExitInTime) {
   auto start = std::chrono::steady_clock::now();
   ScenarioResult result = RunScenario(StartTarget("sleep 60000") + "exit 500\n");
-  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-      std::chrono::steady_clock::now() - start).count();
+  long long seconds = SecondsSince(start);
   EXPECT_EQ(result.transcript, "exit timeout\nkilled\n") << result.errors;
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_LT(seconds, 8);
+  EXPECT_LT(seconds * 1000, ScaleMs(8000));
   EXPECT_TRUE(IsTargetGone());
 }
 
@@ -242,7 +247,7 @@ TEST(WineDriver, FailsAStepAPersonCouldNotTake) {
       {"press 5", "no control 5"},
       {"set-text 77 x", "no control 77"},
       {"text 66", "no control 66"},
-      {"wait-text 101 never", "control 101 did not show \"never\""},
+      {"wait-text 101 \"never\" 5000", "control 101 did not show \"never\""},
   };
   for (const StepCase& step : cases) {
     SCOPED_TRACE(step.step);
@@ -266,6 +271,7 @@ TEST(WineDriver, RejectsABadScenarioBeforeRunningAnything) {
       {StartTarget("dialog") + "window\nfly 3\n", "line 3: unknown command \"fly\""},
       {StartTarget("dialog") + "press OK\n", "line 2: press: needs one number"},
       {StartTarget("dialog") + "set-text 101 \"open\n", "line 2: set-text: has a badly quoted"},
+      {StartTarget("dialog") + "wait-text 101 \"open\" soon\n", "line 2: wait-text: needs a bound in ms"},
       {StartTarget("dialog") + "\n" + StartTarget("dialog"), "line 3: start: a scenario starts"},
   };
   for (const BadCase& bad : cases) {
@@ -280,9 +286,8 @@ TEST(WineDriver, RejectsABadScenarioBeforeRunningAnything) {
 
 TEST(WineBed, KillsADriverThatRunsPastTheTimeout) {
   auto start = std::chrono::steady_clock::now();
-  ScenarioResult result = RunScenario(StartTarget("sleep 60000") + "sleep 60000\n", 3);
-  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-      std::chrono::steady_clock::now() - start).count();
+  ScenarioResult result = RunScenarioKilledAfter(StartTarget("sleep 60000") + "sleep 60000\n", 3000);
+  long long seconds = SecondsSince(start);
   EXPECT_TRUE(result.timedOut);
   EXPECT_LT(seconds, 8);
   EXPECT_TRUE(IsTargetGone());

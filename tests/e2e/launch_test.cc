@@ -14,6 +14,7 @@
 #include "dialog_runs.h"
 #include "image/sfx_header.h"
 #include "stub_runs.h"
+#include "time_scale.h"
 #include "wine_bed.h"
 
 namespace {
@@ -23,16 +24,19 @@ const char kNotFound[] =
     "Tarvex is a Zip archiver for Windows: it creates Zip files, shows what they hold and unzips "
     "them. Install it from where you get your software; once it is installed, Run Tarvex opens this file in it.";
 const std::vector<TestEntry> kOneFile = {MakeEntry("readme.txt", "Read me first.\n")};
+// The stub waits for a program it starts to come up, so its record is there by the time
+// the stub ends; this only bounds the look for it.
+const int kRecordWaitMs = 30000;
 
 void RegisterCommand(const std::string& value) {
   BoundedRun add = RunBounded({"wine", "reg", "add", kCommandKey, "/ve", "/d", value, "/f"},
-                              WineEnvironmentVariables(), 30000);
+                              WineEnvironmentVariables(), GetWineCommandLimitMs());
   ASSERT_EQ(add.exitStatus, 0) << add.err;
 }
 
 void DeleteTarvexKey() {
   // Fails harmlessly when there is no key.
-  RunBounded({"wine", "reg", "delete", "HKCR\\tarvex", "/f"}, WineEnvironmentVariables(), 30000);
+  RunBounded({"wine", "reg", "delete", "HKCR\\tarvex", "/f"}, WineEnvironmentVariables(), GetWineCommandLimitMs());
 }
 
 // A fresh folder holding a copy of the recording program; returns the copy's Linux path.
@@ -97,7 +101,7 @@ TEST_F(ArchiverLaunch, StartsTheRegisteredProgramOnThisFileAndCloses) {
     EXPECT_EQ(RunDialogScenario(StartLine(exe) + "window\npress 113\nexit\n"),
               MainDialogReport(IdleView("launch.exe", ShownTempFolder())) + "exit 0\n")
         << c.registered;
-    EXPECT_EQ(RecordedCommandLine(recorder, 10000), c.started) << c.registered;
+    EXPECT_EQ(RecordedCommandLine(recorder, ScaleMs(kRecordWaitMs)), c.started) << c.registered;
   }
 }
 
@@ -150,7 +154,7 @@ TEST_F(ArchiverLaunch, ASpannedSetOfZipFilesIsOpenedByItsZipName) {
     EXPECT_EQ(result.transcript.find("\nwindow ", dialog), std::string::npos) << result.transcript;
     EXPECT_NE(result.transcript.find("\nexit 0\n"), std::string::npos) << result.transcript;
     std::string exePath = ConvertToWinePath(exe);
-    EXPECT_EQ(RecordedCommandLine(recorder, 10000),
+    EXPECT_EQ(RecordedCommandLine(recorder, ScaleMs(kRecordWaitMs)),
               program + " \"" + exePath.substr(0, exePath.size() - c.name.size()) + c.openedName + "\"")
         << c.name;
   }
@@ -196,7 +200,7 @@ TEST_F(ArchiverLaunch, ShiftHeldSaysNotFoundWhateverIsRegistered) {
                                                "press 113\nexit\n"),
             MainDialogReport(IdleView("shift.exe", ShownTempFolder())) +
                 OwnedBox("Tarvex Self-Extractor - shift.exe", "none", kOkOnly, kNotFound) + "exit 0\n");
-  EXPECT_EQ(RecordedCommandLine(recorder, 10000), program + " \"" + ConvertToWinePath(exe) + "\"");
+  EXPECT_EQ(RecordedCommandLine(recorder, ScaleMs(kRecordWaitMs)), program + " \"" + ConvertToWinePath(exe) + "\"");
 }
 
 TEST_F(ArchiverLaunch, AProgramThatCannotStartLeavesTheDialogWithoutABox) {

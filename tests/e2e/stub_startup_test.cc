@@ -114,7 +114,7 @@ TEST(StubStartup, WindowsThreeOneIsTurnedAway) {
   // A version for this one program name only, so the rest of the prefix is untouched.
   const std::string key = "HKCU\\Software\\Wine\\AppDefaults\\win31.exe";
   BoundedRun set = RunBounded({"wine", "reg", "add", key, "/v", "Version", "/d", "win31", "/f"},
-                              WineEnvironmentVariables(), 30000);
+                              WineEnvironmentVariables(), GetWineCommandLimitMs());
   ASSERT_EQ(set.exitStatus, 0) << set.err;
   EXPECT_EQ(RunStub("win31.exe", Build(SfxOptions()), "", "window\npress 1\nexit\n"),
             BoxReport(kCaption, "none", {kOkButton},

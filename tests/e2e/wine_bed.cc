@@ -14,11 +14,14 @@
 #include <sstream>
 
 #include "bounded_process.h"
+#include "time_scale.h"
 
 namespace {
 
 constexpr int kPrepareBudgetMs = 120000;
-constexpr int kServerCommandMs = 30000;
+constexpr int kWineCommandMs = 30000;
+constexpr int kScenarioLimitMs = 300000;
+constexpr int kDriverStartAndEndMs = 60000;
 constexpr const char* kReadyMarker = ".tarvex-ready";
 
 bool ReadWholeFile(const std::string& path, std::string* content) {
@@ -61,7 +64,7 @@ int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
 // wineboot, then the null graphics driver, then a server restart that writes the
 // registry to disk, where the setting is checked before the prefix counts as complete.
 bool CreatePrefix(const std::string& prefix, std::string* error) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPrepareBudgetMs);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScaleMs(kPrepareBudgetMs));
   std::vector<std::string> environment = WineEnvironmentVariables();
   std::error_code ignored;
   std::filesystem::remove_all(prefix, ignored);
@@ -113,14 +116,15 @@ bool PrepareWinePrefix(std::string* error) {
   if (!std::filesystem::exists(prefix + "/" + kReadyMarker) && !CreatePrefix(prefix, error)) {
     return false;
   }
-  BoundedRun server = RunBounded({"wineserver", "-p"}, WineEnvironmentVariables(), kServerCommandMs);
+  BoundedRun server = RunBounded({"wineserver", "-p"}, WineEnvironmentVariables(), GetWineCommandLimitMs());
   if (server.timedOut) {
     *error = "wineserver -p did not return";
     return false;
   }
   // The first program of a new wineserver starts Wine's own services (about a second,
   // more on a busy machine); a throwaway one takes that cost before any scenario runs.
-  BoundedRun warmUp = RunBounded({"wine", "cmd", "/c", "exit", "0"}, WineEnvironmentVariables(), kServerCommandMs);
+  BoundedRun warmUp =
+      RunBounded({"wine", "cmd", "/c", "exit", "0"}, WineEnvironmentVariables(), GetWineCommandLimitMs());
   if (warmUp.exitStatus != 0) {
     *error = "the first Wine program failed, " + Describe(warmUp);
     return false;
@@ -129,9 +133,13 @@ bool PrepareWinePrefix(std::string* error) {
 }
 
 void StopWineServer() {
-  RunBounded({"wineserver", "-k"}, WineEnvironmentVariables(), kServerCommandMs);
-  RunBounded({"wineserver", "-w"}, WineEnvironmentVariables(), kServerCommandMs);
+  RunBounded({"wineserver", "-k"}, WineEnvironmentVariables(), GetWineCommandLimitMs());
+  RunBounded({"wineserver", "-w"}, WineEnvironmentVariables(), GetWineCommandLimitMs());
 }
+
+int GetWineCommandLimitMs() { return ScaleMs(kWineCommandMs); }
+
+int GetScenarioLimitMs() { return ScaleMs(kScenarioLimitMs); }
 
 std::string ConvertToWinePath(const std::string& linuxPath) {
   std::string absolute = std::filesystem::absolute(linuxPath).lexically_normal().string();
@@ -140,8 +148,10 @@ std::string ConvertToWinePath(const std::string& linuxPath) {
   return windows;
 }
 
-ScenarioResult RunScenario(const std::string& scenario, int timeoutSeconds,
-                           const std::vector<std::string>& extraEnvironment) {
+namespace {
+
+ScenarioResult RunDriver(const std::string& scenario, int limitMs, int killMs,
+                         const std::vector<std::string>& extraEnvironment) {
   ScenarioResult result;
   std::string path = (std::filesystem::temp_directory_path() / "tarvex-scenario-XXXXXX").string();
   int fd = mkstemp(&path[0]);
@@ -155,8 +165,9 @@ ScenarioResult RunScenario(const std::string& scenario, int timeoutSeconds,
   if (written) {
     std::vector<std::string> environment = WineEnvironmentVariables();
     environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
-    BoundedRun run = RunBounded({"wine", TARVEX_WINE_DRIVER, ConvertToWinePath(path)}, environment,
-                                timeoutSeconds * 1000);
+    BoundedRun run = RunBounded(
+        {"wine", TARVEX_WINE_DRIVER, "--limit", std::to_string(limitMs), ConvertToWinePath(path)}, environment,
+        killMs);
     result.exitStatus = run.exitStatus;
     result.transcript = run.out;
     result.errors = run.err;
@@ -166,6 +177,17 @@ ScenarioResult RunScenario(const std::string& scenario, int timeoutSeconds,
   }
   unlink(path.c_str());
   return result;
+}
+
+}  // namespace
+
+ScenarioResult RunScenario(const std::string& scenario, const std::vector<std::string>& extraEnvironment,
+                           int limitMs) {
+  return RunDriver(scenario, limitMs, limitMs + ScaleMs(kDriverStartAndEndMs), extraEnvironment);
+}
+
+ScenarioResult RunScenarioKilledAfter(const std::string& scenario, int killMs) {
+  return RunDriver(scenario, GetScenarioLimitMs(), killMs, {});
 }
 
 void WineEnvironment::SetUp() {

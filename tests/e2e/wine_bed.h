@@ -15,7 +15,8 @@ std::string WinePrefixDir();
 std::vector<std::string> WineEnvironmentVariables();
 
 // Creates the prefix with the null graphics driver unless a complete one is there, then
-// starts a persistent wineserver. Takes at most about two minutes; false with a reason.
+// starts a persistent wineserver. Takes at most about two minutes (scaled, time_scale.h);
+// false with a reason.
 bool PrepareWinePrefix(std::string* error);
 
 // Ends the wineserver of the prefix and every Windows process in it.
@@ -24,18 +25,31 @@ void StopWineServer();
 // "/tmp/x/y.exe" -> "Z:\tmp\x\y.exe": how Windows programs under Wine see a Linux path.
 std::string ConvertToWinePath(const std::string& linuxPath);
 
+// A Wine command's bound, for the bed's own and the tests' wine reg and the like.
+int GetWineCommandLimitMs();
+
 struct ScenarioResult {
   int exitStatus = -1;     // the driver's: 0 all steps passed, 1 a step failed, 2 bad scenario
   std::string transcript;  // the driver's stdout
   std::string errors;      // the driver's stderr, with the reason of a failed step
-  bool timedOut = false;   // the run was killed after timeoutSeconds
+  bool timedOut = false;   // the run was killed, the driver having outlived its limit
 };
 
-// Runs the driver on the scenario text; never takes much longer than timeoutSeconds.
+// A scenario's one time limit, five minutes (scaled, time_scale.h). The driver's waits end
+// at what they wait for, or as soon as the program has ended (driver/wait_limits.h), so
+// only a wait for something a running program never does goes on to the limit.
+int GetScenarioLimitMs();
+
+// Runs the driver on the scenario text within limitMs; the run is killed should the
+// driver outlive that by a minute (scaled), which covers its own start and end.
 // extraEnvironment ("NAME=VALUE") reaches Wine itself, for what a program's environment
 // cannot set, such as the locale that decides the ANSI code page (LC_ALL).
-ScenarioResult RunScenario(const std::string& scenario, int timeoutSeconds = 30,
-                           const std::vector<std::string>& extraEnvironment = {});
+ScenarioResult RunScenario(const std::string& scenario, const std::vector<std::string>& extraEnvironment = {},
+                           int limitMs = GetScenarioLimitMs());
+
+// The same, but killed killMs after the start whatever the driver does: for the tests of
+// that kill.
+ScenarioResult RunScenarioKilledAfter(const std::string& scenario, int killMs);
 
 // Registered by the main of each end-to-end test program: prepares the prefix before
 // the first test (failing loudly if it cannot) and stops the wineserver after the last.

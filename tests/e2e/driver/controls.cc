@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "text_codec.h"
+#include "wait_limits.h"
 
 namespace {
 
@@ -22,6 +23,12 @@ BOOL CALLBACK MatchControlId(HWND control, LPARAM parameter) {
 
 }  // namespace
 
+// No SMTO_ABORTIFHUNG: it gives up on a program that has not looked at its messages for
+// five seconds, which a busy one under the emulator on a crowded machine may well do.
+bool SendBoundedMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR* result) {
+  return SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, GetScenarioMsLeft(), result) != 0;
+}
+
 HWND FindControl(HWND window, int id) {
   ControlSearch search = {id, nullptr};
   EnumChildWindows(window, MatchControlId, reinterpret_cast<LPARAM>(&search));
@@ -31,15 +38,11 @@ HWND FindControl(HWND window, int id) {
 bool ReadControlText(HWND control, std::string* text) {
   for (int attempt = 0; attempt < 5; ++attempt) {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs,
-                             &length)) {
-      return false;
-    }
+    if (!SendBoundedMessage(control, WM_GETTEXTLENGTH, 0, 0, &length)) return false;
     std::vector<wchar_t> buffer(length + 2, L'\0');
     DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutW(control, WM_GETTEXT, buffer.size(),
-                             reinterpret_cast<LPARAM>(buffer.data()), SMTO_ABORTIFHUNG,
-                             kAnswerTimeoutMs, &copied)) {
+    if (!SendBoundedMessage(control, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+                            &copied)) {
       return false;
     }
     buffer.back() = L'\0';

@@ -1,12 +1,15 @@
 // Finding the controls of another process's window and reading their text. Every message
-// sent across processes has a time limit, so a hung program cannot stall the driver.
+// sent across processes waits at most until the scenario's limit, so a hung program
+// cannot stall the driver, while a busy one may answer late.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-constexpr UINT kAnswerTimeoutMs = 2000;
+// SendMessage to another process's window, waiting for the answer until the scenario's
+// limit; false if none came.
+bool SendBoundedMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR* result);
 
 // Looks through all descendants, first match in z-order; null if there is none.
 HWND FindControl(HWND window, int id);

@@ -10,14 +10,11 @@
 
 namespace {
 
-// Generous: a bound that only a failing step waits out in full, and that a loaded machine
-// (both cores busy, a program's first start) must not reach while things work.
-constexpr unsigned kDefaultWaitMs = 15000;
-
 struct CommandSyntax {
   const char* name;
   Command command;
-  enum { kNone, kNumber, kOptionalNumber, kNumberAndText, kRest, kTwoNumbers, kNameAndText } arguments;
+  enum { kNone, kNumber, kOptionalNumber, kNumberAndText, kNumberTextAndBound, kRest, kTwoNumbers, kNameAndText }
+      arguments;
 };
 
 constexpr CommandSyntax kSyntax[] = {
@@ -36,7 +33,7 @@ constexpr CommandSyntax kSyntax[] = {
     {"font", Command::kFont, CommandSyntax::kNumber},
     {"send", Command::kSend, CommandSyntax::kTwoNumbers},
     {"report", Command::kReport, CommandSyntax::kOptionalNumber},
-    {"wait-text", Command::kWaitText, CommandSyntax::kNumberAndText},
+    {"wait-text", Command::kWaitText, CommandSyntax::kNumberTextAndBound},
     {"close", Command::kClose, CommandSyntax::kNone},
     {"sleep", Command::kSleep, CommandSyntax::kNumber},
     {"exit", Command::kExit, CommandSyntax::kOptionalNumber},
@@ -72,6 +69,16 @@ bool ParseNumber(const std::string& word, unsigned* number) {
   return true;
 }
 
+// Splits off what follows the C-quoted string that *text starts with, trimmed.
+std::string SplitAfterQuote(std::string* text) {
+  size_t end = 1;
+  while (end < text->size() && (*text)[end] != '"') end += (*text)[end] == '\\' ? 2 : 1;
+  if (end + 1 >= text->size()) return "";
+  std::string after = TrimBlanks(text->substr(end + 1));
+  text->erase(end + 1);
+  return after;
+}
+
 bool ParseArguments(const CommandSyntax& syntax, std::string rest, Step* step,
                     std::string* reason) {
   switch (syntax.arguments) {
@@ -83,25 +90,31 @@ bool ParseArguments(const CommandSyntax& syntax, std::string rest, Step* step,
       if (rest.empty()) *reason = "needs a command line";
       break;
     case CommandSyntax::kOptionalNumber:
-      if (rest.empty()) {
-        step->number = step->command == Command::kReport ? 0 : kDefaultWaitMs;
-        step->hasNumber = step->command != Command::kClick;
-        break;
-      }
+      // Without it: report the current window, click the window itself, or wait with
+      // no bound of the step's own.
+      if (rest.empty()) break;
       [[fallthrough]];
     case CommandSyntax::kNumber:
       step->hasNumber = true;
       if (!ParseNumber(rest, &step->number)) *reason = "needs one number, not \"" + rest + "\"";
       break;
-    case CommandSyntax::kNumberAndText: {
+    case CommandSyntax::kNumberAndText:
+    case CommandSyntax::kNumberTextAndBound: {
       step->hasNumber = true;
       std::string word = TakeWord(&rest);
+      std::string bound;
+      if (syntax.arguments == CommandSyntax::kNumberTextAndBound && !rest.empty() && rest.front() == '"') {
+        bound = SplitAfterQuote(&rest);
+      }
       if (!ParseNumber(word, &step->number)) {
         *reason = "needs a control id, not \"" + word + "\"";
       } else if (!rest.empty() && rest.front() == '"') {
         if (!UnquoteText(rest, &step->text)) *reason = "has a badly quoted text";
       } else {
         step->text = rest;
+      }
+      if (!bound.empty() && !ParseNumber(bound, &step->boundMs)) {
+        *reason = "needs a bound in ms after the quoted text, not \"" + bound + "\"";
       }
       break;
     }

@@ -12,7 +12,7 @@
 //                          were inserted (its label from FOLDER/.windows-label), or
 //                          remove the letter without FOLDER; also before start
 //   start CMDLINE          run the program (once, first); the rest of the line as is
-//   window [MS=15000]      wait for its next new visible top-level window and report it
+//   window [MS]            wait for its next new visible top-level window and report it
 //   no-window MS           fail (reporting it) if a new window appears within MS
 //   set-text ID TEXT       WM_SETTEXT to a control; TEXT as is, or "C-quoted"
 //   press ID               click a button: its BN_CLICKED reaches the parent
@@ -24,11 +24,14 @@
 //   font ID                print the control's font: face, height and character set
 //   send ID MSG            send MSG (wParam and lParam 0) to the control, print the result
 //   report [N=0]           report again the window N below the current one, as it is now
-//   wait-text ID TEXT      wait up to 5 s for the control to show TEXT, print it
+//   wait-text ID TEXT [MS] wait for the control to show TEXT, print it; MS may follow only
+//                          a "C-quoted" TEXT
 //   close                  the title bar's close box
 //   sleep MS               pause
-//   exit [MS=15000]        wait for the program to end and print its exit code
-// Window commands act on the last reported window that is still open.
+//   exit [MS]              wait for the program to end and print its exit code
+// Window commands act on the last reported window that is still open. A wait ends when
+// what it waits for happens, or the program has ended, else at the scenario's time limit,
+// or at MS when that is smaller (wait_limits.h).
 enum class Command { kEnv, kDrive, kStart, kWindow, kNoWindow, kSetText, kPress, kClick, kKey, kKeyDown, kKeyUp, kText,
                      kFont, kSend, kReport, kWaitText, kClose, kSleep, kExit };
 
@@ -40,7 +43,8 @@ struct Step {
   bool hasText = false;    // env: false removes the variable
   unsigned number = 0;     // control id, virtual-key code, milliseconds or windows down
   unsigned message = 0;    // send: the message
-  bool hasNumber = false;  // false only for a click on the window itself
+  unsigned boundMs = 0xFFFFFFFF;  // wait-text: its own bound, or none (INFINITE)
+  bool hasNumber = false;  // false when an optional number is left out
 };
 
 // Fills steps, or returns false with "line N: reason" in error.

@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "hook_protocol.h"
+#include "wait_limits.h"
 
 namespace {
-
-constexpr DWORD kAnswerWaitMs = 10000;
 
 struct HookState {
   HMODULE module = nullptr;
@@ -56,6 +55,16 @@ bool HookThread(HookState* state, DWORD threadId, std::string* error) {
 
 enum class Reply { kAnswered, kProcessEnded, kFailed };
 
+// After a failed hook: true once the thread has ended (or was gone already), false if it
+// still lives at the scenario's limit.
+bool WaitForThreadEnd(DWORD threadId) {
+  HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, threadId);
+  if (thread == nullptr) return true;
+  bool ended = WaitForSingleObject(thread, GetScenarioMsLeft()) == WAIT_OBJECT_0;
+  CloseHandle(thread);
+  return ended;
+}
+
 // Posts the request (to the window if there is one, else to the thread) and waits for
 // one of answerCount answers; *answer tells which.
 // A request with a larger answer gets a reply area of replySize bytes, copied to replyData.
@@ -69,9 +78,8 @@ Reply Ask(const TargetThread& target, HWND window, const wchar_t* messageName, i
   // Input that ends the program (a press of Close) may end its thread before the first
   // hook is put on it: the hook then fails, and that is no failure of the step.
   if (!HookThread(&state, target.threadId, error)) {
-    bool ended = WaitForSingleObject(process, 1000) == WAIT_OBJECT_0;
     CloseHandle(process);
-    if (!ended) return Reply::kFailed;
+    if (!WaitForThreadEnd(target.threadId)) return Reply::kFailed;
     error->clear();
     return Reply::kProcessEnded;
   }
@@ -97,8 +105,10 @@ Reply Ask(const TargetThread& target, HWND window, const wchar_t* messageName, i
   BOOL posted = window == nullptr
                     ? PostThreadMessageW(target.threadId, message, request, GetCurrentProcessId())
                     : PostMessageW(window, message, request, GetCurrentProcessId());
-  DWORD outcome = posted ? WaitForMultipleObjects(static_cast<DWORD>(waits.size()), waits.data(),
-                                                  FALSE, kAnswerWaitMs)
+  DWORD postError = posted ? 0 : GetLastError();
+  StepWait wait = BeginStepWait(INFINITE);
+  DWORD outcome = posted ? WaitForMultipleObjects(static_cast<DWORD>(waits.size()), waits.data(), FALSE,
+                                                  GetStepMsLeft(wait))
                          : WAIT_FAILED;
   bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
   for (HANDLE handle : waits) CloseHandle(handle);
@@ -112,7 +122,8 @@ Reply Ask(const TargetThread& target, HWND window, const wchar_t* messageName, i
     return Reply::kAnswered;
   }
   if (ended) return Reply::kProcessEnded;
-  *error = "the program did not answer within " + std::to_string(kAnswerWaitMs) + " ms";
+  *error = posted ? "the program did not answer " + DescribeStepBound(wait)
+                  : "PostMessage failed with error " + std::to_string(postError);
   return Reply::kFailed;
 }
 

@@ -50,8 +50,7 @@ bool SetControlText(HWND window, int id, const std::string& text, std::string* e
   if (control == nullptr) return false;
   std::wstring wide = ConvertToWide(text);
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()),
-                           SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &result) || !result) {
+  if (!SendBoundedMessage(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), &result) || !result) {
     *error = "control " + std::to_string(id) + " did not take the text";
     return false;
   }

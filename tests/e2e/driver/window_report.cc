@@ -41,7 +41,7 @@ bool IsDefaultButton(LONG style) { return (style & BS_TYPEMASK) == BS_DEFPUSHBUT
 
 std::string ReadCheckState(HWND control) {
   DWORD_PTR state = 0;
-  SendMessageTimeoutW(control, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &state);
+  SendBoundedMessage(control, BM_GETCHECK, 0, 0, &state);
   if (state == BST_CHECKED) return "checked";
   if (state == BST_INDETERMINATE) return "indeterminate";
   return "unchecked";
@@ -57,10 +57,7 @@ bool DescribeControl(HWND control, WindowView* view) {
   if (kind == ControlKind::kIcon) {
     if (view->hasIconStatic) return true;
     DWORD_PTR icon = 0;
-    if (!SendMessageTimeoutW(control, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs,
-                             &icon)) {
-      return false;
-    }
+    if (!SendBoundedMessage(control, STM_GETICON, 0, 0, &icon)) return false;
     view->hasIconStatic = true;
     view->icon = reinterpret_cast<HICON>(icon);
     return true;

@@ -1,16 +1,19 @@
 // Polls the top-level windows every 20 ms for a new visible one of the child process.
 // Once found, the window must answer a message (its thread is pumping, so creation and
-// WM_INITDIALOG are over) and then look the same in two reads 50 ms apart.
+// WM_INITDIALOG are over), its thread must take a barrier (what it posted to itself while
+// setting up is handled), and then it must look the same in two reads 50 ms apart.
 #include "window_watch.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "controls.h"
+#include "target_hook.h"
+#include "wait_limits.h"
 
 namespace {
 
 constexpr DWORD kPollMs = 20;
-constexpr DWORD kFirstLookMs = 100;
 constexpr DWORD kSettleStepMs = 50;
 constexpr int kSettleRounds = 20;
 
@@ -48,8 +51,8 @@ enum class SettleOutcome { kSettled, kVanished, kNoAnswer };
 
 SettleOutcome SettleWindow(HWND window, WindowView* view, std::string* error) {
   DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &ignored);
-  Sleep(kFirstLookMs);
+  SendBoundedMessage(window, WM_NULL, 0, 0, &ignored);
+  if (!WaitForPostedInput(FindTargetThread(window), error)) return SettleOutcome::kNoAnswer;
   bool haveView = false;
   for (int round = 0; round < kSettleRounds; ++round) {
     WindowView current;
@@ -69,10 +72,12 @@ SettleOutcome SettleWindow(HWND window, WindowView* view, std::string* error) {
 
 }  // namespace
 
-WaitOutcome WaitForNewWindow(WindowWatch* watch, DWORD timeoutMs, HWND* window, WindowView* view,
+WaitOutcome WaitForNewWindow(WindowWatch* watch, DWORD stepMs, HWND* window, WindowView* view, std::string* reason,
                              std::string* error) {
-  DWORD start = GetTickCount();
+  StepWait wait = BeginStepWait(stepMs);
   for (;;) {
+    // Taken before the search: once the program has ended, that search saw its last windows.
+    bool ended = WaitForSingleObject(watch->process, 0) == WAIT_OBJECT_0;
     ForgetClosedWindows(watch);
     HWND candidate = FindNewWindow(*watch);
     if (candidate != nullptr) {
@@ -87,7 +92,14 @@ WaitOutcome WaitForNewWindow(WindowWatch* watch, DWORD timeoutMs, HWND* window, 
           break;
       }
     }
-    if (GetTickCount() - start >= timeoutMs) return WaitOutcome::kTimedOut;
-    Sleep(kPollMs);
+    if (ended) {
+      *reason = "before the program ended";
+      return WaitOutcome::kNone;
+    }
+    if (IsStepWaitOver(wait)) {
+      *reason = DescribeStepBound(wait);
+      return WaitOutcome::kNone;
+    }
+    Sleep(std::min(kPollMs, GetStepMsLeft(wait)));
   }
 }

@@ -1,12 +1,17 @@
 // The Wine driver: runs one scenario file against a Win32 program and prints what it
 // sees as a transcript on stdout, one flushed line at a time; diagnostics go to stderr.
 // Exit code 0 when every step succeeded, 1 when one failed, 2 for a bad invocation.
-// Usage: wine_driver.exe SCENARIO_FILE
+// Usage: wine_driver.exe [--limit MS] SCENARIO_FILE
+// --limit is the scenario's time limit (wait_limits.h); the test bed passes it, scaled to
+// the machine.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,14 +21,19 @@
 #include "target_hook.h"
 #include "text_codec.h"
 #include "user_input.h"
+#include "wait_limits.h"
 #include "window_report.h"
 #include "window_watch.h"
 #include "wine_drives.h"
 
 namespace {
 
-constexpr DWORD kWaitTextMs = 5000;
+constexpr DWORD kDefaultLimitMs = 300000;
 constexpr DWORD kPollMs = 20;
+// After a first stretch of quick looks a control is read less often, so that a long wait
+// does not slow down the program it waits for.
+constexpr DWORD kQuickPollingMs = 2000;
+constexpr DWORD kSlowPollMs = 250;
 
 struct Session {
   ChildProcess child;
@@ -61,15 +71,20 @@ bool PrintWindow(HWND window, const WindowView& view, std::string* error) {
   return true;
 }
 
+// A step's own bound in ms, or INFINITE when it gives none.
+DWORD GetStepBoundMs(const Step& step) { return step.hasNumber ? step.number : INFINITE; }
+
 bool WaitForWindow(const Step& step, Session* session, std::string* error) {
   HWND window = nullptr;
   WindowView view;
-  WaitOutcome outcome = WaitForNewWindow(&session->watch, step.number, &window, &view, error);
-  if (outcome == WaitOutcome::kNoAnswer) return false;
+  std::string reason;
   bool expected = step.command == Command::kWindow;
-  if (outcome == WaitOutcome::kTimedOut) {
+  WaitOutcome outcome =
+      WaitForNewWindow(&session->watch, GetStepBoundMs(step), &window, &view, &reason, error);
+  if (outcome == WaitOutcome::kNoAnswer) return false;
+  if (outcome == WaitOutcome::kNone) {
     PrintLine("no window");
-    if (expected) *error = "no new window within " + std::to_string(step.number) + " ms";
+    if (expected) *error = "no new window " + reason;
     return !expected;
   }
   session->shown.push_back(window);
@@ -123,20 +138,21 @@ bool PrintControlFont(Session* session, int id, std::string* error) {
   return true;
 }
 
-// Polls the control until it shows the expected text; prints what it showed last.
-bool WaitForControlText(Session* session, int id, const std::string& expected,
+// Polls the control until it shows the expected text; prints what it showed last. The
+// wait ends early when the window closes, the program with it.
+bool WaitForControlText(Session* session, int id, const std::string& expected, DWORD boundMs,
                         std::string* error) {
-  DWORD start = GetTickCount();
+  StepWait wait = BeginStepWait(boundMs);
   std::string text;
-  while (ReadText(FindCurrentWindow(session), id, &text, error) && text != expected &&
-         GetTickCount() - start < kWaitTextMs) {
-    Sleep(kPollMs);
+  while (ReadText(FindCurrentWindow(session), id, &text, error) && text != expected && !IsStepWaitOver(wait)) {
+    DWORD pollMs = GetTickCount() - wait.start < kQuickPollingMs ? kPollMs : kSlowPollMs;
+    Sleep(std::min(pollMs, GetStepMsLeft(wait)));
   }
   if (!error->empty()) return false;
   PrintLine("text " + std::to_string(id) + " " + QuoteText(text));
   if (text == expected) return true;
-  *error = "control " + std::to_string(id) + " did not show " + QuoteText(expected) + " within " +
-           std::to_string(kWaitTextMs) + " ms";
+  *error = "control " + std::to_string(id) + " did not show " + QuoteText(expected) + " " +
+           DescribeStepBound(wait);
   return false;
 }
 
@@ -149,7 +165,7 @@ bool SendToControl(Session* session, int id, UINT message, std::string* error) {
     return false;
   }
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutW(control, message, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &result)) {
+  if (!SendBoundedMessage(control, message, 0, 0, &result)) {
     *error = "control " + std::to_string(id) + " did not answer";
     return false;
   }
@@ -173,10 +189,11 @@ bool ReportAgain(Session* session, unsigned below, std::string* error) {
 }
 
 bool WaitForExit(const Step& step, const Session& session, std::string* error) {
+  StepWait wait = BeginStepWait(GetStepBoundMs(step));
   DWORD exitCode = 0;
-  if (!WaitForChildExit(session.child, step.number, &exitCode)) {
+  if (!WaitForChildExit(session.child, GetStepMsLeft(wait), &exitCode)) {
     PrintLine("exit timeout");
-    *error = "the program still ran after " + std::to_string(step.number) + " ms";
+    *error = "the program did not end " + DescribeStepBound(wait);
     return false;
   }
   PrintLine("exit " + std::to_string(exitCode));
@@ -199,6 +216,7 @@ bool ExecuteStep(const Step& step, Session* session, std::string* error) {
     case Command::kStart:
       if (!StartChildProcess(ConvertToWide(step.text), &session->child, error)) return false;
       session->watch.processId = session->child.id;
+      session->watch.process = session->child.process;
       return true;
     case Command::kWindow:
     case Command::kNoWindow: return WaitForWindow(step, session, error);
@@ -212,7 +230,7 @@ bool ExecuteStep(const Step& step, Session* session, std::string* error) {
     case Command::kFont: return PrintControlFont(session, id, error);
     case Command::kSend: return SendToControl(session, id, step.message, error);
     case Command::kReport: return ReportAgain(session, step.number, error);
-    case Command::kWaitText: return WaitForControlText(session, id, step.text, error);
+    case Command::kWaitText: return WaitForControlText(session, id, step.text, step.boundMs, error);
     case Command::kClose: return PressCloseBox(current, error);
     case Command::kSleep: Sleep(step.number); return true;
     case Command::kExit: return WaitForExit(step, *session, error);
@@ -238,17 +256,29 @@ int RunScenario(const std::vector<Step>& steps) {
   return status;
 }
 
+// Reads an optional "--limit MS"; *next is left at the argument after it.
+bool ParseOptions(int argc, char** argv, int* next, DWORD* limitMs) {
+  if (argc < 3 || std::strcmp(argv[1], "--limit") != 0) return true;
+  char* end = nullptr;
+  *limitMs = std::strtoul(argv[2], &end, 10);
+  *next = 3;
+  return *argv[2] != '\0' && *end == '\0';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: wine_driver.exe SCENARIO_FILE\n");
+  int next = 1;
+  DWORD limitMs = kDefaultLimitMs;
+  if (!ParseOptions(argc, argv, &next, &limitMs) || next + 1 != argc) {
+    std::fprintf(stderr, "usage: wine_driver.exe [--limit MS] SCENARIO_FILE\n");
     return 2;
   }
+  SetScenarioLimit(limitMs);
   std::string content;
-  if (!ReadFile(argv[1], &content)) {
-    std::fprintf(stderr, "wine_driver: cannot read %s\n", argv[1]);
+  if (!ReadFile(argv[next], &content)) {
+    std::fprintf(stderr, "wine_driver: cannot read %s\n", argv[next]);
     return 2;
   }
   std::vector<Step> steps;
