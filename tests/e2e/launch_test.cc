@@ -117,7 +117,7 @@ TEST_F(ArchiverLaunch, AQuotedProgramPathWithBlanksIsStartedWhole) {
   RegisterCommand("\"" + program + "\" \"%1\"");
   EXPECT_EQ(RunDialogScenario(StartLine(exe) + "window\npress 113\nexit\n"),
             MainDialogReport(IdleView("blanks.exe", ShownTempFolder())) + "exit 0\n");
-  EXPECT_EQ(RecordedCommandLine(recorder, 10000), "\"" + program + "\" \"" + ConvertToWinePath(exe) + "\"");
+  EXPECT_EQ(RecordedCommandLine(recorder, ScaleMs(kRecordWaitMs)), "\"" + program + "\" \"" + ConvertToWinePath(exe) + "\"");
   EXPECT_FALSE(std::filesystem::exists(decoy + ".args"));
   std::filesystem::remove(decoy);
 }
