@@ -22,17 +22,19 @@ folder="Z:$(printf '%s' "$unzipped" | tr / '\\')"
 exe="Z:$(cd "$out" && pwd | tr / '\\')\\demo.exe"
 printf 'Running %s /auto "%s" under Wine:\n' "$out/demo.exe" "$folder"
 if [ -n "${DISPLAY:-}" ]; then
-  timeout 300 wine "$out/demo.exe" /auto "$folder"
+  timeout "$(scale_seconds 300)" wine "$out/demo.exe" /auto "$folder"
 else
   # Unattended, the program still asks its start-up question; Yes goes on, and after the
   # run it closes by itself without a result box.
   cat > "$out/scenario.txt" <<SCENARIO
 start "$exe" /auto "$folder"
-window 10000
+window
 press 6
-exit 30000
+exit
 SCENARIO
-  timeout 90 wine "$BUILD_DIR/windows/wine_driver.exe" "$out/scenario.txt"
+  # Each wait ends at its event, or when the program has ended, within the one limit.
+  timeout "$(scale_seconds 400)" wine "$BUILD_DIR/windows/wine_driver.exe" \
+    --limit "$(( $(scale_seconds 300) * 1000 ))" "$out/scenario.txt"
 fi
 
 echo "Unzipped into $out/unzipped:"
