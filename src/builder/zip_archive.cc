@@ -2,6 +2,8 @@
 // the archive before it is read.
 #include "builder/zip_archive.h"
 
+#include <algorithm>
+
 namespace {
 const uint32_t kLocalSignature = 0x04034B50;
 const uint32_t kCentralSignature = 0x02014B50;
@@ -28,7 +30,14 @@ bool FindEndRecord(const std::vector<uint8_t>& zip, size_t* offset) {
   return false;
 }
 
-bool ReadLocalHeader(const std::vector<uint8_t>& zip, ZipEntry* entry, std::string* error) {
+bool IsZip64Record(const ZipEntry& entry) {
+  return entry.compressedSize == 0xFFFFFFFF || entry.uncompressedSize == 0xFFFFFFFF ||
+         entry.localHeaderOffset == 0xFFFFFFFF;
+}
+
+// The fixed fields of the entry's local header and where its data starts; nothing of
+// variable length is copied yet.
+bool ReadLocalFields(const std::vector<uint8_t>& zip, ZipEntry* entry, std::string* error) {
   size_t at = entry->localHeaderOffset;
   if (!Fits(zip, at, kLocalHeaderSize) || Read32(&zip[at]) != kLocalSignature) {
     *error = "entry \"" + entry->name + "\": no local header at its recorded offset";
@@ -45,11 +54,37 @@ bool ReadLocalHeader(const std::vector<uint8_t>& zip, ZipEntry* entry, std::stri
     *error = "entry \"" + entry->name + "\": local header runs past the end of the archive";
     return false;
   }
-  entry->localName.assign(reinterpret_cast<const char*>(h + kLocalHeaderSize), nameLength);
-  entry->localExtra.assign(h + kLocalHeaderSize + nameLength, h + kLocalHeaderSize + nameLength + extraLength);
   entry->dataOffset = at + kLocalHeaderSize + nameLength + extraLength;
   if (!Fits(zip, entry->dataOffset, entry->compressedSize)) {
     *error = "entry \"" + entry->name + "\": data runs past the end of the archive";
+    return false;
+  }
+  return true;
+}
+
+void CopyLocalNameAndExtra(const std::vector<uint8_t>& zip, ZipEntry* entry) {
+  const uint8_t* h = &zip[entry->localHeaderOffset];
+  const uint8_t* name = h + kLocalHeaderSize;
+  const uint8_t* extra = name + Read16(h + 26);
+  entry->localName.assign(reinterpret_cast<const char*>(name), Read16(h + 26));
+  entry->localExtra.assign(extra, zip.data() + entry->dataOffset);
+}
+
+// Each central record has local data of its own: records that share a local header or
+// whose data overlap are refused before anything is copied per record, so that many
+// records pointing at one entry cannot make the reader, or a rewrite, grow with them.
+bool CheckRecordsApart(const ZipArchive& archive, std::string* error) {
+  std::vector<const ZipEntry*> byOffset;
+  for (const ZipEntry& entry : archive.entries)
+    if (!IsZip64Record(entry)) byOffset.push_back(&entry);
+  std::stable_sort(byOffset.begin(), byOffset.end(),
+                   [](const ZipEntry* a, const ZipEntry* b) { return a->localHeaderOffset < b->localHeaderOffset; });
+  for (size_t i = 1; i < byOffset.size(); ++i) {
+    const ZipEntry& previous = *byOffset[i - 1];
+    const ZipEntry& entry = *byOffset[i];
+    if (entry.localHeaderOffset >= previous.dataOffset + previous.compressedSize) continue;
+    *error = "entries \"" + previous.name + "\" and \"" + entry.name + "\" " +
+             (entry.localHeaderOffset == previous.localHeaderOffset ? "share one local header" : "overlap");
     return false;
   }
   return true;
@@ -146,10 +181,10 @@ bool ReadZipArchive(const std::vector<uint8_t>& zip, ZipArchive* archive, std::s
              " records, its end record counts " + std::to_string(archive->entriesTotal);
     return false;
   }
-  for (ZipEntry& entry : archive->entries) {
-    bool zip64 = entry.compressedSize == 0xFFFFFFFF || entry.uncompressedSize == 0xFFFFFFFF ||
-                 entry.localHeaderOffset == 0xFFFFFFFF;
-    if (!zip64 && !ReadLocalHeader(zip, &entry, error)) return false;
-  }
+  for (ZipEntry& entry : archive->entries)
+    if (!IsZip64Record(entry) && !ReadLocalFields(zip, &entry, error)) return false;
+  if (!CheckRecordsApart(*archive, error)) return false;
+  for (ZipEntry& entry : archive->entries)
+    if (!IsZip64Record(entry)) CopyLocalNameAndExtra(zip, &entry);
   return true;
 }

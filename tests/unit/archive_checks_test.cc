@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include "builder/zip_archive.h"
+#include "builder/zip_rewrite.h"
+#include "unit/exit_guard.h"
+#include "unit/memory_limit.h"
 #include "unit/zip_writer.h"
 
 namespace {
@@ -35,6 +40,18 @@ std::vector<uint8_t> WithCentralRecord(std::vector<uint8_t> zip, std::vector<uin
   zip.insert(zip.end() - 22, record.begin(), record.end());
   SetEntryCount(zip, static_cast<uint16_t>(count + 1));
   Write32(EndRecord(zip) + 12, static_cast<uint32_t>(size + record.size()));
+  return zip;
+}
+
+// A one-entry archive whose directory holds `count` copies of the entry's record.
+std::vector<uint8_t> WithRecordCopies(const std::vector<uint8_t>& one, uint16_t count) {
+  const size_t start = Read32(&one[one.size() - 22 + 16]);
+  const std::vector<uint8_t> record(one.begin() + static_cast<long>(start), one.end() - 22);
+  std::vector<uint8_t> zip(one.begin(), one.begin() + static_cast<long>(start));
+  for (uint16_t i = 0; i < count; ++i) zip.insert(zip.end(), record.begin(), record.end());
+  zip.insert(zip.end(), one.end() - 22, one.end());
+  SetEntryCount(zip, count);
+  Write32(EndRecord(zip) + 12, static_cast<uint32_t>(record.size() * count));
   return zip;
 }
 
@@ -168,9 +185,9 @@ TEST(ArchiveChecks, RefusesCentralRecordsThatDoNotMatchTheLocalEntries) {
     const char* refusal;
   } cases[] = {
       {"two records for one local header", WithCentralRecord(one, FirstCentralRecord(one), 0),
-       "entries \"a.txt\" and \"a.txt\" share one local header"},
+       "unreadable: entries \"a.txt\" and \"a.txt\" share one local header"},
       {"a record for an entry inside another's data", WithCentralRecord(MakeZip({outer}), innerCentral, outerData),
-       "entries \"outer.bin\" and \"inner.txt\" overlap"},
+       "unreadable: entries \"outer.bin\" and \"inner.txt\" overlap"},
       {"an entry's data running into the directory", MakeZip({File("a.txt"), long_}),
        "entry \"long.txt\": its data overlaps the central directory"},
       {"the end record counts more records", countedHigh,
@@ -179,4 +196,23 @@ TEST(ArchiveChecks, RefusesCentralRecordsThatDoNotMatchTheLocalEntries) {
        "unreadable: the central directory holds 2 records, its end record counts 1"},
   };
   for (const auto& c : cases) EXPECT_EQ(Refusal(c.zip), c.refusal) << c.what;
+}
+
+// 65534 records for one entry of 16 KiB: a copy of the entry per record would take 1 GiB.
+// The archive is refused before anything grows with the records, well inside 256 MiB.
+TEST(ArchiveChecksDeathTest, ManyRecordsForOneEntryAreRefusedBeforeMemoryGrowsWithThem) {
+  TestEntry big = File("big.bin", std::string(16 << 10, 'x'));
+  big.method = 0;
+  const std::vector<uint8_t> input = WithRecordCopies(MakeZip({big}), 65534);
+  EXPECT_EXIT(
+      {
+        AllowProcessExit();
+        LimitGrowthTo(256 << 20);
+        std::vector<uint8_t> zip = input;
+        ZipArchive archive;
+        std::string error;
+        bool refused = !MakeArchiveWalkable(&zip, 1252, &archive, &error);
+        exit(refused && error == "entries \"big.bin\" and \"big.bin\" share one local header" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
