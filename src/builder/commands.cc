@@ -1,8 +1,12 @@
 // The table of commands and the dispatch of a command line: help and the version first,
-// then the command named, else a usage error.
+// then the command named, else a usage error. An exception a command does not catch
+// (memory running out, above all) ends it here with a message and status 1.
 #include "builder/commands.h"
 
 #include <stdio.h>
+
+#include <exception>
+#include <new>
 
 #include "builder/build_command.h"
 #include "builder/check_commands.h"
@@ -31,6 +35,17 @@ int ShowHelp(const std::string& name) {
   printf("\n%s", kGeneralHelp);
   return 0;
 }
+
+// The objects of the command have been destroyed on the way here, so its files are gone.
+int RunGuarded(const Command& command, int argc, char** argv) {
+  try {
+    return command.run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return ReportFailure("out of memory");
+  } catch (const std::exception& e) {
+    return ReportFailure(std::string("unexpected failure: ") + e.what());
+  }
+}
 }  // namespace
 
 const Command* FindCommand(const std::string& name) {
@@ -49,6 +64,6 @@ int RunCommandLine(int argc, char** argv, const char* version) {
     printf("tarvex-sfx %s (stub %zu bytes)\n", version, StubImageSize);
     return 0;
   }
-  if (const Command* command = FindCommand(name)) return command->run(argc - 1, argv + 1);
+  if (const Command* command = FindCommand(name)) return RunGuarded(*command, argc - 1, argv + 1);
   return ReportUsageError("unknown command " + name);
 }

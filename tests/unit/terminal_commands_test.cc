@@ -1,7 +1,9 @@
 // What `extract`, `verify` and `info` print about a hostile self-extractor: names and
 // option strings with control characters reach the terminal escaped, and `extract`
 // refuses to write through a symbolic link in its folder, naming the path, with status 1.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,9 +12,12 @@
 #include <vector>
 
 #include "builder/check_commands.h"
+#include "builder/commands.h"
 #include "builder/extract_command.h"
 #include "builder/sfx_builder.h"
 #include "builder/stub_image.h"
+#include "unit/exit_guard.h"
+#include "unit/memory_limit.h"
 #include "unit/test_files.h"
 #include "unit/zip_writer.h"
 
@@ -34,6 +39,15 @@ CommandRun RunCaptured(int (*command)(int, char**), std::vector<std::string> wor
   run.out = testing::internal::GetCapturedStdout();
   run.err = testing::internal::GetCapturedStderr();
   return run;
+}
+
+// Runs a whole command line, "tarvex-sfx" in front of the words given.
+int RunLine(std::vector<std::string> words) {
+  words.insert(words.begin(), "tarvex-sfx");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(&word[0]);
+  argv.push_back(nullptr);
+  return RunCommandLine(static_cast<int>(words.size()), argv.data(), "test");
 }
 
 std::string BuildInto(const std::string& folder, const std::vector<TestEntry>& entries,
@@ -100,4 +114,23 @@ TEST(TerminalCommands, VerifyAndInfoEscapeNamesAndOptionStrings) {
   EXPECT_EQ(info.status, 0) << info.err;
   EXPECT_NE(info.out.find("\"cap\\x1b[5m\\x7f\""), std::string::npos) << info.out;
   EXPECT_FALSE(HasControlBytes(verify.out + verify.err + info.out + info.err));
+}
+
+// Reading an input far larger than the memory left to the process throws std::bad_alloc;
+// the command line ends with a message and status 1, and nothing is written.
+TEST(TerminalCommandsDeathTest, AnExceptionEndsTheCommandWithAMessageAndStatusOne) {
+  TempDir dir;
+  const std::string input = dir.File("huge.zip"), output = dir.File("out.exe");
+  int fd = open(input.c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, off_t{1} << 30), 0);  // sparse: no disk space is taken
+  close(fd);
+  EXPECT_EXIT(
+      {
+        AllowProcessExit();
+        LimitGrowthTo(128 << 20);
+        int status = RunLine({"build", "-o", output, input});
+        exit(status == 1 && !std::filesystem::exists(output) ? 0 : 2);
+      },
+      ::testing::ExitedWithCode(0), "tarvex-sfx: out of memory");
 }
