@@ -98,6 +98,7 @@ add_library(tarvex_builder STATIC
   src/builder/sfx_options.cc
   src/builder/terminal_text.cc
   src/builder/verify_image.cc
+  src/builder/written_files.cc
   src/builder/zip_archive.cc
   src/builder/zip_encrypt.cc
   src/builder/zip_output.cc

@@ -1,5 +1,6 @@
 // The build command: read or zip the input, make the self-extractor or the set from the
-// embedded stub, write it, then verify what was written as `verify` would.
+// embedded stub, write it, then verify what was written as `verify` would. What does not
+// pass, or is cut short by an exception, is removed again.
 #include "builder/build_command.h"
 
 #include <stdio.h>
@@ -20,6 +21,7 @@
 #include "builder/sfx_builder.h"
 #include "builder/span_writer.h"
 #include "builder/stub_image.h"
+#include "builder/written_files.h"
 
 namespace {
 // A progress line on the terminal for inputs of this size and more.
@@ -73,12 +75,16 @@ int BuildOne(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, 
   std::vector<uint8_t> result;
   std::string error;
   if (!BuildSelfExtractor(stub, zip, options.sfx, &result, &error)) return ReportFailure(options.input + ": " + error);
+  WrittenFiles written;
   if (!WriteWholeFile(options.output, result)) return ReportFailure("cannot write " + options.output);
-  return VerifyFile(options.output, password);
+  written.Add(options.output);
+  int status = VerifyFile(options.output, password);
+  if (status == 0) written.Keep();
+  return status;
 }
 
 // Writes the disks' folders, prints what goes on each disk, and verifies the set by
-// reading it disk by disk.
+// reading it disk by disk. A set that does not pass is removed again.
 int BuildSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, const BuildOptions& options,
              const std::string& password) {
   const SpanOptions& span = options.span;
@@ -86,7 +92,8 @@ int BuildSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, 
   SpannedSet set;
   std::string error, listing;
   if (!BuildSpannedSet(stub, zip, options.sfx, span, &set, &error)) return ReportFailure(options.input + ": " + error);
-  if (!WriteDiskFolders(set, output, span.exeNames, &listing, &error)) return ReportFailure(error);
+  WrittenFiles written;
+  if (!WriteDiskFolders(set, output, span.exeNames, &written, &listing, &error)) return ReportFailure(error);
   size_t slash = output.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : output.substr(0, slash);
   const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
@@ -98,7 +105,9 @@ int BuildSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, 
   if (stat(nextFolder.c_str(), &leftOver) == 0)
     fprintf(stderr, "tarvex-sfx: warning: %s is left from an earlier build and is not part of this set\n",
             nextFolder.c_str());
-  return VerifyFile(folder + "/disk1/" + name, password);
+  int status = VerifyFile(folder + "/disk1/" + name, password);
+  if (status == 0) written.Keep();
+  return status;
 }
 }  // namespace
 

@@ -142,6 +142,7 @@ bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string
   for (int c; (c = getopt_long(argc, argv, "o:f:q:c:i:p:", kBuildOptions, nullptr)) != -1;)
     if (!ApplyBuildOption(c, optarg, options, &line, usage)) return false;
   if (options->output.empty()) return Refuse("build needs -o OUT.exe", usage);
+  if (IsFolder(options->output)) return Refuse("-o names a folder; give the file to write", usage);
   if (line.segmentNamesGiven && options->span.diskSize == 0) return Refuse("--segment-names needs --span", usage);
   if (optind + 1 != argc) return Refuse("build takes exactly one input archive or folder", usage);
   options->input = argv[optind];

@@ -11,13 +11,20 @@
 #include "builder/file_write.h"
 
 namespace {
-bool MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST; }
+// A folder made here is added to *written; one that exists already is not.
+bool MakeFolder(const std::string& path, WrittenFiles* written) {
+  if (mkdir(path.c_str(), 0777) == 0) {
+    written->Add(path);
+    return true;
+  }
+  return errno == EEXIST;
+}
 
 // A disk folder left from an earlier build is used again, but one that is a symbolic
 // link is refused: the set's files would be written wherever it points.
-bool MakeDiskFolder(const std::string& path, std::string* error) {
+bool MakeDiskFolder(const std::string& path, WrittenFiles* written, std::string* error) {
   struct stat info;
-  if (!MakeFolder(path)) {
+  if (!MakeFolder(path, written)) {
     *error = "cannot make the folder " + path;
     return false;
   }
@@ -29,13 +36,13 @@ bool MakeDiskFolder(const std::string& path, std::string* error) {
 }
 }  // namespace
 
-bool WriteDiskFolders(const SpannedSet& set, const std::string& output, bool exeNames, std::string* listing,
-                      std::string* error) {
+bool WriteDiskFolders(const SpannedSet& set, const std::string& output, bool exeNames, WrittenFiles* written,
+                      std::string* listing, std::string* error) {
   size_t slash = output.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : output.substr(0, slash);
   const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
   const std::string segmentName = SegmentFileName(name, exeNames);
-  if (!MakeFolder(folder)) {
+  if (!MakeFolder(folder, written)) {
     *error = "cannot make the folder " + folder;
     return false;
   }
@@ -45,13 +52,14 @@ bool WriteDiskFolders(const SpannedSet& set, const std::string& output, bool exe
     std::vector<std::pair<std::string, const std::vector<uint8_t>*>> files;
     if (disk == 1) files.emplace_back(name, &set.program);
     if (disk > 1 || !exeNames) files.emplace_back(segmentName, &set.segments[disk - 1]);
-    if (!MakeDiskFolder(diskFolder, error)) return false;
+    if (!MakeDiskFolder(diskFolder, written, error)) return false;
     *listing += "  disk" + std::to_string(disk) + ": label \"" + DiskLabel(disk) + "\" ";
     for (size_t i = 0; i < files.size(); ++i) {
       if (!WriteWholeFile(diskFolder + "/" + files[i].first, *files[i].second)) {
         *error = "cannot write " + diskFolder + "/" + files[i].first;
         return false;
       }
+      written->Add(diskFolder + "/" + files[i].first);
       *listing += (i ? ", " : " ") + files[i].first + " (" + std::to_string(files[i].second->size()) + " bytes)";
     }
     *listing += "\n";

@@ -134,6 +134,7 @@ TEST(CommandOptions, BuildLines) {
 
       {{"build", "in.zip"}, "usage: build needs -o OUT.exe"},
       {{"build", "-o", "", "in.zip"}, "usage: build needs -o OUT.exe"},
+      {{"build", "-o", "FOLDER", "in.zip"}, "usage: -o names a folder; give the file to write"},
       {{"build", "-o", "a.exe"}, "usage: build takes exactly one input archive or folder"},
       {{"build", "-o", "a.exe", "x.zip", "y.zip"}, "usage: build takes exactly one input archive or folder"},
       {{"build", "x.zip", "y.zip"}, "usage: build needs -o OUT.exe"},

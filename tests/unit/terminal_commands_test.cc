@@ -41,13 +41,16 @@ CommandRun RunCaptured(int (*command)(int, char**), std::vector<std::string> wor
   return run;
 }
 
+// A whole command line (argv[0] the program) as a command of its own, for RunCaptured.
+int RunWholeLine(int argc, char** argv) { return RunCommandLine(argc, argv, "test"); }
+
 // Runs a whole command line, "tarvex-sfx" in front of the words given.
 int RunLine(std::vector<std::string> words) {
   words.insert(words.begin(), "tarvex-sfx");
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(&word[0]);
   argv.push_back(nullptr);
-  return RunCommandLine(static_cast<int>(words.size()), argv.data(), "test");
+  return RunWholeLine(static_cast<int>(words.size()), argv.data());
 }
 
 std::string BuildInto(const std::string& folder, const std::vector<TestEntry>& entries,
@@ -64,6 +67,15 @@ std::string BuildInto(const std::string& folder, const std::vector<TestEntry>& e
 std::string WindowsStyle(std::string path) {
   std::replace(path.begin(), path.end(), '/', '\\');
   return path;
+}
+
+// The names in a folder and below it, sorted.
+std::vector<std::string> NamesBelow(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(folder))
+    names.push_back(std::filesystem::relative(item.path(), folder).string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 bool HasControlBytes(const std::string& text) {
@@ -133,4 +145,38 @@ TEST(TerminalCommandsDeathTest, AnExceptionEndsTheCommandWithAMessageAndStatusOn
         exit(status == 1 && !std::filesystem::exists(output) ? 0 : 2);
       },
       ::testing::ExitedWithCode(0), "tarvex-sfx: out of memory");
+}
+
+// A build that fails leaves no file behind: not the program whose verify failed, not a
+// spanned set, not a temporary file; an -o that names a folder is refused before anything.
+TEST(TerminalCommands, ABuildThatFailsLeavesNothingBehind) {
+  TestEntry damaged = MakeEntry("damaged.txt", std::string(5000, 'd'));
+  damaged.crc = 0x1234;  // the builder copies it; the test extraction finds it wrong
+  const struct {
+    const char* what;
+    std::vector<std::string> words;  // OUT is the output folder, IN the input archive
+    int status;
+    const char* message;
+  } cases[] = {
+      {"verify fails", {"build", "-o", "OUT/setup.exe", "IN"}, 1, "the test extraction failed"},
+      {"verify of a set fails", {"build", "--span", "40k", "-o", "OUT/set/SETUP.EXE", "IN"}, 1,
+       "the test extraction failed"},
+      {"-o names a folder", {"build", "-o", "OUT", "IN"}, 2, "-o names a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("out"));
+    WriteBytes(dir.File("in.zip"), MakeZip({MakeEntry("a.txt", std::string(60000, 'a'), 0), damaged}));
+    std::vector<std::string> words = {"tarvex-sfx"};
+    for (const std::string& word : c.words) {
+      if (word == "IN") words.push_back(dir.File("in.zip"));
+      else if (word.rfind("OUT", 0) == 0) words.push_back(dir.File("out") + word.substr(3));
+      else words.push_back(word);
+    }
+    CommandRun run = RunCaptured(RunWholeLine, words);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(NamesBelow(dir.File("out")), std::vector<std::string>()) << run.err;
+  }
 }
