@@ -25,7 +25,7 @@ const char kBuildHelp[] =
     "  on it (with the password of --password).\n"
     "\n"
     "  INPUT.zip  any ZIP archive; one the self-extractor cannot read as it is (streamed,\n"
-    "             with sizes only after the data; data before or zero bytes after the\n"
+    "             with sizes only after the data; data before or any bytes after the\n"
     "             archive; UTF-8 names) is rewritten without recompressing. Refused, with\n"
     "             the entry's name: Zip64, methods other than stored and Deflate, strong\n"
     "             encryption, names longer than 200 bytes or leaving the unzip folder\n"

@@ -12,22 +12,23 @@ const uint32_t kZip64LocatorSignature = 0x07064B50;
 const size_t kEndRecordSize = 22;
 const size_t kCentralRecordSize = 46;
 const size_t kLocalHeaderSize = 30;
+// How many bytes may follow the end record and its comment (a writer's padding, a
+// newline a transfer added).
+const size_t kLongestTrailing = 64 << 10;
 
 bool Fits(const std::vector<uint8_t>& zip, size_t offset, size_t length) {
   return offset <= zip.size() && length <= zip.size() - offset;
 }
 
-// The end record is the last signature whose comment reaches exactly to the end.
-bool FindEndRecord(const std::vector<uint8_t>& zip, size_t* offset) {
-  if (zip.size() < kEndRecordSize) return false;
-  size_t lowest = zip.size() > kEndRecordSize + 0xFFFF ? zip.size() - kEndRecordSize - 0xFFFF : 0;
-  for (size_t p = zip.size() - kEndRecordSize + 1; p-- > lowest;) {
-    if (Read32(&zip[p]) == kEndSignature && p + kEndRecordSize + Read16(&zip[p + 20]) == zip.size()) {
-      *offset = p;
-      return true;
-    }
-  }
-  return false;
+bool EndRecordFits(const std::vector<uint8_t>& zip, size_t p) {
+  return p + kEndRecordSize + Read16(&zip[p + 20]) <= zip.size();
+}
+
+// A signature in bytes that follow the archive is taken only when its directory could
+// lie in front of it (or stands for Zip64).
+bool EndRecordPlausible(const std::vector<uint8_t>& zip, size_t p) {
+  uint32_t size = Read32(&zip[p + 12]);
+  return EndRecordFits(zip, p) && (size <= p || size == 0xFFFFFFFF);
 }
 
 bool IsZip64Record(const ZipEntry& entry) {
@@ -139,6 +140,32 @@ bool ReadCentralRecord(const std::vector<uint8_t>& zip, unsigned index, size_t* 
   return true;
 }
 }  // namespace
+
+bool FindEndRecord(const std::vector<uint8_t>& zip, size_t* offset) {
+  if (zip.size() < kEndRecordSize) return false;
+  const size_t window = kEndRecordSize + 0xFFFF + kLongestTrailing;
+  const size_t lowest = zip.size() > window ? zip.size() - window : 0;
+  const size_t last = zip.size() - kEndRecordSize;
+  for (size_t p = last + 1; p-- > lowest;) {
+    if (Read32(&zip[p]) == kEndSignature && p + kEndRecordSize + Read16(&zip[p + 20]) == zip.size()) {
+      *offset = p;
+      return true;
+    }
+  }
+  for (size_t p = last + 1; p-- > lowest;) {
+    if (Read32(&zip[p]) == kEndSignature && EndRecordPlausible(zip, p)) {
+      *offset = p;
+      return true;
+    }
+  }
+  return false;
+}
+
+size_t TrailingBytesLength(const std::vector<uint8_t>& zip) {
+  size_t end;
+  if (!FindEndRecord(zip, &end)) return 0;
+  return zip.size() - (end + kEndRecordSize + Read16(&zip[end + 20]));
+}
 
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t Read32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }

@@ -43,6 +43,13 @@ uint32_t Read32(const uint8_t* p);
 void Write16(uint8_t* p, uint16_t value);
 void Write32(uint8_t* p, uint32_t value);
 
+// Finds the end record as readers do: the last signature whose comment reaches the end
+// of the file, else the last one, searched backwards, that fits with bytes after it.
+bool FindEndRecord(const std::vector<uint8_t>& zip, size_t* offset);
+
+// The bytes after the end record and its comment; 0 when it ends the file (or is missing).
+size_t TrailingBytesLength(const std::vector<uint8_t>& zip);
+
 // Parses the directory; false with a reason when the bytes are not a ZIP archive this
 // reader understands.
 bool ReadZipArchive(const std::vector<uint8_t>& zip, ZipArchive* archive, std::string* error);

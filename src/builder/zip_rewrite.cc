@@ -11,9 +11,6 @@
 
 namespace {
 const uint32_t kCentralSignature = 0x02014B50;
-const uint32_t kEndSignature = 0x06054B50;
-const size_t kEndRecordSize = 22;
-const size_t kLongestPadding = 64 << 10;
 const uint16_t kFlagUtf8 = 0x0800;
 const uint16_t kUnicodePathExtra = 0x7075;
 
@@ -89,31 +86,13 @@ bool MakeOutputEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, int
 }  // namespace
 
 size_t UnrecordedPrefixLength(const std::vector<uint8_t>& zip) {
-  if (zip.size() < kEndRecordSize) return 0;
-  size_t lowest = zip.size() > kEndRecordSize + 0xFFFF ? zip.size() - kEndRecordSize - 0xFFFF : 0;
-  for (size_t end = zip.size() - kEndRecordSize + 1; end-- > lowest;) {
-    if (Read32(&zip[end]) != kEndSignature || end + kEndRecordSize + Read16(&zip[end + 20]) != zip.size()) continue;
-    uint32_t size = Read32(&zip[end + 12]), offset = Read32(&zip[end + 16]);
-    if (size > end || uint64_t{offset} + size >= end) return 0;
-    size_t start = end - size;
-    bool central = size == 0 || (start + 4 <= zip.size() && Read32(&zip[start]) == kCentralSignature);
-    return central ? start - offset : 0;
-  }
-  return 0;
-}
-
-size_t TrailingPaddingLength(const std::vector<uint8_t>& zip) {
-  if (zip.size() < kEndRecordSize) return 0;
-  size_t longest = kEndRecordSize + 0xFFFF + kLongestPadding;
-  size_t lowest = zip.size() > longest ? zip.size() - longest : 0;
-  for (size_t end = zip.size() - kEndRecordSize + 1; end-- > lowest;) {
-    if (Read32(&zip[end]) != kEndSignature) continue;
-    size_t recordEnd = end + kEndRecordSize + Read16(&zip[end + 20]);
-    if (recordEnd == zip.size()) return 0;
-    if (recordEnd < zip.size() && std::all_of(zip.begin() + recordEnd, zip.end(), [](uint8_t b) { return b == 0; }))
-      return zip.size() - recordEnd;
-  }
-  return 0;
+  size_t end;
+  if (!FindEndRecord(zip, &end)) return 0;
+  uint32_t size = Read32(&zip[end + 12]), offset = Read32(&zip[end + 16]);
+  if (size > end || uint64_t{offset} + size >= end) return 0;
+  size_t start = end - size;
+  bool central = size == 0 || (start + 4 <= zip.size() && Read32(&zip[start]) == kCentralSignature);
+  return central ? start - offset : 0;
 }
 
 bool NameNeedsConversion(const ZipEntry& entry) {
@@ -144,7 +123,7 @@ bool RewriteArchive(const std::vector<uint8_t>& zip, const ZipArchive& archive, 
 }
 
 bool MakeArchiveWalkable(std::vector<uint8_t>* zip, int codePage, ZipArchive* archive, std::string* error) {
-  if (size_t padding = TrailingPaddingLength(*zip)) zip->resize(zip->size() - padding);
+  if (size_t trailing = TrailingBytesLength(*zip)) zip->resize(zip->size() - trailing);
   if (size_t prefix = UnrecordedPrefixLength(*zip)) zip->erase(zip->begin(), zip->begin() + prefix);
   if (!ReadZipArchive(*zip, archive, error)) return false;
   std::string notWalkable;

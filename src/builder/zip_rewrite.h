@@ -1,5 +1,5 @@
 // Turning any ordinary ZIP archive into one the stub can walk, without recompressing:
-// data before the archive and zero padding after it are dropped, every entry's data is copied behind a local header
+// data before the archive and bytes after its end record are dropped, every entry's data is copied behind a local header
 // with its real sizes and CRC, descriptors are dropped, and UTF-8 names are converted to
 // the Windows code page. An archive the stub can already walk is left as it is.
 #pragma once
@@ -19,10 +19,6 @@ bool MakeArchiveWalkable(std::vector<uint8_t>* zip, int codePage, ZipArchive* ar
 // The bytes before the archive that its own offsets do not count (a file put in front of
 // an archive without adjusting it); 0 when the offsets count from the file's start.
 size_t UnrecordedPrefixLength(const std::vector<uint8_t>& zip);
-
-// The zero bytes after the end record's comment that a writer padded its output with
-// (bsdtar fills its last block when it writes to a pipe); 0 when the archive ends exactly.
-size_t TrailingPaddingLength(const std::vector<uint8_t>& zip);
 
 // Whether the name is stored in UTF-8 with characters beyond ASCII: flagged so (bit 11),
 // or well-formed UTF-8 from a writer that does not flag it.

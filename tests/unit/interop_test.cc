@@ -77,6 +77,7 @@ TEST(Interop, ArchivesOfOrdinaryToolsExtractAsUnzipExtractsThem) {
       {"Info-ZIP zip, stored", "zip -q -X -0 -r \"$ZIP\" .", ""},
       {"Info-ZIP zip, deflated", "zip -q -X -6 -r \"$ZIP\" .", ""},
       {"Info-ZIP zip, encrypted", "zip -q -X -r -P secret \"$ZIP\" .", "secret"},
+      {"Info-ZIP zip, a newline appended", "zip -q -X -6 -r \"$ZIP\" . && echo >> \"$ZIP\"", ""},
       {"Python zipfile, deflated", "python3 \"$PYZIP\" 8", ""},
       {"Python zipfile, stored", "python3 \"$PYZIP\" 0", ""},
       {"7-Zip, deflated", "7z a -tzip -bd \"$ZIP\" .", ""},

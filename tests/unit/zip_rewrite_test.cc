@@ -46,6 +46,18 @@ std::vector<uint8_t> Padded(std::vector<uint8_t> zip) {
   return zip;
 }
 
+std::vector<uint8_t> Followed(std::vector<uint8_t> zip, const std::string& bytes) {
+  zip.insert(zip.end(), bytes.begin(), bytes.end());
+  return zip;
+}
+
+// Bytes that no ZIP signature can hide in: a noise of letters.
+std::string Noise(size_t size) {
+  std::string noise;
+  for (size_t i = 0; i < size; ++i) noise += static_cast<char>('a' + (i * 7919 + 13) % 26);
+  return noise;
+}
+
 std::vector<uint8_t> Walkable(std::vector<uint8_t> zip, std::string* error) {
   ZipArchive archive;
   return MakeArchiveWalkable(&zip, 1252, &archive, error) ? zip : std::vector<uint8_t>();
@@ -90,6 +102,16 @@ TEST(ZipRewrite, MakesWhatStreamingWritersAndPrefixesLeaveExtractable) {
       {"zero padding after the archive",
        Padded(MakeZip({Streamed(Folder("docs/")), Streamed(MakeEntry("docs/a.txt", kText)),
                        Streamed(MakeEntry("b.txt", kText + kText))})),
+       plain},
+      {"a newline after the archive", Followed(MakeZip({Folder("docs/"), MakeEntry("docs/a.txt", kText),
+                                                        MakeEntry("b.txt", kText + kText)}),
+                                               "\n"),
+       plain},
+      {"noise after a commented archive, with data in front",
+       Followed(Prefixed("MZ", MakeZip({Folder("docs/"), MakeEntry("docs/a.txt", kText),
+                                        MakeEntry("b.txt", kText + kText)},
+                                       commented)),
+                Noise(300)),
        plain},
       {"UTF-8 names, flagged", MakeZip({utf8Flagged}), {{"caf\xE9/", ""}, {"caf\xE9/cr\xE8me.txt", kText}}},
       {"UTF-8 names, not flagged", MakeZip({MakeEntry("na\xC3\xAFve.txt", kText)}), {{"na\xEFve.txt", kText}}},
