@@ -33,11 +33,6 @@ std::vector<uint8_t> WithoutBlock(const std::vector<uint8_t>& extra, uint16_t id
 bool Agrees(uint32_t local, uint32_t central, bool descriptor) { return local == central || (descriptor && local == 0); }
 
 bool CheckEntryCanBeCopied(const ZipEntry& entry, std::string* error) {
-  if (entry.compressedSize == 0xFFFFFFFF || entry.uncompressedSize == 0xFFFFFFFF ||
-      entry.localHeaderOffset == 0xFFFFFFFF) {
-    *error = Quoted(entry) + "uses Zip64, which the self-extractor cannot read";
-    return false;
-  }
   const bool descriptor = entry.localFlags & kFlagDescriptor;
   if (entry.localName != entry.name || entry.localMethod != entry.method ||
       (entry.localFlags & kFlagEncrypted) != (entry.flags & kFlagEncrypted) ||
@@ -101,10 +96,6 @@ bool NameNeedsConversion(const ZipEntry& entry) {
 
 bool RewriteArchive(const std::vector<uint8_t>& zip, const ZipArchive& archive, int codePage,
                     std::vector<uint8_t>* clean, std::string* error) {
-  if (archive.hasZip64EndRecord) {
-    *error = "the archive uses Zip64, which the self-extractor cannot read";
-    return false;
-  }
   std::vector<const ZipEntry*> inFileOrder;
   for (const ZipEntry& entry : archive.entries) {
     if (!CheckEntryCanBeCopied(entry, error)) return false;

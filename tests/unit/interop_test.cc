@@ -122,3 +122,51 @@ TEST(Interop, ArchivesOfOrdinaryToolsExtractAsUnzipExtractsThem) {
     EXPECT_EQ(ReadTree(dir.File("ours"), false).size(), 6u);  // 4 files, 2 folders
   }
 }
+
+// What ordinary tools write that the self-extractor cannot read is refused with a message
+// that says what it is.
+TEST(Interop, Zip64AndSplitArchivesOfOrdinaryToolsAreRefusedByName) {
+  const std::string streamZip64 =
+      "import sys, zipfile\n"
+      "class Pipe:\n"
+      "    def __init__(self, f): self.f = f\n"
+      "    def write(self, b): return self.f.write(b)\n"
+      "    def flush(self): pass\n"
+      "    def tell(self): raise OSError\n"
+      "    def seekable(self): return False\n"
+      "with open(sys.argv[1], 'wb') as f:\n"
+      "    z = zipfile.ZipFile(Pipe(f), 'w', zipfile.ZIP_DEFLATED)\n"
+      "    with z.open('s.txt', 'w', force_zip64=True) as e: e.write(b'hello' * 100)\n"
+      "    z.close()\n";
+  struct Case {
+    const char* what;
+    std::string command;  // run in a folder with readme.txt and noise.bin
+    const char* input;
+    const char* refusal;
+  } cases[] = {
+      {"zip -fz", "zip -q -fz out.zip readme.txt", "out.zip", "the archive uses Zip64 (a Zip64 end record)"},
+      {"zip from standard input", "zip -q out.zip - < readme.txt", "out.zip", "uses Zip64"},
+      {"Python zipfile to a pipe, Zip64", "python3 stream.py out.zip", "out.zip",
+       "entry \"s.txt\": uses Zip64 (in its local header, as a writer to a stream leaves it)"},
+      {"zip -s, the last part", "zip -q -s 64k out.zip noise.bin readme.txt", "out.zip",
+       "of a split archive, which cannot be used as input"},
+      {"zip -s, the first part", "zip -q -s 64k out.zip noise.bin readme.txt", "out.z01",
+       "this is the first part of a split archive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteBytes(dir.File("readme.txt"), std::vector<uint8_t>(3000, 'r'));
+    std::vector<uint8_t> noise(200000);
+    uint32_t x = 99;
+    for (auto& b : noise) b = static_cast<uint8_t>((x = x * 1103515245 + 12345) >> 24);
+    WriteBytes(dir.File("noise.bin"), noise);
+    WriteBytes(dir.File("stream.py"), std::vector<uint8_t>(streamZip64.begin(), streamZip64.end()));
+    ASSERT_EQ(RunCommand("sh -c 'cd \"" + dir.path() + "\" && " + c.command + "'"), 0);
+    std::vector<uint8_t> out;
+    std::string error;
+    std::vector<uint8_t> stub(StubImage, StubImage + StubImageSize);
+    EXPECT_FALSE(BuildSelfExtractor(stub, ReadBytes(dir.File(c.input)), SfxOptions(), &out, &error));
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+  }
+}
