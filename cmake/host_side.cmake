@@ -78,6 +78,7 @@ find_library(LIBDEFLATE_LIBRARY deflate REQUIRED)
 
 add_library(tarvex_builder STATIC
   src/builder/archive_checks.cc
+  src/builder/archive_names.cc
   src/builder/build_command.cc
   src/builder/check_commands.cc
   src/builder/code_page.cc
@@ -85,6 +86,8 @@ add_library(tarvex_builder STATIC
   src/builder/command_options.cc
   src/builder/commands.cc
   src/builder/describe.cc
+  src/builder/entry_attributes.cc
+  src/builder/entry_names.cc
   src/builder/extract_command.cc
   src/builder/help_texts.cc
   src/builder/folder_zip.cc
@@ -96,7 +99,9 @@ add_library(tarvex_builder STATIC
   src/builder/disk_folders.cc
   src/builder/file_write.cc
   src/builder/sfx_options.cc
+  src/builder/stub_texts.cc
   src/builder/terminal_text.cc
+  src/builder/utf8.cc
   src/builder/verify_image.cc
   src/builder/written_files.cc
   src/builder/zip_archive.cc

@@ -28,15 +28,7 @@ bool CheckEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, std::str
     *error = Quoted(entry) + "its name is longer than 200 bytes";
     return false;
   }
-  if ((entry.flags | entry.localFlags) & kFlagStrongEncryption || entry.method == kMethodAes) {
-    *error = Quoted(entry) + "uses strong encryption; only traditional ZIP encryption can be extracted";
-    return false;
-  }
-  if (entry.method != kMethodStored && entry.method != kMethodDeflated) {
-    *error = Quoted(entry) + "compression method " + std::to_string(entry.method) +
-             "; only stored and Deflate entries can be extracted";
-    return false;
-  }
+  if (!CheckEntryCanBeDecoded(entry, error)) return false;
   if (const char* unsafe = UnsafeNameReason(entry.name.c_str())) {
     *error = Quoted(entry) + "unsafe name (" + unsafe + ")";
     return false;
@@ -65,6 +57,19 @@ size_t EntryEnd(const ZipEntry& entry) {
   return entry.dataOffset + entry.compressedSize + ((entry.localFlags & kFlagDescriptor) ? kDescriptorSize : 0);
 }
 }  // namespace
+
+bool CheckEntryCanBeDecoded(const ZipEntry& entry, std::string* error) {
+  if ((entry.flags | entry.localFlags) & kFlagStrongEncryption || entry.method == kMethodAes) {
+    *error = Quoted(entry) + "uses strong encryption; only traditional ZIP encryption can be extracted";
+    return false;
+  }
+  if (entry.method != kMethodStored && entry.method != kMethodDeflated) {
+    *error = Quoted(entry) + "compression method " + std::to_string(entry.method) +
+             "; only stored and Deflate entries can be extracted";
+    return false;
+  }
+  return true;
+}
 
 bool CheckArchiveForStub(const std::vector<uint8_t>& zip, const ZipArchive& archive, std::string* error) {
   std::vector<const ZipEntry*> byOffset;

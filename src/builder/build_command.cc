@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "builder/check_commands.h"
-#include "builder/code_page.h"
 #include "builder/command_exit.h"
 #include "builder/command_options.h"
 #include "builder/disk_folders.h"
@@ -21,6 +20,7 @@
 #include "builder/sfx_builder.h"
 #include "builder/span_writer.h"
 #include "builder/stub_image.h"
+#include "builder/stub_texts.h"
 #include "builder/written_files.h"
 
 namespace {
@@ -58,7 +58,7 @@ bool ReadInput(const BuildOptions& options, std::vector<uint8_t>* zip, std::stri
   }
   if (!ZipInputFolder(options, zip, error)) return false;
   // The zipping has converted it once already, so this conversion cannot fail.
-  if (!options.password.empty()) ConvertToCodePage(options.password, options.sfx.codePage, stubPassword, error);
+  if (!options.password.empty()) StoreText(options.password, options.sfx.codePage, "the password", stubPassword, error);
   return true;
 }
 

@@ -16,6 +16,7 @@
 
 #include <libdeflate.h>
 
+#include "builder/stub_texts.h"
 #include "builder/zip_encrypt.h"
 #include "builder/zip_output.h"
 #include "decode/crc32.h"
@@ -159,11 +160,14 @@ struct Compressor {
 bool DescribeItem(const FolderItem& item, const std::string& host, const FolderZipOptions& options,
                   OutputEntry* entry, std::string* error) {
   std::string problem = WindowsNameProblem(item.path);
-  if (!problem.empty() || !ConvertToCodePage(item.path, options.codePage, &entry->name, &problem)) {
+  StoredName stored;
+  if (!problem.empty() || !StoreName(item.path + (item.isFolder ? "/" : ""), options.codePage, &stored, &problem)) {
     *error = host + ": " + problem;
     return false;
   }
-  if (item.isFolder) entry->name += '/';
+  entry->name = stored.bytes;
+  entry->flags = FlagsForStoredName(entry->flags, stored);
+  entry->localExtra = entry->centralExtra = stored.unicodePath;
   if (entry->name.size() > kLongestName) {
     *error = host + ": the name in the archive is longer than 200 bytes";
     return false;
@@ -216,10 +220,8 @@ uint32_t DosDateTime(int64_t time, bool utc) {
 bool ZipFolder(const std::string& folder, const FolderZipOptions& options, std::vector<uint8_t>* zip,
                std::string* error) {
   std::string password;
-  if (!options.password.empty() && !ConvertToCodePage(options.password, options.codePage, &password, error)) {
-    *error = "the password: " + *error;
+  if (!options.password.empty() && !StoreText(options.password, options.codePage, "the password", &password, error))
     return false;
-  }
   std::vector<FolderItem> items;
   if (!FolderWalk(folder).Walk("", &items, error)) return false;
   std::sort(items.begin(), items.end(),

@@ -217,7 +217,8 @@ TEST(ArchiveChecksDeathTest, ManyRecordsForOneEntryAreRefusedBeforeMemoryGrowsWi
         std::vector<uint8_t> zip = input;
         ZipArchive archive;
         std::string error;
-        bool refused = !MakeArchiveWalkable(&zip, 1252, &archive, &error);
+        std::vector<std::string> warnings;
+        bool refused = !MakeArchiveWalkable(&zip, 1252, &archive, &warnings, &error);
         exit(refused && error == "entries \"big.bin\" and \"big.bin\" share one local header" ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

@@ -13,6 +13,7 @@
 #include "builder/host_extraction.h"
 #include "builder/sfx_builder.h"
 #include "builder/stub_image.h"
+#include "unit/round_trip.h"
 #include "unit/test_files.h"
 
 namespace {
@@ -168,5 +169,44 @@ TEST(Interop, Zip64AndSplitArchivesOfOrdinaryToolsAreRefusedByName) {
     std::vector<uint8_t> stub(StubImage, StubImage + StubImageSize);
     EXPECT_FALSE(BuildSelfExtractor(stub, ReadBytes(dir.File(c.input)), SfxOptions(), &out, &error));
     EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+  }
+}
+
+// "Ölfässer.txt" as each writer stores it comes out as the same name in code page 1252.
+TEST(Interop, NamesOfOrdinaryToolsComeOutAsTheirWritersMeantThem) {
+  const std::string python =
+      "import struct, sys, zipfile, zlib\n"
+      "name = b'\\xc3\\x96lf\\xc3\\xa4sser.txt'.decode()\n"
+      "class Cp437(zipfile.ZipInfo):\n"
+      "    def _encodeFilenameFlags(self): return self.filename.encode('cp437'), self.flag_bits\n"
+      "z = zipfile.ZipFile('out.zip', 'w')\n"
+      "if sys.argv[1] == 'cp437':\n"
+      "    info = Cp437(name)\n"
+      "    info.create_system = 0\n"
+      "else:\n"
+      "    info = zipfile.ZipInfo('?lf?sser.txt')\n"
+      "    utf8 = name.encode()\n"
+      "    info.extra = struct.pack('<HHBI', 0x7075, 5 + len(utf8), 1, zlib.crc32(b'?lf?sser.txt')) + utf8\n"
+      "z.writestr(info, 'contents\\n')\n"
+      "z.close()\n";
+  struct Case {
+    const char* what;
+    std::string command;  // makes out.zip in a folder that holds the file and names.py
+  } cases[] = {
+      {"Info-ZIP zip on Unix: UTF-8, no flag", "zip -q out.zip *.txt"},
+      {"7-Zip: the UTF-8 flag", "7z a -tzip -bd out.zip *.txt"},
+      {"bsdtar: the UTF-8 flag", "bsdtar --format zip -cf out.zip *.txt"},
+      {"Python zipfile: code page 437 from a DOS host, no flag", "python3 names.py cp437"},
+      {"Python zipfile: a Unicode Path field", "python3 names.py unicode-path"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteBytes(dir.File("\xC3\x96lf\xC3\xA4sser.txt"), {'c', 'o', 'n', 't', 'e', 'n', 't', 's', '\n'});
+    WriteBytes(dir.File("names.py"), std::vector<uint8_t>(python.begin(), python.end()));
+    ASSERT_EQ(RunCommand("sh -c 'cd \"" + dir.path() + "\" && " + c.command + "'"), 0);
+    RoundTrip trip = BuildAndExtract(ReadBytes(dir.File("out.zip")));
+    EXPECT_EQ(trip.code, 0) << trip.error;
+    EXPECT_EQ(trip.tree, (::Tree{{"\xD6lf\xE4sser.txt", "contents\n"}}));
   }
 }

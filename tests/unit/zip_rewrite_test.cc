@@ -60,13 +60,16 @@ std::string Noise(size_t size) {
 
 std::vector<uint8_t> Walkable(std::vector<uint8_t> zip, std::string* error) {
   ZipArchive archive;
-  return MakeArchiveWalkable(&zip, 1252, &archive, error) ? zip : std::vector<uint8_t>();
+  std::vector<std::string> warnings;
+  return MakeArchiveWalkable(&zip, 1252, &archive, &warnings, error) ? zip : std::vector<uint8_t>();
 }
 }  // namespace
 
 TEST(ZipRewrite, MakesWhatStreamingWritersAndPrefixesLeaveExtractable) {
   TestEntry utf8Flagged = MakeEntry("caf\xC3\xA9/cr\xC3\xA8me.txt", kText);
   utf8Flagged.flags = 0x800;
+  TestEntry utf8FromUnix = MakeEntry("na\xC3\xAFve.txt", kText);
+  utf8FromUnix.versionMadeBy = 3 << 8 | 30;
   TestArchiveOptions counted;
   counted.prefix.assign(3000, 'M');  // offsets count from the start of the file
   TestArchiveOptions commented;
@@ -114,8 +117,9 @@ TEST(ZipRewrite, MakesWhatStreamingWritersAndPrefixesLeaveExtractable) {
                 Noise(300)),
        plain},
       {"UTF-8 names, flagged", MakeZip({utf8Flagged}), {{"caf\xE9/", ""}, {"caf\xE9/cr\xE8me.txt", kText}}},
-      {"UTF-8 names, not flagged", MakeZip({MakeEntry("na\xC3\xAFve.txt", kText)}), {{"na\xEFve.txt", kText}}},
-      {"names already in the code page", MakeZip({MakeEntry("na\xEFve.txt", kText)}), {{"na\xEFve.txt", kText}}},
+      {"UTF-8 names of a Unix writer, not flagged", MakeZip({utf8FromUnix}), {{"na\xEFve.txt", kText}}},
+      {"names of a DOS writer, in code page 437", MakeZip({MakeEntry("na\x8Bve.txt", kText)}),
+       {{"na\xEFve.txt", kText}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
