@@ -93,6 +93,8 @@ add_library(tarvex_builder STATIC
   src/builder/folder_zip.cc
   src/builder/host_extraction.cc
   src/builder/image_checksum.cc
+  src/builder/name_case.cc
+  src/builder/name_conflicts.cc
   src/builder/sfx_builder.cc
   src/builder/span_writer.cc
   src/builder/disk_set.cc

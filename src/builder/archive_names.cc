@@ -6,6 +6,7 @@
 #include "builder/code_page.h"
 #include "builder/entry_attributes.h"
 #include "builder/entry_names.h"
+#include "builder/name_conflicts.h"
 
 namespace {
 const uint16_t kFlagUtf8 = 0x0800;
@@ -49,6 +50,7 @@ bool NameArchiveEntries(const ZipArchive& archive, int codePage, ArchiveNames* n
     names->meant.push_back(meant);
     fromDosCodePage.push_back(dos);
   }
+  if (!CheckNameConflicts(names->meant, error)) return false;
   for (size_t i = 0; i < names->meant.size(); ++i) {
     StoredName stored;
     if (!StoreName(names->meant[i], codePage, &stored, error)) {

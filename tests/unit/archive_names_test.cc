@@ -143,3 +143,54 @@ TEST(ArchiveNames, RefusesNamesThatCannotBeKnownOrStored) {
   };
   for (const auto& c : cases) EXPECT_EQ(Outcome(MakeZip({Named("fine.txt", kDos), c.entry}), c.codePage), c.refusal) << c.what;
 }
+
+// Names that are one place on Windows would prompt, overwrite each other or fail part-way
+// ("Can't create output file"): they are refused, both entries named.
+TEST(ArchiveNames, RefusesNamesThatAreOnePlaceOnWindows) {
+  TestEntry dosFolder = Folder("a/b", kDos);
+  dosFolder.externalAttributes = 0x10;
+  const struct {
+    const char* what;
+    std::vector<TestEntry> entries;
+    int codePage;
+    std::string refusal;
+  } cases[] = {
+      {"a file beside a folder of its name", {Named("a/b", kDos), Folder("a/b/")}, 1252,
+       "entries \"a/b\" and \"a/b/\": a file and a folder of the same name"},
+      {"a file where a later name needs a folder", {Named("a/b", kDos), Named("a/b/c.txt", kDos)}, 1252,
+       "entries \"a/b\" and \"a/b/c.txt\": a file and a folder of the same name"},
+      {"a file where an earlier name needs a folder", {Named("A/B/c.txt", kDos), Named("a/b", kDos)}, 1252,
+       "entries \"a/b\" and \"A/B/c.txt\": a file and a folder of the same name"},
+      {"a folder by its DOS attribute beside a file", {Named("a/b", kDos), dosFolder}, 1252,
+       "entries \"a/b\" and \"a/b/\": a file and a folder of the same name"},
+      {"ASCII names equal but for case", {Named("Readme.txt", kDos), Named("README.TXT", kDos)}, 1252,
+       "entries \"Readme.txt\" and \"README.TXT\": the names differ only in case, which Windows does not tell "
+       "apart"},
+      {"Latin letters of code page 1252", {Named("caf\x82.txt", kDos), Named("CAF\x90.TXT", kDos)}, 1252,
+       "entries \"caf\xC3\xA9.txt\" and \"CAF\xC3\x89.TXT\": the names differ only in case, which Windows does not "
+       "tell apart"},
+      {"Cyrillic letters of code page 1251",
+       {Named("\xD0\xBC\xD0\xB8\xD1\x80", kUnix), Named("\xD0\x9C\xD0\x98\xD0\xA0", kUnix)}, 1251,
+       "entries \"\xD0\xBC\xD0\xB8\xD1\x80\" and \"\xD0\x9C\xD0\x98\xD0\xA0\": the names differ only in case, which "
+       "Windows does not tell apart"},
+      {"Greek final sigma", {Named("\xCF\x82", kUnix), Named("\xCE\xA3", kUnix)}, 1253,
+       "entries \"\xCF\x82\" and \"\xCE\xA3\": the names differ only in case, which Windows does not tell apart"},
+      {"a folder in another case", {Named("Docs/a.txt", kDos), Named("docs/b.txt", kDos), Named("DOCS/a.TXT", kDos)},
+       1252, "entries \"Docs/a.txt\" and \"DOCS/a.TXT\": the names differ only in case, which Windows does not tell "
+             "apart"},
+      {"the same name twice", {Named("a.txt", kDos), Named("a.txt", kDos)}, 1252,
+       "entry \"a.txt\": the name appears twice"},
+      {"the same folder twice", {Folder("d/"), Folder("d/")}, 1252, "entry \"d/\": the name appears twice"},
+      {"two spellings of one path", {Named("a/b.txt", kDos), Named("a\\./b.txt", kDos)}, 1252,
+       "entries \"a/b.txt\" and \"a\\./b.txt\": two spellings of one path"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Outcome(MakeZip(c.entries), c.codePage), c.refusal) << c.what;
+  EXPECT_EQ(Outcome(MakeZip({Named("a/b", kDos), Named("a/bc", kDos), Folder("a/"), Named("i.txt", kDos),
+                             Named("\xC4\xB1.txt", kUnix, 0x800)})),
+            "entries \"i.txt\" and \"\xC4\xB1.txt\": the names differ only in case, which Windows does not tell apart")
+      << "dotless i upper-cases to I";
+  EXPECT_EQ(Outcome(MakeZip({Named("a/b", kDos), Named("a/bc", kDos), Folder("a/"), Named("stra\xE1" "e", kDos),
+                             Named("STRASSE", kDos)})),
+            "")
+      << "names that only a full case mapping would join are two names";
+}
