@@ -57,7 +57,8 @@ void MakeOutputEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, con
   out->name = name.bytes;
   out->localExtra = WithStoredName(entry.localExtra, name);
   out->centralExtra = WithStoredName(entry.centralExtra, name);
-  out->flags = FlagsForStoredName(entry.localFlags, name);
+  // Strong encryption flagged in the directory alone is kept, so that it is refused.
+  out->flags = FlagsForStoredName(entry.localFlags | (entry.flags & kFlagStrongEncryption), name);
   // Format note: an encrypted entry written with a descriptor carries its time's high
   // byte as the password check, and the stub looks there only while flag 3 is set.
   if (!(out->flags & kFlagEncrypted)) out->flags &= static_cast<uint16_t>(~kFlagDescriptor);
@@ -113,6 +114,8 @@ bool MakeArchiveWalkable(std::vector<uint8_t>* zip, int codePage, ZipArchive* ar
   ArchiveNames names;
   if (!NameArchiveEntries(*archive, codePage, &names, error)) return false;
   *warnings = names.warnings;
+  for (const ZipEntry& entry : archive->entries)
+    if (!CheckEntryCanBeDecoded(entry, error)) return false;
   std::string notWalkable;
   bool walkable = CheckArchiveForStub(*zip, *archive, &notWalkable);
   for (size_t i = 0; i < archive->entries.size(); ++i)

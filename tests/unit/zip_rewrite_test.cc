@@ -184,6 +184,9 @@ TEST(ZipRewrite, RefusesWhatRewritingCannotFixNamingTheEntry) {
   TestEntry unsafe = Streamed(MakeEntry("../up.txt", kText));
   TestEntry notInCodePage = MakeEntry("\xE6\x97\xA5.txt", kText);
   notInCodePage.flags = 0x800;
+  // Strong encryption flagged in the directory alone, of a streamed entry.
+  std::vector<uint8_t> strongInDirectory = MakeZip({Streamed(EncryptedEntry("s.txt", kText, "pw"))});
+  strongInDirectory[Read32(&strongInDirectory[strongInDirectory.size() - 22 + 16]) + 8] |= 0x40;
   struct Case {
     std::vector<uint8_t> zip;
     std::string message;
@@ -193,6 +196,7 @@ TEST(ZipRewrite, RefusesWhatRewritingCannotFixNamingTheEntry) {
       {otherLocalName, "entry \"a.txt\": its local header and the central directory disagree"},
       {MakeZip({unsafe}), "entry \"../up.txt\": unsafe name"},
       {MakeZip({notInCodePage}), "entry \"\xE6\x97\xA5.txt\": \"\xE6\x97\xA5\" has no character in code page 1252"},
+      {strongInDirectory, "entry \"s.txt\": uses strong encryption"},
   };
   for (const Case& c : cases) {
     std::string error;
