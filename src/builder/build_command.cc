@@ -21,6 +21,7 @@
 #include "builder/span_writer.h"
 #include "builder/stub_image.h"
 #include "builder/stub_texts.h"
+#include "builder/terminal_text.h"
 #include "builder/written_files.h"
 
 namespace {
@@ -70,11 +71,19 @@ void WarnOfChecksumFromStart(const BuildOptions& options) {
           options.output.c_str());
 }
 
+void ShowWarnings(const BuildOptions& options, const BuildNotes& notes) {
+  for (const std::string& warning : notes.warnings)
+    fprintf(stderr, "tarvex-sfx: warning: %s: %s\n", options.input.c_str(), EscapeControls(warning).c_str());
+}
+
 int BuildOne(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, const BuildOptions& options,
              const std::string& password) {
   std::vector<uint8_t> result;
+  BuildNotes notes;
   std::string error;
-  if (!BuildSelfExtractor(stub, zip, options.sfx, &result, &error)) return ReportFailure(options.input + ": " + error);
+  if (!BuildSelfExtractor(stub, zip, options.sfx, &result, &notes, &error))
+    return ReportFailure(options.input + ": " + error);
+  ShowWarnings(options, notes);
   WrittenFiles written;
   if (!WriteWholeFile(options.output, result)) return ReportFailure("cannot write " + options.output);
   written.Add(options.output);
@@ -92,6 +101,7 @@ int BuildSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, 
   SpannedSet set;
   std::string error, listing;
   if (!BuildSpannedSet(stub, zip, options.sfx, span, &set, &error)) return ReportFailure(options.input + ": " + error);
+  ShowWarnings(options, set.notes);
   WrittenFiles written;
   if (!WriteDiskFolders(set, output, span.exeNames, &written, &listing, &error)) return ReportFailure(error);
   size_t slash = output.find_last_of('/');

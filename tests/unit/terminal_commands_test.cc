@@ -180,3 +180,20 @@ TEST(TerminalCommands, ABuildThatFailsLeavesNothingBehind) {
     EXPECT_EQ(NamesBelow(dir.File("out")), std::vector<std::string>()) << run.err;
   }
 }
+
+// A symbolic link of a Unix writer becomes a file holding its target; build says so.
+TEST(TerminalCommands, BuildWarnsOfEachSymbolicLink) {
+  TempDir dir;
+  TestEntry link = MakeEntry("docs/latest", "releases/1.0", 0);
+  link.versionMadeBy = 3 << 8 | 30;
+  link.externalAttributes = 0120777u << 16;
+  TestEntry second = link;
+  second.name = "current\x1b[0m";
+  WriteBytes(dir.File("in.zip"), MakeZip({MakeEntry("docs/a.txt", "a"), link, second}));
+  CommandRun run = RunCaptured(RunWholeLine, {"tarvex-sfx", "build", "-o", dir.File("out.exe"), dir.File("in.zip")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string warning = "tarvex-sfx: warning: " + dir.File("in.zip") + ": entry \"";
+  const std::string becomes = "\": a symbolic link; it becomes a file that holds the link's target, as unzip programs on "
+                              "Windows make it\n";
+  EXPECT_EQ(run.err, warning + "docs/latest" + becomes + warning + "current\\x1b[0m" + becomes);
+}
