@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "builder/code_page.h"
+#include "builder/stub_texts.h"
 
 namespace {
 // The options that have no short form.
@@ -48,6 +49,7 @@ const option kBuildOptions[] = {
 
 const option kVerifyOptions[] = {
     {"password", required_argument, nullptr, 'p'},
+    {"codepage", required_argument, nullptr, kCodePage},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -56,6 +58,7 @@ const option kExtractOptions[] = {
     {"password", required_argument, nullptr, 'p'},
     {"overwrite", no_argument, nullptr, kOverwrite},
     {"never-overwrite", no_argument, nullptr, kNeverOverwrite},
+    {"codepage", required_argument, nullptr, kCodePage},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -79,10 +82,32 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool SetCodePage(const char* text, SfxOptions* options, std::string* usage) {
-  options->codePage = atoi(text);
-  if (IsSupportedCodePage(options->codePage) && std::to_string(options->codePage) == text) return true;
+bool SetCodePage(const char* text, int* codePage, std::string* usage) {
+  *codePage = atoi(text);
+  if (IsSupportedCodePage(*codePage) && std::to_string(*codePage) == text) return true;
   return Refuse("--codepage takes one of " + SupportedCodePages(), usage);
+}
+
+// The option strings, given in UTF-8 on the command line, as the self-extractor stores
+// them (stub_texts.h).
+bool StoreOptionTexts(SfxOptions* sfx, std::string* usage) {
+  const struct {
+    std::string* text;
+    const char* option;
+  } texts[] = {
+      {&sfx->defaultFolder, "--default-folder"},
+      {&sfx->question, "--question"},
+      {&sfx->caption, "--caption"},
+      {&sfx->infoText, "--info-text"},
+  };
+  for (const auto& t : texts)
+    if (!StoreText(*t.text, sfx->codePage, t.option, t.text, usage)) return false;
+  return true;
+}
+
+// The password of verify and extract, stored as build stores it.
+bool StorePassword(int codePage, std::string* password, std::string* usage) {
+  return password->empty() || StoreText(*password, codePage, "the password", password, usage);
 }
 
 bool SetQuestionButtons(const char* text, SfxOptions* options, std::string* usage) {
@@ -114,7 +139,7 @@ bool ApplyBuildOption(int option, const char* value, BuildOptions* options, Buil
       options->password = value;
       line->passwordGiven = true;
       return true;
-    case kCodePage: return SetCodePage(value, &sfx, usage);
+    case kCodePage: return SetCodePage(value, &sfx.codePage, usage);
     case 'f': sfx.defaultFolder = value; return true;
     case 'q': sfx.question = value; return true;
     case 'c': sfx.caption = value; return true;
@@ -151,19 +176,24 @@ bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string
     return Refuse("--password encrypts a folder's files; a ZIP keeps its own encryption", usage);
   if (line.passwordGiven && options->password.empty())
     return Refuse("--password needs a password that is not empty", usage);
-  return true;
+  return StoreOptionTexts(&options->sfx, usage);
 }
 
 bool ParseVerifyOptions(int argc, char** argv, VerifyOptions* options, std::string* usage) {
   *options = VerifyOptions();
   RestartGetopt();
   for (int c; (c = getopt_long(argc, argv, "p:", kVerifyOptions, nullptr)) != -1;) {
-    if (c != 'p') return Refuse("", usage);
-    options->password = optarg;
+    switch (c) {
+      case 'p': options->password = optarg; break;
+      case kCodePage:
+        if (!SetCodePage(optarg, &options->codePage, usage)) return false;
+        break;
+      default: return Refuse("", usage);
+    }
   }
   if (optind + 1 != argc) return Refuse("verify takes one file", usage);
   options->path = argv[optind];
-  return true;
+  return StorePassword(options->codePage, &options->password, usage);
 }
 
 bool ParseInfoOptions(int argc, char** argv, InfoOptions* options, std::string* usage) {
@@ -188,6 +218,9 @@ bool ParseExtractOptions(int argc, char** argv, ExtractOptions* options, std::st
         options->overwrite = OverwriteChoice::Never;
         ++overwriteOptions;
         break;
+      case kCodePage:
+        if (!SetCodePage(optarg, &options->codePage, usage)) return false;
+        break;
       default: return Refuse("", usage);
     }
   }
@@ -196,7 +229,7 @@ bool ParseExtractOptions(int argc, char** argv, ExtractOptions* options, std::st
   if (options->folder.size() > 260) return Refuse("the folder may have at most 260 characters", usage);
   if (overwriteOptions > 1) return Refuse("--overwrite and --never-overwrite exclude each other", usage);
   options->path = argv[optind];
-  return true;
+  return StorePassword(options->codePage, &options->password, usage);
 }
 
 bool AsksForHelp(int argc, char** argv) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "builder/code_page.h"
 #include "builder/sfx_options.h"
 #include "builder/span_writer.h"
 
@@ -12,14 +13,15 @@ struct BuildOptions {
   std::string input;           // a ZIP archive or a folder
   bool inputIsFolder = false;  // the input names a folder (else it is read as a ZIP archive)
   std::string output;
-  SfxOptions sfx;
+  SfxOptions sfx;              // its texts as the self-extractor stores them: in sfx.codePage
   SpanOptions span;            // a disk size of 0: one self-extractor, no spanned set
   std::string password;        // a folder's files are encrypted under it when not empty
 };
 
 struct VerifyOptions {
   std::string path;
-  std::string password;
+  std::string password;  // as the self-extractor stores it: in codePage
+  int codePage = kDefaultCodePage;
 };
 
 struct InfoOptions {
@@ -32,8 +34,9 @@ enum class OverwriteChoice { Ask, Always, Never };
 struct ExtractOptions {
   std::string path;
   std::string folder;
-  std::string password;
+  std::string password;  // as the self-extractor stores it: in codePage
   OverwriteChoice overwrite = OverwriteChoice::Ask;
+  int codePage = kDefaultCodePage;
 };
 
 // Each takes the command's own arguments: argv[0] is the command's name. False with the

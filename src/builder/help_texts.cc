@@ -6,8 +6,8 @@ const char kOverview[] =
     "usage: tarvex-sfx build [options] -o OUT.exe INPUT.zip|FOLDER\n"
     "       tarvex-sfx build --span SIZE [--segment-names exe|zip] [options] -o DIR/OUT.exe INPUT\n"
     "       tarvex-sfx info FILE.exe\n"
-    "       tarvex-sfx verify FILE.exe [--password PW]\n"
-    "       tarvex-sfx extract FILE.exe -d DIR [--password PW] [--overwrite | --never-overwrite]\n"
+    "       tarvex-sfx verify FILE.exe [--password PW] [--codepage CP]\n"
+    "       tarvex-sfx extract FILE.exe -d DIR [--password PW] [--codepage CP] [--overwrite | --never-overwrite]\n"
     "       tarvex-sfx [COMMAND] --help | --version\n"
     "\n"
     "Makes self-extracting archives for Windows from ZIP archives or folders, and checks them.\n"
@@ -41,9 +41,9 @@ const char kBuildHelp[] =
     "                               the output then differs from build to build\n"
     "      --codepage CP            the Windows code page of the machines that will run\n"
     "                               OUT.exe (default 1252, Western; also 874, 1250, 1251,\n"
-    "                               1253, 1254, 1256, 1257): UTF-8 names and the password\n"
-    "                               are converted to it, and a name it cannot hold is\n"
-    "                               refused with its path\n"
+    "                               1253, 1254, 1256, 1257): names, the password and the\n"
+    "                               texts below are converted to it from UTF-8, and one it\n"
+    "                               cannot hold is refused with the reason\n"
     "  -f, --default-folder DIR     folder offered for unzipping (\".\": the program's own\n"
     "                               folder; default: the user's temporary folder)\n"
     "  -q, --question TEXT          ask TEXT before the dialog opens\n"
@@ -79,22 +79,26 @@ const char kInfoHelp[] =
     "  Prints the header fields, the flags and the option strings of a self-extractor.\n";
 
 const char kVerifyHelp[] =
-    "verify FILE.exe [--password PW]\n"
+    "verify FILE.exe [--password PW] [--codepage CP]\n"
     "  Runs the self-extractor's own start-up checks on the file (image checksum, end\n"
     "  record, entry point, completeness), then test-extracts every entry: decodes it and\n"
     "  checks its CRC-32, writing nothing. Without a password encrypted entries are\n"
     "  checked only up to their encryption. For a spanned set give DIR/disk1/OUT.exe: the\n"
     "  folders disk2, disk3, ... beside disk1 are read as the set's further disks.\n"
-    "  -p, --password PW            the password of encrypted entries\n";
+    "  -p, --password PW            the password of encrypted entries\n"
+    "      --codepage CP            the code page the self-extractor was built for (default\n"
+    "                               1252): the password is converted to it as build does\n";
 
 const char kExtractHelp[] =
-    "extract FILE.exe -d DIR [--password PW] [--overwrite | --never-overwrite]\n"
+    "extract FILE.exe -d DIR [--password PW] [--codepage CP] [--overwrite | --never-overwrite]\n"
     "  Unzips the self-extractor into DIR with its own extraction code, as it would on\n"
     "  Windows; names are written byte for byte as stored (in the Windows code page the\n"
     "  self-extractor was built for). A spanned set is read from its disk folders as\n"
     "  verify reads it.\n"
     "  -d, --directory DIR          the folder to unzip to (made if missing)\n"
     "  -p, --password PW            the password of encrypted entries\n"
+    "      --codepage CP            the code page the self-extractor was built for (default\n"
+    "                               1252): the password is converted to it as build does\n"
     "      --overwrite              replace existing files\n"
     "      --never-overwrite        keep existing files and skip those entries\n"
     "                               (neither: ask on the terminal; without a terminal an\n"

@@ -52,14 +52,18 @@ std::string Described(const BuildOptions& o, const std::string& folder) {
   return text;
 }
 
-std::string Described(const VerifyOptions& o) { return o.path + (o.password.empty() ? "" : ", password " + o.password); }
+std::string Described(const VerifyOptions& o) {
+  return o.path + (o.password.empty() ? "" : ", password " + o.password) +
+         (o.codePage == kDefaultCodePage ? "" : ", code page " + std::to_string(o.codePage));
+}
 
 std::string Described(const InfoOptions& o) { return o.path; }
 
 std::string Described(const ExtractOptions& o) {
   const char* overwrite[] = {"ask", "overwrite", "never overwrite"};
   return o.path + " -> " + o.folder + (o.password.empty() ? "" : ", password " + o.password) + ", " +
-         overwrite[static_cast<int>(o.overwrite)];
+         overwrite[static_cast<int>(o.overwrite)] +
+         (o.codePage == kDefaultCodePage ? "" : ", code page " + std::to_string(o.codePage));
 }
 
 // The parsed line in words, or "usage: " and the problem ("usage: " alone when getopt
@@ -131,6 +135,11 @@ TEST(CommandOptions, BuildLines) {
        "set/A.EXE <- in.zip, disks of 2097152"},
       {{"build", "-p", "s\xC3\xA9same", "-o", "a.exe", "FOLDER"}, "a.exe <- FOLDER, password s\xC3\xA9same"},
       {{"build", "--codepage", "1257", "-o", "a.exe", "FOLDER"}, "a.exe <- FOLDER, code page 1257"},
+      {{"build", "--question", "R\xC3\xA9sum\xC3\xA9?", "--caption", "\xC3\x9C" "ber", "--default-folder",
+        "C:\\Caf\xC3\xA9", "--info-text", "\xE2\x82\xAC 5", "-o", "a.exe", "in.zip"},
+       "a.exe <- in.zip, folder C:\\Caf\xE9, question R\xE9sum\xE9?, caption \xDC" "ber, info \x80 5"},
+      {{"build", "--codepage", "1251", "--question", "\xD0\x9C\xD0\xB8\xD1\x80?", "-o", "a.exe", "in.zip"},
+       "a.exe <- in.zip, code page 1251, question \xCC\xE8\xF0?"},
 
       {{"build", "in.zip"}, "usage: build needs -o OUT.exe"},
       {{"build", "-o", "", "in.zip"}, "usage: build needs -o OUT.exe"},
@@ -154,6 +163,12 @@ TEST(CommandOptions, BuildLines) {
       {{"build", "-p", "", "-o", "a.exe", "in.zip"},
        "usage: --password encrypts a folder's files; a ZIP keeps its own encryption"},
       {{"build", "-p", "", "-o", "a.exe", "FOLDER"}, "usage: --password needs a password that is not empty"},
+      {{"build", "--caption", "\xE6\x97\xA5\xE6\x9C\xAC", "-o", "a.exe", "in.zip"},
+       "usage: --caption: \"\xE6\x97\xA5\" has no character in code page 1252"},
+      {{"build", "--codepage", "1251", "--default-folder", "C:\\Caf\xC3\xA9", "-o", "a.exe", "in.zip"},
+       "usage: --default-folder: \"\xC3\xA9\" has no character in code page 1251"},
+      {{"build", "--question", "R\xE9sum\xE9", "-o", "a.exe", "in.zip"}, "usage: --question: it is not UTF-8"},
+      {{"build", "--info-text", "\xC3", "-o", "a.exe", "in.zip"}, "usage: --info-text: it is not UTF-8"},
       {{"build", "--bogus", "-o", "a.exe", "in.zip"}, "usage: "},
       {{"build", "-o"}, "usage: "},
       {{"build", "--no-checksum=yes", "-o", "a.exe", "in.zip"}, "usage: "},
@@ -162,6 +177,7 @@ TEST(CommandOptions, BuildLines) {
 
 TEST(CommandOptions, InfoVerifyAndExtractLines) {
   const std::string longest(260, 'f');
+  const std::string codePages = "usage: --codepage takes one of 874, 1250, 1251, 1252, 1253, 1254, 1256, 1257";
   ExpectParsed({
       {{"info", "a.exe"}, "a.exe"},
       {{"info"}, "usage: info takes one file"},
@@ -172,7 +188,14 @@ TEST(CommandOptions, InfoVerifyAndExtractLines) {
       {{"verify", "a.exe", "--password=pw"}, "a.exe, password pw"},
       {{"verify"}, "usage: verify takes one file"},
       {{"verify", "a.exe", "b.exe"}, "usage: verify takes one file"},
-      {{"verify", "-q", "a.exe"}, "usage: "},
+      {{"verify", "-p", "s\xC3\xA9same", "a.exe"}, "a.exe, password s\xE9same"},
+      {{"verify", "-p", "\xD0\xBC\xD0\xB8\xD1\x80", "--codepage", "1251", "a.exe"},
+       "a.exe, password \xEC\xE8\xF0, code page 1251"},
+      {{"verify", "-p", "\xE6\x97\xA5", "a.exe"},
+       "usage: the password: \"\xE6\x97\xA5\" has no character in code page 1252"},
+      {{"verify", "-p", "s\xE9same", "a.exe"}, "usage: the password: it is not UTF-8"},
+      {{"verify", "--codepage", "437", "a.exe"}, codePages},
+      {{"verify", "-x", "a.exe"}, "usage: "},
 
       {{"extract", "a.exe", "-d", "out"}, "a.exe -> out, ask"},
       {{"extract", "--directory=out", "-p", "pw", "--overwrite", "a.exe"}, "a.exe -> out, password pw, overwrite"},
@@ -187,6 +210,11 @@ TEST(CommandOptions, InfoVerifyAndExtractLines) {
       {{"extract", "a.exe", "b.exe", "-d", "out"}, "usage: extract takes one self-extractor"},
       {{"extract", "-d", "out"}, "usage: extract takes one self-extractor"},
       {{"extract", "a.exe", "-d", "out", "-x"}, "usage: "},
+      {{"extract", "a.exe", "-d", "out", "-p", "s\xC3\xA9same", "--codepage", "1250"},
+       "a.exe -> out, password s\xE9same, ask, code page 1250"},
+      {{"extract", "a.exe", "-d", "out", "-p", "\xD0\xBC"},
+       "usage: the password: \"\xD0\xBC\" has no character in code page 1252"},
+      {{"extract", "a.exe", "-d", "out", "--codepage", "65001"}, codePages},
   });
 }
 

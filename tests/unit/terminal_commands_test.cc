@@ -197,3 +197,31 @@ TEST(TerminalCommands, BuildWarnsOfEachSymbolicLink) {
                               "Windows make it\n";
   EXPECT_EQ(run.err, warning + "docs/latest" + becomes + warning + "current\\x1b[0m" + becomes);
 }
+
+// verify and extract take the password as build does: from UTF-8 to the code page.
+TEST(TerminalCommands, VerifyAndExtractTakeTheBuildsPasswordInItsCodePage) {
+  const struct {
+    const char* codePage;
+    std::string password;
+  } cases[] = {
+      {"1252", "s\xC3\xA9same"},
+      {"1250", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("in"));
+    WriteBytes(dir.File("in/secret.txt"), std::vector<uint8_t>(100, 's'));
+    const std::string exe = dir.File("out.exe");
+    CommandRun build = RunCaptured(RunWholeLine, {"tarvex-sfx", "build", "--codepage", c.codePage, "-p", c.password,
+                                                  "-o", exe, dir.File("in")});
+    ASSERT_EQ(build.status, 0) << build.err;
+    CommandRun verify = RunCaptured(RunWholeLine, {"tarvex-sfx", "verify", "--codepage", c.codePage, "-p", c.password, exe});
+    EXPECT_EQ(verify.status, 0) << verify.err;
+    EXPECT_NE(verify.out.find("1 entries test-extracted"), std::string::npos) << verify.out;
+    CommandRun extract = RunCaptured(RunWholeLine, {"tarvex-sfx", "extract", "--codepage", c.codePage, "-p",
+                                                    c.password, exe, "-d", dir.File("out")});
+    EXPECT_EQ(extract.status, 0) << extract.err;
+    EXPECT_EQ(ReadBytes(dir.File("out/secret.txt")), std::vector<uint8_t>(100, 's'));
+  }
+}
