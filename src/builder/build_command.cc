@@ -53,9 +53,7 @@ bool ZipInputFolder(const BuildOptions& build, std::vector<uint8_t>* zip, std::s
 bool ReadInput(const BuildOptions& options, std::vector<uint8_t>* zip, std::string* stubPassword,
                std::string* error) {
   if (!options.inputIsFolder) {
-    if (ReadWholeFile(options.input, zip)) return true;
-    *error = "cannot read " + options.input;
-    return false;
+    return ReadWholeFile(options.input, zip, error);
   }
   if (!ZipInputFolder(options, zip, error)) return false;
   // The zipping has converted it once already, so this conversion cannot fail.
@@ -85,7 +83,7 @@ int BuildOne(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, 
     return ReportFailure(options.input + ": " + error);
   ShowWarnings(options, notes);
   WrittenFiles written;
-  if (!WriteWholeFile(options.output, result)) return ReportFailure("cannot write " + options.output);
+  if (!WriteWholeFile(options.output, result, &error)) return ReportFailure(error);
   written.Add(options.output);
   int status = VerifyFile(options.output, password);
   if (status == 0) written.Keep();

@@ -20,8 +20,8 @@ int RunInfo(int argc, char** argv) {
   std::string problem;
   if (!ParseInfoOptions(argc, argv, &options, &problem)) return ReportUsageError(problem);
   std::vector<uint8_t> file;
-  if (!ReadWholeFile(options.path, &file)) return ReportFailure("cannot read " + options.path);
   std::string text, error;
+  if (!ReadWholeFile(options.path, &file, &error)) return ReportFailure(error);
   if (!DescribeSelfExtractor(file, &text, &error)) return ReportFailure(options.path + ": " + error);
   fputs(text.c_str(), stdout);
   return 0;

@@ -25,7 +25,7 @@ bool MakeFolder(const std::string& path, WrittenFiles* written) {
 bool MakeDiskFolder(const std::string& path, WrittenFiles* written, std::string* error) {
   struct stat info;
   if (!MakeFolder(path, written)) {
-    *error = "cannot make the folder " + path;
+    *error = CannotMessage("make the folder", path, errno);
     return false;
   }
   if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
@@ -43,7 +43,7 @@ bool WriteDiskFolders(const SpannedSet& set, const std::string& output, bool exe
   const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
   const std::string segmentName = SegmentFileName(name, exeNames);
   if (!MakeFolder(folder, written)) {
-    *error = "cannot make the folder " + folder;
+    *error = CannotMessage("make the folder", folder, errno);
     return false;
   }
   listing->clear();
@@ -55,10 +55,7 @@ bool WriteDiskFolders(const SpannedSet& set, const std::string& output, bool exe
     if (!MakeDiskFolder(diskFolder, written, error)) return false;
     *listing += "  disk" + std::to_string(disk) + ": label \"" + DiskLabel(disk) + "\" ";
     for (size_t i = 0; i < files.size(); ++i) {
-      if (!WriteWholeFile(diskFolder + "/" + files[i].first, *files[i].second)) {
-        *error = "cannot write " + diskFolder + "/" + files[i].first;
-        return false;
-      }
+      if (!WriteWholeFile(diskFolder + "/" + files[i].first, *files[i].second, error)) return false;
       written->Add(diskFolder + "/" + files[i].first);
       *listing += (i ? ", " : " ") + files[i].first + " (" + std::to_string(files[i].second->size()) + " bytes)";
     }

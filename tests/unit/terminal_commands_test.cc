@@ -225,3 +225,29 @@ TEST(TerminalCommands, VerifyAndExtractTakeTheBuildsPasswordInItsCodePage) {
     EXPECT_EQ(ReadBytes(dir.File("out/secret.txt")), std::vector<uint8_t>(100, 's'));
   }
 }
+
+// A file the commands cannot read or write is named with the system's reason.
+TEST(TerminalCommands, FilesThatCannotBeReadOrWrittenAreNamedWithTheReason) {
+  TempDir dir;
+  WriteBytes(dir.File("in.zip"), MakeZip({MakeEntry("a.txt", "a")}));
+  const std::string missing = dir.File("missing.exe");
+  const struct {
+    std::vector<std::string> words;
+    std::string message;
+  } cases[] = {
+      {{"verify", missing}, "cannot read " + missing + ": No such file or directory"},
+      {{"info", missing}, "cannot read " + missing + ": No such file or directory"},
+      {{"extract", missing, "-d", dir.File("out")}, "cannot read " + missing + ": No such file or directory"},
+      {{"build", "-o", dir.File("out.exe"), dir.File("missing.zip")},
+       "cannot read " + dir.File("missing.zip") + ": No such file or directory"},
+      {{"build", "-o", dir.File("no/out.exe"), dir.File("in.zip")},
+       "cannot write " + dir.File("no/out.exe") + ": No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> words = c.words;
+    words.insert(words.begin(), "tarvex-sfx");
+    CommandRun run = RunCaptured(RunWholeLine, words);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tarvex-sfx: " + c.message + "\n");
+  }
+}
