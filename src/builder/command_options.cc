@@ -238,3 +238,9 @@ bool AsksForHelp(int argc, char** argv) {
     if (!strcmp(argv[i], "--help")) return true;
   return false;
 }
+
+bool AsksForVersion(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (!strcmp(argv[i], "--version")) return true;
+  return false;
+}

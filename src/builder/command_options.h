@@ -50,3 +50,6 @@ bool ParseExtractOptions(int argc, char** argv, ExtractOptions* options, std::st
 // True when the whole command line (argv[1] the command) asks for the command's help:
 // "--help" anywhere after the command, "-h" only right after it (later it may be a value).
 bool AsksForHelp(int argc, char** argv);
+
+// True when "--version" comes anywhere in the whole command line (argv[1] on).
+bool AsksForVersion(int argc, char** argv);

@@ -60,7 +60,7 @@ int RunCommandLine(int argc, char** argv, const char* version) {
   if (name == "--help" || name == "-h") return ShowHelp("");
   if (name == "help") return ShowHelp(argc > 2 ? argv[2] : "");
   if (AsksForHelp(argc, argv)) return ShowHelp(name);
-  if (name == "--version") {
+  if (AsksForVersion(argc, argv)) {
     printf("tarvex-sfx %s (stub %zu bytes)\n", version, StubImageSize);
     return 0;
   }

@@ -8,7 +8,7 @@ const char kOverview[] =
     "       tarvex-sfx info FILE.exe\n"
     "       tarvex-sfx verify FILE.exe [--password PW] [--codepage CP]\n"
     "       tarvex-sfx extract FILE.exe -d DIR [--password PW] [--codepage CP] [--overwrite | --never-overwrite]\n"
-    "       tarvex-sfx [COMMAND] --help | --version\n"
+    "       tarvex-sfx [COMMAND] [...] --help | --version\n"
     "\n"
     "Makes self-extracting archives for Windows from ZIP archives or folders, and checks them.\n"
     "Exit codes: 0 success, 1 failure, 2 a wrong command line.\n"

@@ -236,6 +236,23 @@ TEST(CommandOptions, HelpIsAskedForByTheWholeLine) {
   }
 }
 
+TEST(CommandOptions, TheVersionIsAskedForAnywhereInTheLine) {
+  const struct {
+    std::vector<std::string> words;
+    bool version;
+  } cases[] = {
+      {{"tarvex-sfx", "--version"}, true},
+      {{"tarvex-sfx", "build", "--version"}, true},
+      {{"tarvex-sfx", "verify", "a.exe", "--version"}, true},
+      {{"tarvex-sfx", "build", "-o", "a.exe", "in.zip"}, false},
+      {{"tarvex-sfx", "build", "--version=1"}, false},
+  };
+  for (const auto& c : cases) {
+    Line line(c.words, "");
+    EXPECT_EQ(AsksForVersion(line.argc(), line.argv()), c.version) << Joined(c.words);
+  }
+}
+
 TEST(CommandOptions, EachCommandHasItsOwnHelp) {
   for (const char* name : {"build", "info", "verify", "extract"}) {
     const Command* command = FindCommand(name);

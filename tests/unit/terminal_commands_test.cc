@@ -226,6 +226,14 @@ TEST(TerminalCommands, VerifyAndExtractTakeTheBuildsPasswordInItsCodePage) {
   }
 }
 
+TEST(TerminalCommands, EveryCommandShowsTheVersion) {
+  for (const char* command : {"build", "info", "verify", "extract"}) {
+    CommandRun run = RunCaptured(RunWholeLine, {"tarvex-sfx", command, "--version"});
+    EXPECT_EQ(run.status, 0) << command << ": " << run.err;
+    EXPECT_EQ(run.out, "tarvex-sfx test (stub " + std::to_string(StubImageSize) + " bytes)\n") << command;
+  }
+}
+
 // A file the commands cannot read or write is named with the system's reason.
 TEST(TerminalCommands, FilesThatCannotBeReadOrWrittenAreNamedWithTheReason) {
   TempDir dir;
