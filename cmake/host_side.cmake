@@ -80,6 +80,7 @@ add_library(tarvex_builder STATIC
   src/builder/archive_checks.cc
   src/builder/archive_names.cc
   src/builder/build_command.cc
+  src/builder/build_report.cc
   src/builder/check_commands.cc
   src/builder/code_page.cc
   src/builder/command_exit.cc
@@ -104,6 +105,7 @@ add_library(tarvex_builder STATIC
   src/builder/stub_texts.cc
   src/builder/terminal_text.cc
   src/builder/utf8.cc
+  src/builder/verbosity.cc
   src/builder/verify_image.cc
   src/builder/written_files.cc
   src/builder/zip_archive.cc

@@ -25,12 +25,13 @@ enum {
   kCodePage,
   kSpan,
   kSegmentNames,
+  kQuestion,
 };
 
 const option kBuildOptions[] = {
     {"output", required_argument, nullptr, 'o'},
     {"default-folder", required_argument, nullptr, 'f'},
-    {"question", required_argument, nullptr, 'q'},
+    {"question", required_argument, nullptr, kQuestion},
     {"question-buttons", required_argument, nullptr, kQuestionButtons},
     {"caption", required_argument, nullptr, 'c'},
     {"caption-as-title", no_argument, nullptr, kCaptionAsTitle},
@@ -44,12 +45,16 @@ const option kBuildOptions[] = {
     {"codepage", required_argument, nullptr, kCodePage},
     {"span", required_argument, nullptr, kSpan},
     {"segment-names", required_argument, nullptr, kSegmentNames},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"verbose", no_argument, nullptr, 'v'},
     {nullptr, 0, nullptr, 0},
 };
 
 const option kVerifyOptions[] = {
     {"password", required_argument, nullptr, 'p'},
     {"codepage", required_argument, nullptr, kCodePage},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"verbose", no_argument, nullptr, 'v'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -59,6 +64,8 @@ const option kExtractOptions[] = {
     {"overwrite", no_argument, nullptr, kOverwrite},
     {"never-overwrite", no_argument, nullptr, kNeverOverwrite},
     {"codepage", required_argument, nullptr, kCodePage},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"verbose", no_argument, nullptr, 'v'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -141,7 +148,9 @@ bool ApplyBuildOption(int option, const char* value, BuildOptions* options, Buil
       return true;
     case kCodePage: return SetCodePage(value, &sfx.codePage, usage);
     case 'f': sfx.defaultFolder = value; return true;
-    case 'q': sfx.question = value; return true;
+    case kQuestion: sfx.question = value; return true;
+    case 'q': options->verbosity = Verbosity::Quiet; return true;
+    case 'v': options->verbosity = Verbosity::Verbose; return true;
     case 'c': sfx.caption = value; return true;
     case 'i': sfx.infoText = value; return true;
     case kCaptionAsTitle: sfx.captionAsTitle = true; return true;
@@ -164,7 +173,7 @@ bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string
   *options = BuildOptions();
   BuildLine line;
   RestartGetopt();
-  for (int c; (c = getopt_long(argc, argv, "o:f:q:c:i:p:", kBuildOptions, nullptr)) != -1;)
+  for (int c; (c = getopt_long(argc, argv, "o:f:c:i:p:qv", kBuildOptions, nullptr)) != -1;)
     if (!ApplyBuildOption(c, optarg, options, &line, usage)) return false;
   if (options->output.empty()) return Refuse("build needs -o OUT.exe", usage);
   if (IsFolder(options->output)) return Refuse("-o names a folder; give the file to write", usage);
@@ -182,9 +191,11 @@ bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string
 bool ParseVerifyOptions(int argc, char** argv, VerifyOptions* options, std::string* usage) {
   *options = VerifyOptions();
   RestartGetopt();
-  for (int c; (c = getopt_long(argc, argv, "p:", kVerifyOptions, nullptr)) != -1;) {
+  for (int c; (c = getopt_long(argc, argv, "p:qv", kVerifyOptions, nullptr)) != -1;) {
     switch (c) {
       case 'p': options->password = optarg; break;
+      case 'q': options->verbosity = Verbosity::Quiet; break;
+      case 'v': options->verbosity = Verbosity::Verbose; break;
       case kCodePage:
         if (!SetCodePage(optarg, &options->codePage, usage)) return false;
         break;
@@ -206,10 +217,12 @@ bool ParseExtractOptions(int argc, char** argv, ExtractOptions* options, std::st
   *options = ExtractOptions();
   int overwriteOptions = 0;
   RestartGetopt();
-  for (int c; (c = getopt_long(argc, argv, "d:p:", kExtractOptions, nullptr)) != -1;) {
+  for (int c; (c = getopt_long(argc, argv, "d:p:qv", kExtractOptions, nullptr)) != -1;) {
     switch (c) {
       case 'd': options->folder = optarg; break;
       case 'p': options->password = optarg; break;
+      case 'q': options->verbosity = Verbosity::Quiet; break;
+      case 'v': options->verbosity = Verbosity::Verbose; break;
       case kOverwrite:
         options->overwrite = OverwriteChoice::Always;
         ++overwriteOptions;

@@ -8,6 +8,7 @@
 #include "builder/code_page.h"
 #include "builder/sfx_options.h"
 #include "builder/span_writer.h"
+#include "builder/verbosity.h"
 
 struct BuildOptions {
   std::string input;           // a ZIP archive or a folder
@@ -16,12 +17,14 @@ struct BuildOptions {
   SfxOptions sfx;              // its texts as the self-extractor stores them: in sfx.codePage
   SpanOptions span;            // a disk size of 0: one self-extractor, no spanned set
   std::string password;        // a folder's files are encrypted under it when not empty
+  Verbosity verbosity = Verbosity::Normal;
 };
 
 struct VerifyOptions {
   std::string path;
   std::string password;  // as the self-extractor stores it: in codePage
   int codePage = kDefaultCodePage;
+  Verbosity verbosity = Verbosity::Normal;
 };
 
 struct InfoOptions {
@@ -37,6 +40,7 @@ struct ExtractOptions {
   std::string password;  // as the self-extractor stores it: in codePage
   OverwriteChoice overwrite = OverwriteChoice::Ask;
   int codePage = kDefaultCodePage;
+  Verbosity verbosity = Verbosity::Normal;
 };
 
 // Each takes the command's own arguments: argv[0] is the command's name. False with the

@@ -22,7 +22,8 @@ const char kOverview[] =
 const char kBuildHelp[] =
     "build [options] -o OUT.exe INPUT.zip|FOLDER\n"
     "  Writes the stub, the option strings and the archive to OUT.exe, then runs verify\n"
-    "  on it (with the password of --password).\n"
+    "  on it (with the password of --password), and ends with a line of entries, bytes in,\n"
+    "  bytes out, their ratio and the seconds taken. What does not pass is removed again.\n"
     "\n"
     "  INPUT.zip  any ZIP archive; one the self-extractor cannot read as it is (streamed,\n"
     "             with sizes only after the data; data before or any bytes after the\n"
@@ -36,6 +37,8 @@ const char kBuildHelp[] =
     "             set, so that the same folder always gives the same bytes\n"
     "\n"
     "  -o, --output FILE            the self-extractor to write\n"
+    "  -q, --quiet                  print errors only (no warnings, no summary)\n"
+    "  -v, --verbose                also print each entry as stored, and as verified\n"
     "  -p, --password PW            FOLDER only: encrypt every file with traditional ZIP\n"
     "                               encryption (weak, but every unzip program reads it);\n"
     "                               the output then differs from build to build\n"
@@ -46,7 +49,7 @@ const char kBuildHelp[] =
     "                               cannot hold is refused with the reason\n"
     "  -f, --default-folder DIR     folder offered for unzipping (\".\": the program's own\n"
     "                               folder; default: the user's temporary folder)\n"
-    "  -q, --question TEXT          ask TEXT before the dialog opens\n"
+    "      --question TEXT          ask TEXT before the dialog opens\n"
     "      --question-buttons B     ok (default), yes-no or ok-cancel; No and Cancel end\n"
     "                               the program\n"
     "  -c, --caption TEXT           caption of the start-up question (64 bytes at most)\n"
@@ -87,7 +90,9 @@ const char kVerifyHelp[] =
     "  folders disk2, disk3, ... beside disk1 are read as the set's further disks.\n"
     "  -p, --password PW            the password of encrypted entries\n"
     "      --codepage CP            the code page the self-extractor was built for (default\n"
-    "                               1252): the password is converted to it as build does\n";
+    "                               1252): the password is converted to it as build does\n"
+    "  -q, --quiet                  print errors only\n"
+    "  -v, --verbose                also print each entry as it is tested\n";
 
 const char kExtractHelp[] =
     "extract FILE.exe -d DIR [--password PW] [--codepage CP] [--overwrite | --never-overwrite]\n"
@@ -102,7 +107,8 @@ const char kExtractHelp[] =
     "      --overwrite              replace existing files\n"
     "      --never-overwrite        keep existing files and skip those entries\n"
     "                               (neither: ask on the terminal; without a terminal an\n"
-    "                               existing file ends the run)\n";
+    "                               existing file ends the run)\n"
+    "  -q, --quiet                  print errors only (not each file)\n";
 
 const char kGeneralHelp[] =
     "  -h, --help                   show this help\n"

@@ -271,13 +271,15 @@ void CloseSession() {
   saved.open = false;
 }
 
-TestExtractionSummary TestExtractSelfExtractor(const std::string& path, const std::string& password) {
+TestExtractionSummary TestExtractSelfExtractor(const std::string& path, const std::string& password,
+                                               CreateObserver tested) {
   TestExtractionSummary summary;
   if (!OpenSelfExtractorSession(path, &summary.problem)) return summary;
   HostExtractionOptions options;
   options.password = password;
   options.dryRun = true;
   options.chooser = AnswerForTest;
+  options.onCreate = tested;
   testPasswordGiven = !password.empty();
   testEncryptedSkipped = 0;
   HostExtractionResult run = RunSessionExtraction(options);

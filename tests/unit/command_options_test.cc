@@ -49,12 +49,15 @@ std::string Described(const BuildOptions& o, const std::string& folder) {
   note(o.sfx.checksumFromStart, "checksum from start");
   note(o.span.diskSize != 0, "disks of " + std::to_string(o.span.diskSize));
   note(o.span.exeNames, ".EXE segments");
+  note(o.verbosity == Verbosity::Quiet, "quiet");
+  note(o.verbosity == Verbosity::Verbose, "verbose");
   return text;
 }
 
 std::string Described(const VerifyOptions& o) {
   return o.path + (o.password.empty() ? "" : ", password " + o.password) +
-         (o.codePage == kDefaultCodePage ? "" : ", code page " + std::to_string(o.codePage));
+         (o.codePage == kDefaultCodePage ? "" : ", code page " + std::to_string(o.codePage)) +
+         (o.verbosity == Verbosity::Quiet ? ", quiet" : o.verbosity == Verbosity::Verbose ? ", verbose" : "");
 }
 
 std::string Described(const InfoOptions& o) { return o.path; }
@@ -63,7 +66,8 @@ std::string Described(const ExtractOptions& o) {
   const char* overwrite[] = {"ask", "overwrite", "never overwrite"};
   return o.path + " -> " + o.folder + (o.password.empty() ? "" : ", password " + o.password) + ", " +
          overwrite[static_cast<int>(o.overwrite)] +
-         (o.codePage == kDefaultCodePage ? "" : ", code page " + std::to_string(o.codePage));
+         (o.codePage == kDefaultCodePage ? "" : ", code page " + std::to_string(o.codePage)) +
+         (o.verbosity == Verbosity::Quiet ? ", quiet" : o.verbosity == Verbosity::Verbose ? ", verbose" : "");
 }
 
 // The parsed line in words, or "usage: " and the problem ("usage: " alone when getopt
@@ -117,7 +121,7 @@ TEST(CommandOptions, BuildLines) {
   ExpectParsed({
       {{"build", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip"},
       {{"build", "in.zip", "--output", "a.exe"}, "a.exe <- in.zip"},
-      {{"build", "-o", "a.exe", "-f", ".", "-q", "Go?", "--question-buttons", "ok-cancel", "-c", "Cap",
+      {{"build", "-o", "a.exe", "-f", ".", "--question", "Go?", "--question-buttons", "ok-cancel", "-c", "Cap",
         "--caption-as-title", "-i", "Info", "--overwrite", "--unattended", "--password-protected", "--no-checksum",
         "--checksum-from-start", "--codepage", "1250", "in.zip"},
        "a.exe <- in.zip, code page 1250, folder ., question Go?, ok-cancel, caption Cap, caption as title, info Info, "
@@ -125,9 +129,14 @@ TEST(CommandOptions, BuildLines) {
       {{"build", "--default-folder=C:\\x", "--question", "Go?", "--question-buttons", "yes-no", "--caption=C",
         "--info-text", "I", "-o", "a.exe", "in.zip"},
        "a.exe <- in.zip, folder C:\\x, question Go?, yes-no, caption C, info I"},
-      {{"build", "-q", "one", "-q", "two", "--question-buttons", "yes-no", "--question-buttons", "ok", "-o", "a.exe",
-        "in.zip"},
+      {{"build", "--question", "one", "--question", "two", "--question-buttons", "yes-no", "--question-buttons", "ok",
+        "-o", "a.exe", "in.zip"},
        "a.exe <- in.zip, question two"},
+      {{"build", "-q", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip, quiet"},
+      {{"build", "--verbose", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip, verbose"},
+      {{"build", "-v", "--quiet", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip, quiet"},
+      {{"build", "-qo", "a.exe", "in.zip"}, "a.exe <- in.zip, quiet"},
+      {{"build", "-q", "Go?", "-o", "a.exe", "in.zip"}, "usage: build takes exactly one input archive or folder"},
       {{"build", "--span", "1440k", "-o", "set/A.EXE", "in.zip"}, "set/A.EXE <- in.zip, disks of 1474560"},
       {{"build", "--span", "40000", "--segment-names", "exe", "-o", "set/A.EXE", "in.zip"},
        "set/A.EXE <- in.zip, disks of 40000, .EXE segments"},
@@ -196,6 +205,8 @@ TEST(CommandOptions, InfoVerifyAndExtractLines) {
       {{"verify", "-p", "s\xE9same", "a.exe"}, "usage: the password: it is not UTF-8"},
       {{"verify", "--codepage", "437", "a.exe"}, codePages},
       {{"verify", "-x", "a.exe"}, "usage: "},
+      {{"verify", "-q", "a.exe"}, "a.exe, quiet"},
+      {{"verify", "a.exe", "--verbose"}, "a.exe, verbose"},
 
       {{"extract", "a.exe", "-d", "out"}, "a.exe -> out, ask"},
       {{"extract", "--directory=out", "-p", "pw", "--overwrite", "a.exe"}, "a.exe -> out, password pw, overwrite"},
@@ -215,6 +226,8 @@ TEST(CommandOptions, InfoVerifyAndExtractLines) {
       {{"extract", "a.exe", "-d", "out", "-p", "\xD0\xBC"},
        "usage: the password: \"\xD0\xBC\" has no character in code page 1252"},
       {{"extract", "a.exe", "-d", "out", "--codepage", "65001"}, codePages},
+      {{"extract", "a.exe", "-qd", "out"}, "a.exe -> out, ask, quiet"},
+      {{"extract", "a.exe", "-d", "out", "-v"}, "a.exe -> out, ask, verbose"},
   });
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,12 @@ std::vector<std::string> NamesBelow(const std::string& folder) {
     names.push_back(std::filesystem::relative(item.path(), folder).string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) line += " " + word;
+  return line;
 }
 
 bool HasControlBytes(const std::string& text) {
@@ -257,5 +264,44 @@ TEST(TerminalCommands, FilesThatCannotBeReadOrWrittenAreNamedWithTheReason) {
     CommandRun run = RunCaptured(RunWholeLine, words);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "tarvex-sfx: " + c.message + "\n");
+  }
+}
+
+// Quiet prints nothing but errors; normal prints results, warnings and the build's summary;
+// verbose adds a line per entry.
+TEST(TerminalCommands, EachCommandPrintsAsMuchAsItsVerbosityAsks) {
+  TempDir dir;
+  TestEntry link = MakeEntry("latest", "notes.txt", 0);
+  link.versionMadeBy = 3 << 8 | 30;
+  link.externalAttributes = 0120777u << 16;
+  WriteBytes(dir.File("in.zip"), MakeZip({MakeEntry("notes.txt", std::string(3000, 'n')), link}));
+  const std::string in = dir.File("in.zip"), exe = dir.File("out.exe");
+  const std::string summary = exe + ": 2 entries, 3009 bytes in, [0-9]+ bytes out \\([0-9]+\\.[0-9]%\\), [0-9]+\\.[0-9] s\n";
+  const std::string ok = exe + ": OK \\(start-up checks passed; 2 entries test-extracted, CRC-32 checked\\)\n";
+  const std::string warning = "tarvex-sfx: warning: " + in + ": entry \"latest\": a symbolic link.*\n";
+  const struct {
+    std::vector<std::string> words;
+    std::string out, err;  // regular expressions for the whole of each
+  } cases[] = {
+      {{"build", "-q", "-o", exe, in}, "", ""},
+      {{"build", "-o", exe, in}, ok + summary, warning},
+      {{"build", "-v", "-o", exe, in},
+       "  notes.txt: 3000 bytes, deflated to [0-9]+\n  latest: 9 bytes, stored\n  tested: notes.txt\n"
+       "  tested: latest\n" + ok + summary,
+       warning},
+      {{"verify", "--quiet", exe}, "", ""},
+      {{"verify", exe}, ok, ""},
+      {{"verify", "--verbose", exe}, "  tested: notes.txt\n  tested: latest\n" + ok, ""},
+      {{"extract", "-q", exe, "-d", dir.File("q")}, "", ""},
+      {{"extract", exe, "-d", dir.File("n")},
+       "  unzipping: " + dir.File("n/notes.txt") + "\n  unzipping: " + dir.File("n/latest") + "\n2 file.*\n", ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> words = c.words;
+    words.insert(words.begin(), "tarvex-sfx");
+    CommandRun run = RunCaptured(RunWholeLine, words);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::regex_match(run.out, std::regex(c.out))) << Joined(c.words) << "\n" << run.out;
+    EXPECT_TRUE(std::regex_match(run.err, std::regex(c.err))) << Joined(c.words) << "\n" << run.err;
   }
 }
