@@ -38,11 +38,29 @@ void ShowZipProgress(uint64_t done, uint64_t total) {
   fflush(stderr);
 }
 
+// The files of this build, when they lie inside the input folder: the output, or a set's
+// disk folders, each from an earlier build.
+std::set<std::pair<dev_t, ino_t>> OwnFiles(const BuildOptions& build) {
+  std::vector<std::string> paths = {build.output};
+  if (build.span.diskSize != 0) {
+    size_t slash = build.output.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : build.output.substr(0, slash);
+    for (size_t disk = 1; disk <= kMostDisks; ++disk) paths.push_back(folder + "/disk" + std::to_string(disk));
+  }
+  std::set<std::pair<dev_t, ino_t>> own;
+  struct stat info;
+  for (const std::string& path : paths)
+    if (stat(path.c_str(), &info) == 0) own.insert({info.st_dev, info.st_ino});
+  return own;
+}
+
 bool ZipInputFolder(const BuildOptions& build, std::vector<uint8_t>* zip, std::string* error) {
   FolderZipOptions options;
   options.codePage = build.sfx.codePage;
   options.password = build.password;
   options.progress = ShowZipProgress;
+  options.exclude = build.exclude;
+  options.leaveOut = OwnFiles(build);
   if (const char* epoch = getenv("SOURCE_DATE_EPOCH")) {
     options.fixedTimeSet = true;
     if (!ParseSourceDateEpoch(epoch, &options.fixedTime, error)) return false;

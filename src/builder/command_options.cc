@@ -26,6 +26,7 @@ enum {
   kSpan,
   kSegmentNames,
   kQuestion,
+  kExclude,
 };
 
 const option kBuildOptions[] = {
@@ -45,6 +46,7 @@ const option kBuildOptions[] = {
     {"codepage", required_argument, nullptr, kCodePage},
     {"span", required_argument, nullptr, kSpan},
     {"segment-names", required_argument, nullptr, kSegmentNames},
+    {"exclude", required_argument, nullptr, kExclude},
     {"quiet", no_argument, nullptr, 'q'},
     {"verbose", no_argument, nullptr, 'v'},
     {nullptr, 0, nullptr, 0},
@@ -74,6 +76,7 @@ struct BuildLine {
   bool segmentNamesGiven = false;
   bool passwordGiven = false;
 };
+
 
 bool Refuse(const std::string& problem, std::string* usage) {
   *usage = problem;
@@ -117,6 +120,12 @@ bool StorePassword(int codePage, std::string* password, std::string* usage) {
   return password->empty() || StoreText(*password, codePage, "the password", password, usage);
 }
 
+bool AddExclusion(const char* pattern, BuildOptions* options, std::string* usage) {
+  if (!*pattern || !strcmp(pattern, "/")) return Refuse("--exclude needs a pattern: .git, *.bak, docs/drafts/", usage);
+  options->exclude.push_back(pattern);
+  return true;
+}
+
 bool SetQuestionButtons(const char* text, SfxOptions* options, std::string* usage) {
   if (!strcmp(text, "ok")) options->questionButtons = QuestionOk;
   else if (!strcmp(text, "yes-no")) options->questionButtons = QuestionYesNo;
@@ -151,6 +160,7 @@ bool ApplyBuildOption(int option, const char* value, BuildOptions* options, Buil
     case kQuestion: sfx.question = value; return true;
     case 'q': options->verbosity = Verbosity::Quiet; return true;
     case 'v': options->verbosity = Verbosity::Verbose; return true;
+    case kExclude: return AddExclusion(value, options, usage);
     case 'c': sfx.caption = value; return true;
     case 'i': sfx.infoText = value; return true;
     case kCaptionAsTitle: sfx.captionAsTitle = true; return true;
@@ -183,6 +193,8 @@ bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string
   options->inputIsFolder = IsFolder(options->input);
   if (line.passwordGiven && !options->inputIsFolder)
     return Refuse("--password encrypts a folder's files; a ZIP keeps its own encryption", usage);
+  if (!options->exclude.empty() && !options->inputIsFolder)
+    return Refuse("--exclude leaves out files of a folder; a ZIP is taken whole", usage);
   if (line.passwordGiven && options->password.empty())
     return Refuse("--password needs a password that is not empty", usage);
   return StoreOptionTexts(&options->sfx, usage);

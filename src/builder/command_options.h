@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "builder/code_page.h"
 #include "builder/sfx_options.h"
@@ -17,6 +18,7 @@ struct BuildOptions {
   SfxOptions sfx;              // its texts as the self-extractor stores them: in sfx.codePage
   SpanOptions span;            // a disk size of 0: one self-extractor, no spanned set
   std::string password;        // a folder's files are encrypted under it when not empty
+  std::vector<std::string> exclude;  // globs of paths a folder's zip leaves out
   Verbosity verbosity = Verbosity::Normal;
 };
 

@@ -1,10 +1,12 @@
 // The folder zipper: walk, sort, then each entry converted, compressed, encrypted and
 // written in that order. Symbolic links are zipped as what they point to; a link back to
-// a folder above it, a special file or a name Windows cannot hold is refused.
+// a folder above it, a special file or a name Windows cannot hold is refused. What the
+// exclusions match is never looked into.
 #include "builder/folder_zip.h"
 
 #include <dirent.h>
 #include <errno.h>
+#include <fnmatch.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -46,7 +48,7 @@ std::string SortKey(const std::string& path) {
 
 class FolderWalk {
  public:
-  explicit FolderWalk(const std::string& root) : root_(root) {}
+  FolderWalk(const std::string& root, const FolderZipOptions& options) : root_(root), options_(options) {}
 
   bool Walk(const std::string& relative, std::vector<FolderItem>* items, std::string* error) {
     std::string host = relative.empty() ? root_ : root_ + "/" + relative;
@@ -82,10 +84,14 @@ class FolderWalk {
       item.path = relative.empty() ? name : relative + "/" + name;
       std::string itemHost = root_ + "/" + item.path;
       if (stat(itemHost.c_str(), &info) != 0) {
+        if (IsExcluded(item.path, false, options_.exclude)) continue;
         *error = SystemError(itemHost);
         return false;
       }
       item.modified = info.st_mtime;
+      if (IsExcluded(item.path, S_ISDIR(info.st_mode), options_.exclude) ||
+          options_.leaveOut.count({info.st_dev, info.st_ino}))
+        continue;
       if (S_ISDIR(info.st_mode)) {
         item.isFolder = true;
         items->push_back(item);
@@ -104,6 +110,7 @@ class FolderWalk {
 
  private:
   std::string root_;
+  const FolderZipOptions& options_;
   std::set<std::pair<dev_t, ino_t>> ancestors_;
 };
 
@@ -197,6 +204,19 @@ bool PackFile(const std::string& host, uint64_t size, const std::string& passwor
 }
 }  // namespace
 
+bool IsExcluded(const std::string& path, bool isFolder, const std::vector<std::string>& patterns) {
+  const size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (std::string pattern : patterns) {
+    if (!pattern.empty() && pattern.back() == '/') {
+      if (!isFolder) continue;
+      pattern.pop_back();
+    }
+    if (fnmatch(pattern.c_str(), path.c_str(), 0) == 0 || fnmatch(pattern.c_str(), name.c_str(), 0) == 0) return true;
+  }
+  return false;
+}
+
 bool ParseSourceDateEpoch(const std::string& text, int64_t* time, std::string* error) {
   if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) {
     *error = "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970, not \"" + text + "\"";
@@ -223,7 +243,7 @@ bool ZipFolder(const std::string& folder, const FolderZipOptions& options, std::
   if (!options.password.empty() && !StoreText(options.password, options.codePage, "the password", &password, error))
     return false;
   std::vector<FolderItem> items;
-  if (!FolderWalk(folder).Walk("", &items, error)) return false;
+  if (!FolderWalk(folder, options).Walk("", &items, error)) return false;
   std::sort(items.begin(), items.end(),
             [](const FolderItem& a, const FolderItem& b) { return SortKey(a.path) < SortKey(b.path); });
   uint64_t total = 0, done = 0;

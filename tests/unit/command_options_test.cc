@@ -49,6 +49,7 @@ std::string Described(const BuildOptions& o, const std::string& folder) {
   note(o.sfx.checksumFromStart, "checksum from start");
   note(o.span.diskSize != 0, "disks of " + std::to_string(o.span.diskSize));
   note(o.span.exeNames, ".EXE segments");
+  for (const std::string& pattern : o.exclude) text += ", exclude " + pattern;
   note(o.verbosity == Verbosity::Quiet, "quiet");
   note(o.verbosity == Verbosity::Verbose, "verbose");
   return text;
@@ -133,6 +134,10 @@ TEST(CommandOptions, BuildLines) {
         "-o", "a.exe", "in.zip"},
        "a.exe <- in.zip, question two"},
       {{"build", "-q", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip, quiet"},
+      {{"build", "--exclude", ".git", "--exclude=*~", "-o", "a.exe", "FOLDER"}, "a.exe <- FOLDER, exclude .git, exclude *~"},
+      {{"build", "--exclude", "*.bak", "-o", "a.exe", "in.zip"},
+       "usage: --exclude leaves out files of a folder; a ZIP is taken whole"},
+      {{"build", "--exclude", "", "-o", "a.exe", "FOLDER"}, "usage: --exclude needs a pattern: .git, *.bak, docs/drafts/"},
       {{"build", "--verbose", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip, verbose"},
       {{"build", "-v", "--quiet", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip, quiet"},
       {{"build", "-qo", "a.exe", "in.zip"}, "a.exe <- in.zip, quiet"},

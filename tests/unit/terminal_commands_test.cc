@@ -305,3 +305,24 @@ TEST(TerminalCommands, EachCommandPrintsAsMuchAsItsVerbosityAsks) {
     EXPECT_TRUE(std::regex_match(run.err, std::regex(c.err))) << Joined(c.words) << "\n" << run.err;
   }
 }
+
+// An output inside the input folder, from an earlier build, is never zipped into the next:
+// neither the program nor a set's disk folders.
+TEST(TerminalCommands, TheOutputIsNotZippedWhenItLiesInTheInputFolder) {
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"-o", "IN/out.exe"}, std::vector<std::string>{"--span", "40k", "-o", "IN/SETUP.EXE"}}) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("in/.git"));
+    WriteBytes(dir.File("in/a.txt"), {'a'});
+    WriteBytes(dir.File("in/.git/HEAD"), {'h'});
+    for (int round = 0; round < 2; ++round) {
+      std::vector<std::string> words = {"tarvex-sfx", "build", "--exclude", ".git"};
+      for (const std::string& option : options)
+        words.push_back(option.rfind("IN/", 0) == 0 ? dir.File("in") + option.substr(2) : option);
+      words.push_back(dir.File("in"));
+      CommandRun run = RunCaptured(RunWholeLine, words);
+      ASSERT_EQ(run.status, 0) << run.err;
+      EXPECT_NE(run.out.find(": 1 entries, 1 bytes in,"), std::string::npos) << options[0] << round << run.out;
+    }
+  }
+}
