@@ -94,6 +94,7 @@ add_library(tarvex_builder STATIC
   src/builder/folder_zip.cc
   src/builder/host_extraction.cc
   src/builder/image_checksum.cc
+  src/builder/options_file.cc
   src/builder/name_case.cc
   src/builder/name_conflicts.cc
   src/builder/sfx_builder.cc

@@ -1,12 +1,14 @@
-// The table of commands and the dispatch of a command line: help and the version first,
-// then the command named, else a usage error. An exception a command does not catch
-// (memory running out, above all) ends it here with a message and status 1.
+// The table of commands and the dispatch of a command line: its options files read, help
+// and the version first, then the command named, else a usage error. An exception a
+// command does not catch (memory running out, above all) ends it here with status 1.
 #include "builder/commands.h"
 
 #include <stdio.h>
 
 #include <exception>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "builder/build_command.h"
 #include "builder/check_commands.h"
@@ -14,6 +16,7 @@
 #include "builder/command_options.h"
 #include "builder/extract_command.h"
 #include "builder/help_texts.h"
+#include "builder/options_file.h"
 #include "builder/stub_image.h"
 
 namespace {
@@ -46,16 +49,9 @@ int RunGuarded(const Command& command, int argc, char** argv) {
     return ReportFailure(std::string("unexpected failure: ") + e.what());
   }
 }
-}  // namespace
 
-const Command* FindCommand(const std::string& name) {
-  for (const Command& command : kCommands)
-    if (name == command.name) return &command;
-  return nullptr;
-}
-
-int RunCommandLine(int argc, char** argv, const char* version) {
-  if (argc < 2) return ReportUsageError("a command is needed");
+// A command line whose options files are read already.
+int RunExpandedLine(int argc, char** argv, const char* version) {
   const std::string name = argv[1];
   if (name == "--help" || name == "-h") return ShowHelp("");
   if (name == "help") return ShowHelp(argc > 2 ? argv[2] : "");
@@ -66,4 +62,25 @@ int RunCommandLine(int argc, char** argv, const char* version) {
   }
   if (const Command* command = FindCommand(name)) return RunGuarded(*command, argc - 1, argv + 1);
   return ReportUsageError("unknown command " + name);
+}
+}  // namespace
+
+const Command* FindCommand(const std::string& name) {
+  for (const Command& command : kCommands)
+    if (name == command.name) return &command;
+  return nullptr;
+}
+
+int RunCommandLine(int argc, char** argv, const char* version) {
+  if (argc < 2) return ReportUsageError("a command is needed");
+  std::vector<std::string> words(argv + 2, argv + argc);
+  bool unreadable = false;
+  std::string problem;
+  if (!ExpandOptionsFiles(&words, &unreadable, &problem))
+    return unreadable ? ReportFailure(problem) : ReportUsageError(problem);
+  words.insert(words.begin(), argv, argv + 2);
+  std::vector<char*> line;
+  for (std::string& word : words) line.push_back(&word[0]);
+  line.push_back(nullptr);
+  return RunExpandedLine(static_cast<int>(words.size()), line.data(), version);
 }

@@ -116,5 +116,9 @@ const char kExtractHelp[] =
     "  -q, --quiet                  print errors only (not each file)\n";
 
 const char kGeneralHelp[] =
+    "  --options-file FILE          after a command: the options FILE holds, one a line\n"
+    "                               (\"--caption Demo Setup\", \"--question=Install?\", \"-q\"),\n"
+    "                               as if given there; '#' starts a comment line; options\n"
+    "                               given after it on the command line win\n"
     "  -h, --help                   show this help\n"
     "      --version                show the version\n";

@@ -326,3 +326,34 @@ TEST(TerminalCommands, TheOutputIsNotZippedWhenItLiesInTheInputFolder) {
     }
   }
 }
+
+// A release keeps its options in a file; what the command line gives after it wins.
+TEST(TerminalCommands, BuildTakesItsOptionsFromAFile) {
+  TempDir dir;
+  WriteBytes(dir.File("in.zip"), MakeZip({MakeEntry("a.txt", "a")}));
+  const std::string options = "# release options\n--question=Install R\xC3\xA9sum\xC3\xA9 1.0?\n--caption Demo Setup\n"
+                              "-o " + dir.File("from-file.exe") + "\n-q\n";
+  WriteBytes(dir.File("release.opts"), std::vector<uint8_t>(options.begin(), options.end()));
+  CommandRun build = RunCaptured(RunWholeLine, {"tarvex-sfx", "build", "--options-file", dir.File("release.opts"),
+                                                "--caption", "From the line", dir.File("in.zip")});
+  EXPECT_EQ(build.status, 0) << build.err;
+  EXPECT_EQ(build.out, "") << "quiet, from the file";
+  CommandRun info = RunCaptured(RunWholeLine, {"tarvex-sfx", "info", dir.File("from-file.exe")});
+  EXPECT_NE(info.out.find("start-up question \"Install R\xE9sum\xE9 1.0?\""), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("caption           \"From the line\""), std::string::npos) << info.out;
+
+  WriteBytes(dir.File("bad.opts"), {'i', 'n', '.', 'z', 'i', 'p', '\n'});
+  const struct {
+    std::string file;
+    int status;
+    std::string err;
+  } failures[] = {
+      {dir.File("bad.opts"), 2, "tarvex-sfx: " + dir.File("bad.opts") + ":1: not an option: in.zip\nTry 'tarvex-sfx --help'.\n"},
+      {dir.File("none.opts"), 1, "tarvex-sfx: cannot read " + dir.File("none.opts") + ": No such file or directory\n"},
+  };
+  for (const auto& f : failures) {
+    CommandRun run = RunCaptured(RunWholeLine, {"tarvex-sfx", "build", "--options-file=" + f.file, dir.File("in.zip")});
+    EXPECT_EQ(run.status, f.status);
+    EXPECT_EQ(run.err, f.err);
+  }
+}
