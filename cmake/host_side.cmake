@@ -94,6 +94,7 @@ add_library(tarvex_builder STATIC
   src/builder/folder_zip.cc
   src/builder/host_extraction.cc
   src/builder/image_checksum.cc
+  src/builder/man_page.cc
   src/builder/options_file.cc
   src/builder/name_case.cc
   src/builder/name_conflicts.cc
@@ -120,6 +121,20 @@ target_link_libraries(tarvex_builder PUBLIC tarvex_core ${LIBDEFLATE_LIBRARY})
 add_executable(tarvex-sfx src/builder/main.cc)
 target_link_libraries(tarvex-sfx PRIVATE tarvex_builder)
 target_compile_definitions(tarvex-sfx PRIVATE TARVEX_VERSION="${PROJECT_VERSION}")
+
+# --- The manual page and the installation (make install PREFIX=...) -----------------
+# The page is written from the help texts at build time, so it says what --help says.
+include(GNUInstallDirs)
+add_executable(man_page_generator src/builder/man_page_main.cc src/builder/man_page.cc src/builder/help_texts.cc)
+target_include_directories(man_page_generator PRIVATE src)
+set(TARVEX_MAN_PAGE ${CMAKE_BINARY_DIR}/tarvex-sfx.1)
+add_custom_command(OUTPUT ${TARVEX_MAN_PAGE}
+  COMMAND man_page_generator ${TARVEX_MAN_PAGE} ${PROJECT_VERSION}
+  DEPENDS man_page_generator
+  COMMENT "Writing the manual page tarvex-sfx.1 from the help texts")
+add_custom_target(man_page ALL DEPENDS ${TARVEX_MAN_PAGE})
+install(TARGETS tarvex-sfx RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${TARVEX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # --- Tests ------------------------------------------------------------------------
 add_subdirectory(tests)
