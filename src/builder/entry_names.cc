@@ -1,8 +1,9 @@
-// The order readers follow: the UTF-8 flag (bit 11); else a Unicode Path field whose CRC
-// matches the name; else code page 437 from a DOS, HPFS, NTFS or VFAT writer; else the
-// bytes when they are ASCII. Info-ZIP's zip on Unix stores the file system's names as they
-// are, flag and field left out, so a Unix or macOS name that is well-formed UTF-8 is read
-// as UTF-8. Anything else cannot be known.
+// The order: the UTF-8 flag (bit 11); else a Unicode Path field whose CRC matches the name;
+// else the bytes when they are ASCII, or well-formed UTF-8 (Info-ZIP's zip on Unix and
+// fastjar store UTF-8 names without flag or field, fastjar as a DOS host; a name in code
+// page 437 is well-formed UTF-8 only when a box-drawing character stands before accented
+// letters); else code page 437 from a DOS, HPFS, NTFS or VFAT writer. Anything else
+// cannot be known.
 #include "builder/entry_names.h"
 
 #include <libdeflate.h>
@@ -66,15 +67,15 @@ bool ReadMeantName(const ZipEntry& entry, std::string* meant, bool* fromDosCodeP
   }
   *meant = UnicodePathName(entry);
   if (!meant->empty()) return true;
+  *meant = entry.name;
+  if (IsUtf8(entry.name)) return true;
   if (WritesDosNames(host)) {
     *meant = FromDosCodePage(entry.name);
-    *fromDosCodePage = !IsAscii(entry.name);
+    *fromDosCodePage = true;
     return true;
   }
-  *meant = entry.name;
-  if (IsAscii(entry.name) || ((host == kHostUnix || host == kHostMacOs) && IsUtf8(entry.name))) return true;
-  *error = Quoted(entry) + "the character set of its name cannot be known: it is not ASCII, carries neither the " +
-           "UTF-8 flag nor a Unicode Path field, and was written on " + HostName(host) +
-           (host == kHostUnix || host == kHostMacOs ? " but is not UTF-8" : ", which implies none");
+  *error = Quoted(entry) + "the character set of its name cannot be known: it is neither ASCII nor UTF-8, " +
+           "carries neither the UTF-8 flag nor a Unicode Path field, and was written on " + HostName(host) +
+           ", which implies none";
   return false;
 }

@@ -1,6 +1,6 @@
 // An entry's name as its writer meant it, in UTF-8: from the UTF-8 flag, a Unicode Path
-// extra field, the DOS code page of DOS and Windows writers, or plain ASCII. A name whose
-// character set cannot be known is refused, never guessed.
+// extra field, the bytes when they are ASCII or UTF-8, or the DOS code page of DOS and
+// Windows writers. A name whose character set cannot be known is refused, never guessed.
 #pragma once
 
 #include <string>

@@ -91,6 +91,8 @@ TEST(ArchiveNames, NamesComeOutAsTheirWritersMeantThem) {
       {"ASCII from anywhere", {Named("plain.txt", kMacClassic)}, {{"plain.txt", kText}}, 1252},
       {"UTF-8 from Unix without the flag, as Info-ZIP zip writes it",
        {Named("\xD0\xBC\xD0\xB8\xD1\x80.txt", kUnix)}, {{"\xEC\xE8\xF0.txt", kText}}, 1251},
+      {"UTF-8 from a DOS host without the flag, as fastjar writes it", {Named(oelfaesser, kDos)},
+       {{inCp1252, kText}}, 1252},
       {"folders by their DOS attribute",
        {[] { TestEntry f = Folder("docs", kNtfs); f.externalAttributes = 0x10; return f; }(), Named("docs/a.txt", kNtfs)},
        {{"docs/", ""}, {"docs/a.txt", kText}}, 1252},
@@ -118,14 +120,15 @@ TEST(ArchiveNames, RefusesNamesThatCannotBeKnownOrStored) {
     std::string refusal;
   } cases[] = {
       {"Latin-1 from Unix", Named("na\xEFve.txt", kUnix), 1252,
-       "entry \"na\xEFve.txt\": the character set of its name cannot be known: it is not ASCII, carries neither "
-       "the UTF-8 flag nor a Unicode Path field, and was written on Unix but is not UTF-8"},
+       "entry \"na\xEFve.txt\": the character set of its name cannot be known: it is neither ASCII nor UTF-8, "
+       "carries neither the UTF-8 flag nor a Unicode Path field, and was written on Unix, which implies none"},
       {"Shift-JIS from Unix, a trail byte 0x5C", Named("\x83\x5C.txt", kUnix), 1252,
-       "entry \"\x83\x5C.txt\": the character set of its name cannot be known: it is not ASCII, carries neither "
-       "the UTF-8 flag nor a Unicode Path field, and was written on Unix but is not UTF-8"},
-      {"UTF-8 from the classic Mac OS", Named("caf\xC3\xA9.txt", kMacClassic), 1252,
-       "entry \"caf\xC3\xA9.txt\": the character set of its name cannot be known: it is not ASCII, carries neither "
-       "the UTF-8 flag nor a Unicode Path field, and was written on the classic Mac OS, which implies none"},
+       "entry \"\x83\x5C.txt\": the character set of its name cannot be known: it is neither ASCII nor UTF-8, "
+       "carries neither the UTF-8 flag nor a Unicode Path field, and was written on Unix, which implies none"},
+      {"Mac Roman from the classic Mac OS", Named("caf\x8E.txt", kMacClassic), 1252,
+       "entry \"caf\x8E.txt\": the character set of its name cannot be known: it is neither ASCII nor UTF-8, "
+       "carries neither the UTF-8 flag nor a Unicode Path field, and was written on the classic Mac OS, which "
+       "implies none"},
       {"flagged but not UTF-8", Named("caf\xE9.txt", kUnix, 0x800), 1252,
        "entry \"caf\xE9.txt\": its name is flagged as UTF-8 but is not UTF-8"},
       {"a NUL first", Named(std::string("\0evil.txt", 9), kDos), 1252,

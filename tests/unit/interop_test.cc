@@ -196,6 +196,7 @@ TEST(Interop, NamesOfOrdinaryToolsComeOutAsTheirWritersMeantThem) {
       {"Info-ZIP zip on Unix: UTF-8, no flag", "zip -q out.zip *.txt"},
       {"7-Zip: the UTF-8 flag", "7z a -tzip -bd out.zip *.txt"},
       {"bsdtar: the UTF-8 flag", "bsdtar --format zip -cf out.zip *.txt"},
+      {"fastjar: UTF-8 from a DOS host, no flag", "fastjar cfM out.zip *.txt"},
       {"Python zipfile: code page 437 from a DOS host, no flag", "python3 names.py cp437"},
       {"Python zipfile: a Unicode Path field", "python3 names.py unicode-path"},
   };
