@@ -77,7 +77,7 @@ bool ReadInput(const BuildOptions& options, std::vector<uint8_t>* zip, std::stri
   }
   if (!ZipInputFolder(options, zip, error)) return false;
   // The zipping has converted it once already, so this conversion cannot fail.
-  if (!options.password.empty()) StoreText(options.password, options.sfx.codePage, "the password", stubPassword, error);
+  if (!options.password.empty()) StorePassword(options.password, options.sfx.codePage, stubPassword, error);
   return true;
 }
 

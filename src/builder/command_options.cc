@@ -116,8 +116,8 @@ bool StoreOptionTexts(SfxOptions* sfx, std::string* usage) {
 }
 
 // The password of verify and extract, stored as build stores it.
-bool StorePassword(int codePage, std::string* password, std::string* usage) {
-  return password->empty() || StoreText(*password, codePage, "the password", password, usage);
+bool StoreGivenPassword(int codePage, std::string* password, std::string* usage) {
+  return password->empty() || StorePassword(*password, codePage, password, usage);
 }
 
 bool AddExclusion(const char* pattern, BuildOptions* options, std::string* usage) {
@@ -216,7 +216,7 @@ bool ParseVerifyOptions(int argc, char** argv, VerifyOptions* options, std::stri
   }
   if (optind + 1 != argc) return Refuse("verify takes one file", usage);
   options->path = argv[optind];
-  return StorePassword(options->codePage, &options->password, usage);
+  return StoreGivenPassword(options->codePage, &options->password, usage);
 }
 
 bool ParseInfoOptions(int argc, char** argv, InfoOptions* options, std::string* usage) {
@@ -254,7 +254,7 @@ bool ParseExtractOptions(int argc, char** argv, ExtractOptions* options, std::st
   if (options->folder.size() > 260) return Refuse("the folder may have at most 260 characters", usage);
   if (overwriteOptions > 1) return Refuse("--overwrite and --never-overwrite exclude each other", usage);
   options->path = argv[optind];
-  return StorePassword(options->codePage, &options->password, usage);
+  return StoreGivenPassword(options->codePage, &options->password, usage);
 }
 
 bool AsksForHelp(int argc, char** argv) {

@@ -240,8 +240,7 @@ uint32_t DosDateTime(int64_t time, bool utc) {
 bool ZipFolder(const std::string& folder, const FolderZipOptions& options, std::vector<uint8_t>* zip,
                std::string* error) {
   std::string password;
-  if (!options.password.empty() && !StoreText(options.password, options.codePage, "the password", &password, error))
-    return false;
+  if (!options.password.empty() && !StorePassword(options.password, options.codePage, &password, error)) return false;
   std::vector<FolderItem> items;
   if (!FolderWalk(folder, options).Walk("", &items, error)) return false;
   std::sort(items.begin(), items.end(),

@@ -40,6 +40,12 @@ uint16_t FlagsForStoredName(uint16_t flags, const StoredName& stored) {
   return static_cast<uint16_t>((flags & ~kFlagUtf8) | stored.flags);
 }
 
+bool StorePassword(const std::string& password, int codePage, std::string* stored, std::string* error) {
+  if (IsUtf8(password)) return StoreText(password, codePage, "the password", stored, error);
+  *stored = password;
+  return true;
+}
+
 bool StoreText(const std::string& utf8, int codePage, const std::string& what, std::string* stored,
                std::string* error) {
   if (ConvertToCodePage(utf8, codePage, stored, error)) return true;

@@ -22,7 +22,12 @@ bool StoreName(const std::string& meant, int codePage, StoredName* stored, std::
 // is cleared first.
 uint16_t FlagsForStoredName(uint16_t flags, const StoredName& stored);
 
-// A text of the command line (UTF-8) as stored: an option string or the password. False
-// with "WHAT: the reason" when the code page cannot hold it.
+// A text of the command line (UTF-8) as stored: an option string. False with "WHAT: the
+// reason" when the code page cannot hold it.
 bool StoreText(const std::string& utf8, int codePage, const std::string& what, std::string* stored,
                std::string* error);
+
+// The password as the entries are encrypted under it and the stub is given it: converted
+// as StoreText converts, for build, verify and extract alike. Bytes that are not UTF-8
+// are taken as the code page's already, as scripts gave them before the conversion.
+bool StorePassword(const std::string& password, int codePage, std::string* stored, std::string* error);

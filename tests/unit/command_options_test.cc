@@ -207,7 +207,7 @@ TEST(CommandOptions, InfoVerifyAndExtractLines) {
        "a.exe, password \xEC\xE8\xF0, code page 1251"},
       {{"verify", "-p", "\xE6\x97\xA5", "a.exe"},
        "usage: the password: \"\xE6\x97\xA5\" has no character in code page 1252"},
-      {{"verify", "-p", "s\xE9same", "a.exe"}, "usage: the password: it is not UTF-8"},
+      {{"verify", "-p", "s\xE9same", "a.exe"}, "a.exe, password s\xE9same"},  // in the code page already
       {{"verify", "--codepage", "437", "a.exe"}, codePages},
       {{"verify", "-x", "a.exe"}, "usage: "},
       {{"verify", "-q", "a.exe"}, "a.exe, quiet"},
