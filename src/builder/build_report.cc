@@ -23,8 +23,8 @@ void ShowWarnings(const std::string& input, const BuildNotes& notes) {
 
 void ShowEntries(const ZipArchive& archive) {
   for (const ZipEntry& entry : archive.entries) {
-    std::string line = "  " + ShownName(entry) + ": " + std::to_string(entry.uncompressedSize) + " bytes, " +
-                       (entry.method == kMethodStored ? "stored" : "deflated to " + std::to_string(entry.compressedSize));
+    std::string line = "  " + ShownName(entry) + ": " + std::to_string(entry.uncompressedSize) + " bytes, ";
+    line += entry.method == kMethodStored ? "stored" : "deflated to " + std::to_string(entry.compressedSize);
     if (entry.flags & kFlagEncrypted) line += ", encrypted";
     SayDetail(line);
   }

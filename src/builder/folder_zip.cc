@@ -46,6 +46,24 @@ std::string SortKey(const std::string& path) {
   return key;
 }
 
+// The names in a folder but "." and "..".
+bool ListFolder(const std::string& host, std::vector<std::string>* names, std::string* error) {
+  DIR* dir = opendir(host.c_str());
+  if (!dir) {
+    *error = SystemError(host);
+    return false;
+  }
+  errno = 0;
+  while (dirent* entry = readdir(dir)) {
+    if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) names->push_back(entry->d_name);
+    errno = 0;
+  }
+  bool readFailed = errno != 0;
+  closedir(dir);
+  if (readFailed) *error = SystemError(host);
+  return !readFailed;
+}
+
 class FolderWalk {
  public:
   FolderWalk(const std::string& root, const FolderZipOptions& options) : root_(root), options_(options) {}
@@ -62,23 +80,8 @@ class FolderWalk {
       *error = host + ": a symbolic link leads back to a folder above it";
       return false;
     }
-    DIR* dir = opendir(host.c_str());
-    if (!dir) {
-      *error = SystemError(host);
-      return false;
-    }
     std::vector<std::string> names;
-    errno = 0;
-    while (dirent* entry = readdir(dir)) {
-      if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
-      errno = 0;
-    }
-    bool readFailed = errno != 0;
-    closedir(dir);
-    if (readFailed) {
-      *error = SystemError(host);
-      return false;
-    }
+    if (!ListFolder(host, &names, error)) return false;
     for (const std::string& name : names) {
       FolderItem item;
       item.path = relative.empty() ? name : relative + "/" + name;

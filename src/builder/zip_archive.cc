@@ -33,7 +33,8 @@ bool EndRecordPlausible(const std::vector<uint8_t>& zip, size_t p) {
   return EndRecordFits(zip, p) && (size <= p || size == 0xFFFFFFFF);
 }
 
-const char kZip64Limits[] = ", which the self-extractor cannot read (it takes archives below 4 GiB with at most 65534 entries)";
+const char kZip64Limits[] =
+    ", which the self-extractor cannot read (it takes archives below 4 GiB with at most 65534 entries)";
 
 bool ExtraHasBlock(const uint8_t* extra, size_t size, uint16_t id) {
   for (size_t at = 0; at + 4 <= size; at += 4 + Read16(extra + at + 2))
@@ -246,7 +247,9 @@ void Write32(uint8_t* p, uint32_t value) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-bool HasExtraBlock(const std::vector<uint8_t>& extra, uint16_t id) { return ExtraHasBlock(extra.data(), extra.size(), id); }
+bool HasExtraBlock(const std::vector<uint8_t>& extra, uint16_t id) {
+  return ExtraHasBlock(extra.data(), extra.size(), id);
+}
 
 bool ReadZipArchive(const std::vector<uint8_t>& zip, ZipArchive* archive, std::string* error) {
   *archive = ZipArchive();

@@ -68,6 +68,8 @@ TEST(ArchiveNames, NamesComeOutAsTheirWritersMeantThem) {
   link.data = "releases/1.0";
   link.method = 0;
   link.externalAttributes = 0120777u << 16;
+  TestEntry dosFolder = Folder("docs", kNtfs);
+  dosFolder.externalAttributes = 0x10;
   TestEntry unixFolderBit = Named("plain", kUnix);
   unixFolderBit.externalAttributes = 0x10;
   struct Case {
@@ -94,7 +96,7 @@ TEST(ArchiveNames, NamesComeOutAsTheirWritersMeantThem) {
       {"UTF-8 from a DOS host without the flag, as fastjar writes it", {Named(oelfaesser, kDos)},
        {{inCp1252, kText}}, 1252},
       {"folders by their DOS attribute",
-       {[] { TestEntry f = Folder("docs", kNtfs); f.externalAttributes = 0x10; return f; }(), Named("docs/a.txt", kNtfs)},
+       {dosFolder, Named("docs/a.txt", kNtfs)},
        {{"docs/", ""}, {"docs/a.txt", kText}}, 1252},
       {"the folder bit of a Unix writer means nothing", {unixFolderBit}, {{"plain", kText}}, 1252},
       {"a symbolic link becomes a file holding its target", {link}, {{"latest", "releases/1.0"}}, 1252},
@@ -144,7 +146,8 @@ TEST(ArchiveNames, RefusesNamesThatCannotBeKnownOrStored) {
        "entry \"\xE2\x95\x94\xE2\x95\x90.txt\": \"\xE2\x95\x94\" has no character in code page 1252 (the name is "
        "read in code page 437, as DOS and Windows writers store names without the UTF-8 flag)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Outcome(MakeZip({Named("fine.txt", kDos), c.entry}), c.codePage), c.refusal) << c.what;
+  for (const auto& c : cases)
+    EXPECT_EQ(Outcome(MakeZip({Named("fine.txt", kDos), c.entry}), c.codePage), c.refusal) << c.what;
 }
 
 // Names that are one place on Windows would prompt, overwrite each other or fail part-way

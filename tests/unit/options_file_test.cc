@@ -25,9 +25,10 @@ TEST(OptionsFile, OneOptionALine) {
   } cases[] = {
       {"", ""},
       {"# the release's build\n\n   \n--overwrite\n", "[--overwrite]"},
-      {"--question=Install Demo 1.0?\n--caption Demo  Setup \r\n", "[--question=Install Demo 1.0?][--caption][Demo  Setup]"},
-      {"  -o  out/release.exe\n-q\n--default-folder C:\\Program Files\\Demo", "[-o][out/release.exe][-q][--default-folder]"
-                                                                              "[C:\\Program Files\\Demo]"},
+      {"--question=Install Demo 1.0?\n--caption Demo  Setup \r\n",
+       "[--question=Install Demo 1.0?][--caption][Demo  Setup]"},
+      {"  -o  out/release.exe\n-q\n--default-folder C:\\Program Files\\Demo",
+       "[-o][out/release.exe][-q][--default-folder][C:\\Program Files\\Demo]"},
       {"\t--exclude\t*.bak\n--exclude .git\n", "[--exclude][*.bak][--exclude][.git]"},
       {"--codepage 1250\nrelease/\n", "release.opts:2: not an option: release/"},
       {"# fine\n-\n", "release.opts:2: not an option: -"},
@@ -47,7 +48,9 @@ TEST(OptionsFile, FilesAreReadWhereTheyAreNamed) {
     std::string expanded;  // the words joined by blanks, or the problem
     bool unreadable;
   } cases[] = {
-      {{"-q", "--options-file", file, "-o", "line.exe"}, "-q --question=From the file -o from-file.exe -o line.exe", false},
+      {{"-q", "--options-file", file, "-o", "line.exe"},
+       "-q --question=From the file -o from-file.exe -o line.exe",
+       false},
       {{"--options-file=" + file, "in/"}, "--question=From the file -o from-file.exe in/", false},
       {{"in/", "--options-file"}, "--options-file needs a file", false},
       {{"--options-file=", "in/"}, "--options-file needs a file", false},

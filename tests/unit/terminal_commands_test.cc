@@ -200,8 +200,8 @@ TEST(TerminalCommands, BuildWarnsOfEachSymbolicLink) {
   CommandRun run = RunCaptured(RunWholeLine, {"tarvex-sfx", "build", "-o", dir.File("out.exe"), dir.File("in.zip")});
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string warning = "tarvex-sfx: warning: " + dir.File("in.zip") + ": entry \"";
-  const std::string becomes = "\": a symbolic link; it becomes a file that holds the link's target, as unzip programs on "
-                              "Windows make it\n";
+  const std::string becomes =
+      "\": a symbolic link; it becomes a file that holds the link's target, as unzip programs on Windows make it\n";
   EXPECT_EQ(run.err, warning + "docs/latest" + becomes + warning + "current\\x1b[0m" + becomes);
 }
 
@@ -223,7 +223,8 @@ TEST(TerminalCommands, VerifyAndExtractTakeTheBuildsPasswordInItsCodePage) {
     CommandRun build = RunCaptured(RunWholeLine, {"tarvex-sfx", "build", "--codepage", c.codePage, "-p", c.password,
                                                   "-o", exe, dir.File("in")});
     ASSERT_EQ(build.status, 0) << build.err;
-    CommandRun verify = RunCaptured(RunWholeLine, {"tarvex-sfx", "verify", "--codepage", c.codePage, "-p", c.password, exe});
+    CommandRun verify =
+        RunCaptured(RunWholeLine, {"tarvex-sfx", "verify", "--codepage", c.codePage, "-p", c.password, exe});
     EXPECT_EQ(verify.status, 0) << verify.err;
     EXPECT_NE(verify.out.find("1 entries test-extracted"), std::string::npos) << verify.out;
     CommandRun extract = RunCaptured(RunWholeLine, {"tarvex-sfx", "extract", "--codepage", c.codePage, "-p",
@@ -276,7 +277,8 @@ TEST(TerminalCommands, EachCommandPrintsAsMuchAsItsVerbosityAsks) {
   link.externalAttributes = 0120777u << 16;
   WriteBytes(dir.File("in.zip"), MakeZip({MakeEntry("notes.txt", std::string(3000, 'n')), link}));
   const std::string in = dir.File("in.zip"), exe = dir.File("out.exe");
-  const std::string summary = exe + ": 2 entries, 3009 bytes in, [0-9]+ bytes out \\([0-9]+\\.[0-9]%\\), [0-9]+\\.[0-9] s\n";
+  const std::string summary =
+      exe + ": 2 entries, 3009 bytes in, [0-9]+ bytes out \\([0-9]+\\.[0-9]%\\), [0-9]+\\.[0-9] s\n";
   const std::string ok = exe + ": OK \\(start-up checks passed; 2 entries test-extracted, CRC-32 checked\\)\n";
   const std::string warning = "tarvex-sfx: warning: " + in + ": entry \"latest\": a symbolic link.*\n";
   const struct {
@@ -309,8 +311,8 @@ TEST(TerminalCommands, EachCommandPrintsAsMuchAsItsVerbosityAsks) {
 // An output inside the input folder, from an earlier build, is never zipped into the next:
 // neither the program nor a set's disk folders.
 TEST(TerminalCommands, TheOutputIsNotZippedWhenItLiesInTheInputFolder) {
-  for (const std::vector<std::string>& options :
-       {std::vector<std::string>{"-o", "IN/out.exe"}, std::vector<std::string>{"--span", "40k", "-o", "IN/SETUP.EXE"}}) {
+  const std::vector<std::string> single = {"-o", "IN/out.exe"}, set = {"--span", "40k", "-o", "IN/SETUP.EXE"};
+  for (const std::vector<std::string>& options : {single, set}) {
     TempDir dir;
     std::filesystem::create_directories(dir.File("in/.git"));
     WriteBytes(dir.File("in/a.txt"), {'a'});
@@ -348,7 +350,8 @@ TEST(TerminalCommands, BuildTakesItsOptionsFromAFile) {
     int status;
     std::string err;
   } failures[] = {
-      {dir.File("bad.opts"), 2, "tarvex-sfx: " + dir.File("bad.opts") + ":1: not an option: in.zip\nTry 'tarvex-sfx --help'.\n"},
+      {dir.File("bad.opts"), 2,
+       "tarvex-sfx: " + dir.File("bad.opts") + ":1: not an option: in.zip\nTry 'tarvex-sfx --help'.\n"},
       {dir.File("none.opts"), 1, "tarvex-sfx: cannot read " + dir.File("none.opts") + ": No such file or directory\n"},
   };
   for (const auto& f : failures) {
