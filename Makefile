@@ -1,11 +1,14 @@
-# Thin wrapper over CMake. `make demo` runs the main job, `make check` runs every test.
+# Thin wrapper over CMake. `make demo` runs the main job, `make check` runs every test,
+# `make install PREFIX=DIR` installs the builder and its manual page.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
 FUZZ_BUILD ?= $(BUILD)/fuzz
 FUZZ_TIME ?= 300
 
-.PHONY: all bootstrap configure build check demo clean fuzz
+PREFIX ?= /usr/local
+
+.PHONY: all bootstrap configure build check demo clean fuzz install
 
 all: build
 
@@ -23,6 +26,12 @@ check: build
 
 demo: build
 	sh scripts/demo.sh $(BUILD)
+
+# Installs the builder into PREFIX/bin and its manual page into PREFIX/share/man/man1.
+install: bootstrap
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS) --target tarvex-sfx man_page
+	cmake --install $(BUILD)
 
 # Fuzzes the decoder, then the archive walk, for FUZZ_TIME seconds each in a configuration
 # of its own (clang).

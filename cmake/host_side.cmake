@@ -78,26 +78,38 @@ find_library(LIBDEFLATE_LIBRARY deflate REQUIRED)
 
 add_library(tarvex_builder STATIC
   src/builder/archive_checks.cc
+  src/builder/archive_names.cc
   src/builder/build_command.cc
+  src/builder/build_report.cc
   src/builder/check_commands.cc
   src/builder/code_page.cc
   src/builder/command_exit.cc
   src/builder/command_options.cc
   src/builder/commands.cc
   src/builder/describe.cc
+  src/builder/entry_attributes.cc
+  src/builder/entry_names.cc
   src/builder/extract_command.cc
   src/builder/help_texts.cc
   src/builder/folder_zip.cc
   src/builder/host_extraction.cc
   src/builder/image_checksum.cc
+  src/builder/man_page.cc
+  src/builder/options_file.cc
+  src/builder/name_case.cc
+  src/builder/name_conflicts.cc
   src/builder/sfx_builder.cc
   src/builder/span_writer.cc
   src/builder/disk_set.cc
   src/builder/disk_folders.cc
   src/builder/file_write.cc
   src/builder/sfx_options.cc
+  src/builder/stub_texts.cc
   src/builder/terminal_text.cc
+  src/builder/utf8.cc
+  src/builder/verbosity.cc
   src/builder/verify_image.cc
+  src/builder/written_files.cc
   src/builder/zip_archive.cc
   src/builder/zip_encrypt.cc
   src/builder/zip_output.cc
@@ -109,6 +121,20 @@ target_link_libraries(tarvex_builder PUBLIC tarvex_core ${LIBDEFLATE_LIBRARY})
 add_executable(tarvex-sfx src/builder/main.cc)
 target_link_libraries(tarvex-sfx PRIVATE tarvex_builder)
 target_compile_definitions(tarvex-sfx PRIVATE TARVEX_VERSION="${PROJECT_VERSION}")
+
+# --- The manual page and the installation (make install PREFIX=...) -----------------
+# The page is written from the help texts at build time, so it says what --help says.
+include(GNUInstallDirs)
+add_executable(man_page_generator src/builder/man_page_main.cc src/builder/man_page.cc src/builder/help_texts.cc)
+target_include_directories(man_page_generator PRIVATE src)
+set(TARVEX_MAN_PAGE ${CMAKE_BINARY_DIR}/tarvex-sfx.1)
+add_custom_command(OUTPUT ${TARVEX_MAN_PAGE}
+  COMMAND man_page_generator ${TARVEX_MAN_PAGE} ${PROJECT_VERSION}
+  DEPENDS man_page_generator
+  COMMENT "Writing the manual page tarvex-sfx.1 from the help texts")
+add_custom_target(man_page ALL DEPENDS ${TARVEX_MAN_PAGE})
+install(TARGETS tarvex-sfx RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${TARVEX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # --- Tests ------------------------------------------------------------------------
 add_subdirectory(tests)

@@ -11,14 +11,7 @@ const size_t kLongestName = 200;
 const size_t kDescriptorSize = 16;
 const uint32_t kDescriptorSignature = 0x08074B50;
 const uint32_t kSpanMarker = 0x30304B50;
-const uint16_t kZip64ExtraId = 0x0001;
 const uint16_t kMethodStored = 0, kMethodDeflated = 8, kMethodAes = 99;
-
-bool HasExtraBlock(const std::vector<uint8_t>& extra, uint16_t id) {
-  for (size_t at = 0; at + 4 <= extra.size(); at += 4 + Read16(&extra[at + 2]))
-    if (Read16(&extra[at]) == id) return true;
-  return false;
-}
 
 std::string Quoted(const ZipEntry& entry) { return "entry \"" + entry.name + "\": "; }
 
@@ -27,12 +20,6 @@ std::string Pair(const ZipEntry& first, const ZipEntry& second) {
 }
 
 bool CheckEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, std::string* error) {
-  if (entry.compressedSize == 0xFFFFFFFF || entry.uncompressedSize == 0xFFFFFFFF ||
-      entry.localHeaderOffset == 0xFFFFFFFF || HasExtraBlock(entry.centralExtra, kZip64ExtraId) ||
-      HasExtraBlock(entry.localExtra, kZip64ExtraId)) {
-    *error = Quoted(entry) + "uses Zip64, which the self-extractor cannot read";
-    return false;
-  }
   if (entry.name.empty()) {
     *error = "an entry has an empty name";
     return false;
@@ -41,15 +28,7 @@ bool CheckEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, std::str
     *error = Quoted(entry) + "its name is longer than 200 bytes";
     return false;
   }
-  if ((entry.flags | entry.localFlags) & kFlagStrongEncryption || entry.method == kMethodAes) {
-    *error = Quoted(entry) + "uses strong encryption; only traditional ZIP encryption can be extracted";
-    return false;
-  }
-  if (entry.method != kMethodStored && entry.method != kMethodDeflated) {
-    *error = Quoted(entry) + "compression method " + std::to_string(entry.method) +
-             "; only stored and Deflate entries can be extracted";
-    return false;
-  }
+  if (!CheckEntryCanBeDecoded(entry, error)) return false;
   if (const char* unsafe = UnsafeNameReason(entry.name.c_str())) {
     *error = Quoted(entry) + "unsafe name (" + unsafe + ")";
     return false;
@@ -79,15 +58,20 @@ size_t EntryEnd(const ZipEntry& entry) {
 }
 }  // namespace
 
+bool CheckEntryCanBeDecoded(const ZipEntry& entry, std::string* error) {
+  if ((entry.flags | entry.localFlags) & kFlagStrongEncryption || entry.method == kMethodAes) {
+    *error = Quoted(entry) + "uses strong encryption; only traditional ZIP encryption can be extracted";
+    return false;
+  }
+  if (entry.method != kMethodStored && entry.method != kMethodDeflated) {
+    *error = Quoted(entry) + "compression method " + std::to_string(entry.method) +
+             "; only stored and Deflate entries can be extracted";
+    return false;
+  }
+  return true;
+}
+
 bool CheckArchiveForStub(const std::vector<uint8_t>& zip, const ZipArchive& archive, std::string* error) {
-  if (archive.hasZip64EndRecord) {
-    *error = "the archive uses Zip64, which the self-extractor cannot read";
-    return false;
-  }
-  if (archive.diskNumber != 0 || archive.centralDisk != 0 || archive.entriesOnDisk != archive.entriesTotal) {
-    *error = "split or spanned archives cannot be used as input";
-    return false;
-  }
   std::vector<const ZipEntry*> byOffset;
   for (const ZipEntry& entry : archive.entries) {
     if (!CheckEntry(zip, entry, error)) return false;

@@ -10,5 +10,9 @@
 
 #include "builder/zip_archive.h"
 
+// False with a message naming the entry when no rewrite could make the entry extractable:
+// strong encryption, flagged in either header, or a method other than stored and Deflate.
+bool CheckEntryCanBeDecoded(const ZipEntry& entry, std::string* error);
+
 // False with a message naming the entry when the stub could not extract the archive.
 bool CheckArchiveForStub(const std::vector<uint8_t>& zip, const ZipArchive& archive, std::string* error);

@@ -13,15 +13,21 @@
 #include "builder/file_write.h"
 #include "builder/host_extraction.h"
 #include "builder/terminal_text.h"
+#include "builder/verbosity.h"
 #include "builder/verify_image.h"
+#include "platform/host/host_drives.h"
+
+namespace {
+void ShowTested(LPCSTR path) { SayDetail("  tested: " + EscapeControls(HostPath(path))); }
+}  // namespace
 
 int RunInfo(int argc, char** argv) {
   InfoOptions options;
   std::string problem;
   if (!ParseInfoOptions(argc, argv, &options, &problem)) return ReportUsageError(problem);
   std::vector<uint8_t> file;
-  if (!ReadWholeFile(options.path, &file)) return ReportFailure("cannot read " + options.path);
   std::string text, error;
+  if (!ReadWholeFile(options.path, &file, &error)) return ReportFailure(error);
   if (!DescribeSelfExtractor(file, &text, &error)) return ReportFailure(options.path + ": " + error);
   fputs(text.c_str(), stdout);
   return 0;
@@ -31,6 +37,7 @@ int RunVerify(int argc, char** argv) {
   VerifyOptions options;
   std::string problem;
   if (!ParseVerifyOptions(argc, argv, &options, &problem)) return ReportUsageError(problem);
+  SetVerbosity(options.verbosity);
   return VerifyFile(options.path, options.password);
 }
 
@@ -39,15 +46,16 @@ int VerifyFile(const std::string& path, const std::string& password) {
   if (!ProgramPathForSet(path, &programPath, &report)) return ReportFailure(report);
   bool checked = VerifySelfExtractor(programPath, &report);
   TestExtractionSummary test;
-  if (checked) test = TestExtractSelfExtractor(programPath, password);
+  if (checked) test = TestExtractSelfExtractor(programPath, password, ShowTested);
   UnmapDiskSet();
   if (!checked) return ReportFailure(path + ": " + report);
   if (!test.passed) return ReportFailure(path + ": the test extraction failed: " + test.problem);
   std::string shown = EscapeControls(path);
-  printf("%s: OK (start-up checks passed; %d entries test-extracted, CRC-32 checked)\n", shown.c_str(), test.tested);
+  SayResult(shown + ": OK (start-up checks passed; " + std::to_string(test.tested) +
+            " entries test-extracted, CRC-32 checked)");
   if (test.encryptedUnchecked > 0)
-    printf("%s: %d encrypted entries checked only up to their encryption (no password given; "
-           "verify --password PW tests them)\n",
-           shown.c_str(), test.encryptedUnchecked);
+    SayResult(shown + ": " + std::to_string(test.encryptedUnchecked) +
+              " encrypted entries checked only up to their encryption (no password given; verify --password PW "
+              "tests them)");
   return 0;
 }

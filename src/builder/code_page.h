@@ -12,8 +12,11 @@ bool IsSupportedCodePage(int codePage);
 std::string SupportedCodePages();
 
 // Converts a UTF-8 name; false with a message naming the first character the code page
-// cannot hold, or saying the name is not UTF-8.
+// cannot hold, or saying the text is not UTF-8.
 bool ConvertToCodePage(const std::string& utf8, int codePage, std::string* converted, std::string* error);
+
+// Text in code page 437 (every byte is a character) in UTF-8.
+std::string FromDosCodePage(const std::string& bytes);
 
 // True when the bytes are well-formed UTF-8 (ASCII included).
 bool IsUtf8(const std::string& text);

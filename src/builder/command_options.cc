@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "builder/code_page.h"
+#include "builder/stub_texts.h"
 
 namespace {
 // The options that have no short form.
@@ -24,12 +25,14 @@ enum {
   kCodePage,
   kSpan,
   kSegmentNames,
+  kQuestion,
+  kExclude,
 };
 
 const option kBuildOptions[] = {
     {"output", required_argument, nullptr, 'o'},
     {"default-folder", required_argument, nullptr, 'f'},
-    {"question", required_argument, nullptr, 'q'},
+    {"question", required_argument, nullptr, kQuestion},
     {"question-buttons", required_argument, nullptr, kQuestionButtons},
     {"caption", required_argument, nullptr, 'c'},
     {"caption-as-title", no_argument, nullptr, kCaptionAsTitle},
@@ -43,11 +46,17 @@ const option kBuildOptions[] = {
     {"codepage", required_argument, nullptr, kCodePage},
     {"span", required_argument, nullptr, kSpan},
     {"segment-names", required_argument, nullptr, kSegmentNames},
+    {"exclude", required_argument, nullptr, kExclude},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"verbose", no_argument, nullptr, 'v'},
     {nullptr, 0, nullptr, 0},
 };
 
 const option kVerifyOptions[] = {
     {"password", required_argument, nullptr, 'p'},
+    {"codepage", required_argument, nullptr, kCodePage},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"verbose", no_argument, nullptr, 'v'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -56,6 +65,9 @@ const option kExtractOptions[] = {
     {"password", required_argument, nullptr, 'p'},
     {"overwrite", no_argument, nullptr, kOverwrite},
     {"never-overwrite", no_argument, nullptr, kNeverOverwrite},
+    {"codepage", required_argument, nullptr, kCodePage},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"verbose", no_argument, nullptr, 'v'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -64,6 +76,7 @@ struct BuildLine {
   bool segmentNamesGiven = false;
   bool passwordGiven = false;
 };
+
 
 bool Refuse(const std::string& problem, std::string* usage) {
   *usage = problem;
@@ -79,10 +92,38 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool SetCodePage(const char* text, SfxOptions* options, std::string* usage) {
-  options->codePage = atoi(text);
-  if (IsSupportedCodePage(options->codePage) && std::to_string(options->codePage) == text) return true;
+bool SetCodePage(const char* text, int* codePage, std::string* usage) {
+  *codePage = atoi(text);
+  if (IsSupportedCodePage(*codePage) && std::to_string(*codePage) == text) return true;
   return Refuse("--codepage takes one of " + SupportedCodePages(), usage);
+}
+
+// The option strings, given in UTF-8 on the command line, as the self-extractor stores
+// them (stub_texts.h).
+bool StoreOptionTexts(SfxOptions* sfx, std::string* usage) {
+  const struct {
+    std::string* text;
+    const char* option;
+  } texts[] = {
+      {&sfx->defaultFolder, "--default-folder"},
+      {&sfx->question, "--question"},
+      {&sfx->caption, "--caption"},
+      {&sfx->infoText, "--info-text"},
+  };
+  for (const auto& t : texts)
+    if (!StoreText(*t.text, sfx->codePage, t.option, t.text, usage)) return false;
+  return true;
+}
+
+// The password of verify and extract, stored as build stores it.
+bool StoreGivenPassword(int codePage, std::string* password, std::string* usage) {
+  return password->empty() || StorePassword(*password, codePage, password, usage);
+}
+
+bool AddExclusion(const char* pattern, BuildOptions* options, std::string* usage) {
+  if (!*pattern || !strcmp(pattern, "/")) return Refuse("--exclude needs a pattern: .git, *.bak, docs/drafts/", usage);
+  options->exclude.push_back(pattern);
+  return true;
 }
 
 bool SetQuestionButtons(const char* text, SfxOptions* options, std::string* usage) {
@@ -114,9 +155,12 @@ bool ApplyBuildOption(int option, const char* value, BuildOptions* options, Buil
       options->password = value;
       line->passwordGiven = true;
       return true;
-    case kCodePage: return SetCodePage(value, &sfx, usage);
+    case kCodePage: return SetCodePage(value, &sfx.codePage, usage);
     case 'f': sfx.defaultFolder = value; return true;
-    case 'q': sfx.question = value; return true;
+    case kQuestion: sfx.question = value; return true;
+    case 'q': options->verbosity = Verbosity::Quiet; return true;
+    case 'v': options->verbosity = Verbosity::Verbose; return true;
+    case kExclude: return AddExclusion(value, options, usage);
     case 'c': sfx.caption = value; return true;
     case 'i': sfx.infoText = value; return true;
     case kCaptionAsTitle: sfx.captionAsTitle = true; return true;
@@ -139,30 +183,40 @@ bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string
   *options = BuildOptions();
   BuildLine line;
   RestartGetopt();
-  for (int c; (c = getopt_long(argc, argv, "o:f:q:c:i:p:", kBuildOptions, nullptr)) != -1;)
+  for (int c; (c = getopt_long(argc, argv, "o:f:c:i:p:qv", kBuildOptions, nullptr)) != -1;)
     if (!ApplyBuildOption(c, optarg, options, &line, usage)) return false;
   if (options->output.empty()) return Refuse("build needs -o OUT.exe", usage);
+  if (IsFolder(options->output)) return Refuse("-o names a folder; give the file to write", usage);
   if (line.segmentNamesGiven && options->span.diskSize == 0) return Refuse("--segment-names needs --span", usage);
   if (optind + 1 != argc) return Refuse("build takes exactly one input archive or folder", usage);
   options->input = argv[optind];
   options->inputIsFolder = IsFolder(options->input);
   if (line.passwordGiven && !options->inputIsFolder)
     return Refuse("--password encrypts a folder's files; a ZIP keeps its own encryption", usage);
+  if (!options->exclude.empty() && !options->inputIsFolder)
+    return Refuse("--exclude leaves out files of a folder; a ZIP is taken whole", usage);
   if (line.passwordGiven && options->password.empty())
     return Refuse("--password needs a password that is not empty", usage);
-  return true;
+  return StoreOptionTexts(&options->sfx, usage);
 }
 
 bool ParseVerifyOptions(int argc, char** argv, VerifyOptions* options, std::string* usage) {
   *options = VerifyOptions();
   RestartGetopt();
-  for (int c; (c = getopt_long(argc, argv, "p:", kVerifyOptions, nullptr)) != -1;) {
-    if (c != 'p') return Refuse("", usage);
-    options->password = optarg;
+  for (int c; (c = getopt_long(argc, argv, "p:qv", kVerifyOptions, nullptr)) != -1;) {
+    switch (c) {
+      case 'p': options->password = optarg; break;
+      case 'q': options->verbosity = Verbosity::Quiet; break;
+      case 'v': options->verbosity = Verbosity::Verbose; break;
+      case kCodePage:
+        if (!SetCodePage(optarg, &options->codePage, usage)) return false;
+        break;
+      default: return Refuse("", usage);
+    }
   }
   if (optind + 1 != argc) return Refuse("verify takes one file", usage);
   options->path = argv[optind];
-  return true;
+  return StoreGivenPassword(options->codePage, &options->password, usage);
 }
 
 bool ParseInfoOptions(int argc, char** argv, InfoOptions* options, std::string* usage) {
@@ -175,10 +229,12 @@ bool ParseExtractOptions(int argc, char** argv, ExtractOptions* options, std::st
   *options = ExtractOptions();
   int overwriteOptions = 0;
   RestartGetopt();
-  for (int c; (c = getopt_long(argc, argv, "d:p:", kExtractOptions, nullptr)) != -1;) {
+  for (int c; (c = getopt_long(argc, argv, "d:p:qv", kExtractOptions, nullptr)) != -1;) {
     switch (c) {
       case 'd': options->folder = optarg; break;
       case 'p': options->password = optarg; break;
+      case 'q': options->verbosity = Verbosity::Quiet; break;
+      case 'v': options->verbosity = Verbosity::Verbose; break;
       case kOverwrite:
         options->overwrite = OverwriteChoice::Always;
         ++overwriteOptions;
@@ -186,6 +242,9 @@ bool ParseExtractOptions(int argc, char** argv, ExtractOptions* options, std::st
       case kNeverOverwrite:
         options->overwrite = OverwriteChoice::Never;
         ++overwriteOptions;
+        break;
+      case kCodePage:
+        if (!SetCodePage(optarg, &options->codePage, usage)) return false;
         break;
       default: return Refuse("", usage);
     }
@@ -195,12 +254,18 @@ bool ParseExtractOptions(int argc, char** argv, ExtractOptions* options, std::st
   if (options->folder.size() > 260) return Refuse("the folder may have at most 260 characters", usage);
   if (overwriteOptions > 1) return Refuse("--overwrite and --never-overwrite exclude each other", usage);
   options->path = argv[optind];
-  return true;
+  return StoreGivenPassword(options->codePage, &options->password, usage);
 }
 
 bool AsksForHelp(int argc, char** argv) {
   if (argc > 2 && !strcmp(argv[2], "-h")) return true;
   for (int i = 2; i < argc; ++i)
     if (!strcmp(argv[i], "--help")) return true;
+  return false;
+}
+
+bool AsksForVersion(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (!strcmp(argv[i], "--version")) return true;
   return false;
 }

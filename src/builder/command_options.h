@@ -4,22 +4,29 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "builder/code_page.h"
 #include "builder/sfx_options.h"
 #include "builder/span_writer.h"
+#include "builder/verbosity.h"
 
 struct BuildOptions {
   std::string input;           // a ZIP archive or a folder
   bool inputIsFolder = false;  // the input names a folder (else it is read as a ZIP archive)
   std::string output;
-  SfxOptions sfx;
+  SfxOptions sfx;              // its texts as the self-extractor stores them: in sfx.codePage
   SpanOptions span;            // a disk size of 0: one self-extractor, no spanned set
   std::string password;        // a folder's files are encrypted under it when not empty
+  std::vector<std::string> exclude;  // globs of paths a folder's zip leaves out
+  Verbosity verbosity = Verbosity::Normal;
 };
 
 struct VerifyOptions {
   std::string path;
-  std::string password;
+  std::string password;  // as the self-extractor stores it: in codePage
+  int codePage = kDefaultCodePage;
+  Verbosity verbosity = Verbosity::Normal;
 };
 
 struct InfoOptions {
@@ -32,8 +39,10 @@ enum class OverwriteChoice { Ask, Always, Never };
 struct ExtractOptions {
   std::string path;
   std::string folder;
-  std::string password;
+  std::string password;  // as the self-extractor stores it: in codePage
   OverwriteChoice overwrite = OverwriteChoice::Ask;
+  int codePage = kDefaultCodePage;
+  Verbosity verbosity = Verbosity::Normal;
 };
 
 // Each takes the command's own arguments: argv[0] is the command's name. False with the
@@ -47,3 +56,6 @@ bool ParseExtractOptions(int argc, char** argv, ExtractOptions* options, std::st
 // True when the whole command line (argv[1] the command) asks for the command's help:
 // "--help" anywhere after the command, "-h" only right after it (later it may be a value).
 bool AsksForHelp(int argc, char** argv);
+
+// True when "--version" comes anywhere in the whole command line (argv[1] on).
+bool AsksForVersion(int argc, char** argv);

@@ -11,14 +11,21 @@
 #include "builder/file_write.h"
 
 namespace {
-bool MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST; }
+// A folder made here is added to *written; one that exists already is not.
+bool MakeFolder(const std::string& path, WrittenFiles* written) {
+  if (mkdir(path.c_str(), 0777) == 0) {
+    written->Add(path);
+    return true;
+  }
+  return errno == EEXIST;
+}
 
 // A disk folder left from an earlier build is used again, but one that is a symbolic
 // link is refused: the set's files would be written wherever it points.
-bool MakeDiskFolder(const std::string& path, std::string* error) {
+bool MakeDiskFolder(const std::string& path, WrittenFiles* written, std::string* error) {
   struct stat info;
-  if (!MakeFolder(path)) {
-    *error = "cannot make the folder " + path;
+  if (!MakeFolder(path, written)) {
+    *error = CannotMessage("make the folder", path, errno);
     return false;
   }
   if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
@@ -29,14 +36,14 @@ bool MakeDiskFolder(const std::string& path, std::string* error) {
 }
 }  // namespace
 
-bool WriteDiskFolders(const SpannedSet& set, const std::string& output, bool exeNames, std::string* listing,
-                      std::string* error) {
+bool WriteDiskFolders(const SpannedSet& set, const std::string& output, bool exeNames, WrittenFiles* written,
+                      std::string* listing, std::string* error) {
   size_t slash = output.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : output.substr(0, slash);
   const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
   const std::string segmentName = SegmentFileName(name, exeNames);
-  if (!MakeFolder(folder)) {
-    *error = "cannot make the folder " + folder;
+  if (!MakeFolder(folder, written)) {
+    *error = CannotMessage("make the folder", folder, errno);
     return false;
   }
   listing->clear();
@@ -45,13 +52,11 @@ bool WriteDiskFolders(const SpannedSet& set, const std::string& output, bool exe
     std::vector<std::pair<std::string, const std::vector<uint8_t>*>> files;
     if (disk == 1) files.emplace_back(name, &set.program);
     if (disk > 1 || !exeNames) files.emplace_back(segmentName, &set.segments[disk - 1]);
-    if (!MakeDiskFolder(diskFolder, error)) return false;
+    if (!MakeDiskFolder(diskFolder, written, error)) return false;
     *listing += "  disk" + std::to_string(disk) + ": label \"" + DiskLabel(disk) + "\" ";
     for (size_t i = 0; i < files.size(); ++i) {
-      if (!WriteWholeFile(diskFolder + "/" + files[i].first, *files[i].second)) {
-        *error = "cannot write " + diskFolder + "/" + files[i].first;
-        return false;
-      }
+      if (!WriteWholeFile(diskFolder + "/" + files[i].first, *files[i].second, error)) return false;
+      written->Add(diskFolder + "/" + files[i].first);
       *listing += (i ? ", " : " ") + files[i].first + " (" + std::to_string(files[i].second->size()) + " bytes)";
     }
     *listing += "\n";

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "builder/span_writer.h"
+#include "builder/written_files.h"
 
 // Writes a set as its disks' contents: DIR/disk1/NAME (the program) for output DIR/NAME,
 // and each disk's segment file into DIR/disk1, DIR/disk2, ... A line per disk, with the
-// label it must carry and its files, goes to *listing. False with a reason when a folder
-// or file cannot be written.
-bool WriteDiskFolders(const SpannedSet& set, const std::string& output, bool exeNames, std::string* listing,
-                      std::string* error);
+// label it must carry and its files, goes to *listing. Every file written and folder made
+// is added to *written. False with a reason when a folder or file cannot be written.
+bool WriteDiskFolders(const SpannedSet& set, const std::string& output, bool exeNames, WrittenFiles* written,
+                      std::string* listing, std::string* error);

@@ -2,6 +2,7 @@
 // own text, formatted from the program's stored texts.
 #include "builder/disk_set.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "builder/file_write.h"
 #include "builder/image_checksum.h"
 #include "image/message_catalog.h"
 #include "image/self_check.h"
@@ -59,13 +61,14 @@ std::string DiskLabel(size_t number) {
 }
 
 bool ProgramPathForSet(const std::string& path, std::string* programPath, std::string* error) {
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> head(kHeaderSearchLength);
   in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<size_t>(in.gcount()));
   long offset = head.empty() ? -1 : FindSfxHeader(head, head.size());
   if (offset < 0 || static_cast<size_t>(offset) + sizeof(SfxHeaderRecord) > head.size()) {
-    *error = head.empty() ? "cannot read " + path : "no self-extractor header in " + path;
+    *error = head.empty() ? CannotMessage("read", path, errno) : "no self-extractor header in " + path;
     return false;
   }
   UnmapDiskSet();

@@ -14,6 +14,7 @@
 #include "builder/disk_set.h"
 #include "builder/host_extraction.h"
 #include "builder/terminal_text.h"
+#include "builder/verbosity.h"
 #include "extract/extract_state.h"
 #include "image/message_catalog.h"
 #include "platform/host/host_drives.h"
@@ -47,7 +48,7 @@ int AnswerForExtract(const RecordedBox& box) {
   switch (overwriteChoice) {
     case OverwriteChoice::Always: return IDYES;
     case OverwriteChoice::Never:
-      printf("  skipped: %s (exists)\n", path.c_str());
+      SayResult("  skipped: " + path + " (exists)");
       return IDNO;
     case OverwriteChoice::Ask:
       if (isatty(STDIN_FILENO)) return AskOnTerminal(path);
@@ -57,7 +58,7 @@ int AnswerForExtract(const RecordedBox& box) {
   return IDCANCEL;
 }
 
-void PrintCreated(LPCSTR path) { printf("  unzipping: %s\n", EscapeControls(HostPath(path)).c_str()); }
+void PrintCreated(LPCSTR path) { SayResult("  unzipping: " + EscapeControls(HostPath(path))); }
 
 // The text the stub shows after a run: MessageText 21 with the count, or 13.
 std::string ResultText(const HostExtractionResult& run) {
@@ -81,7 +82,7 @@ int ExtractInSession(const ExtractOptions& options) {
   CloseSession();
   UnmapDiskSet();
   if (result.code == 0) {
-    printf("%s\n", EscapeControlsKeepingLines(text).c_str());
+    SayResult(EscapeControlsKeepingLines(text));
     return 0;
   }
   if (!result.error.empty()) fprintf(stderr, "tarvex-sfx: %s\n", EscapeControlsKeepingLines(result.error).c_str());
@@ -93,6 +94,7 @@ int RunExtract(int argc, char** argv) {
   ExtractOptions options;
   std::string problem;
   if (!ParseExtractOptions(argc, argv, &options, &problem)) return ReportUsageError(problem);
+  SetVerbosity(options.verbosity);
   std::string report, programPath;
   if (!ProgramPathForSet(options.path, &programPath, &report)) return ReportFailure(report);
   if (!OpenSelfExtractorSession(programPath, &report)) {

@@ -1,10 +1,12 @@
 // The folder zipper: walk, sort, then each entry converted, compressed, encrypted and
 // written in that order. Symbolic links are zipped as what they point to; a link back to
-// a folder above it, a special file or a name Windows cannot hold is refused.
+// a folder above it, a special file or a name Windows cannot hold is refused. What the
+// exclusions match is never looked into.
 #include "builder/folder_zip.h"
 
 #include <dirent.h>
 #include <errno.h>
+#include <fnmatch.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -16,6 +18,7 @@
 
 #include <libdeflate.h>
 
+#include "builder/stub_texts.h"
 #include "builder/zip_encrypt.h"
 #include "builder/zip_output.h"
 #include "decode/crc32.h"
@@ -43,9 +46,27 @@ std::string SortKey(const std::string& path) {
   return key;
 }
 
+// The names in a folder but "." and "..".
+bool ListFolder(const std::string& host, std::vector<std::string>* names, std::string* error) {
+  DIR* dir = opendir(host.c_str());
+  if (!dir) {
+    *error = SystemError(host);
+    return false;
+  }
+  errno = 0;
+  while (dirent* entry = readdir(dir)) {
+    if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) names->push_back(entry->d_name);
+    errno = 0;
+  }
+  bool readFailed = errno != 0;
+  closedir(dir);
+  if (readFailed) *error = SystemError(host);
+  return !readFailed;
+}
+
 class FolderWalk {
  public:
-  explicit FolderWalk(const std::string& root) : root_(root) {}
+  FolderWalk(const std::string& root, const FolderZipOptions& options) : root_(root), options_(options) {}
 
   bool Walk(const std::string& relative, std::vector<FolderItem>* items, std::string* error) {
     std::string host = relative.empty() ? root_ : root_ + "/" + relative;
@@ -59,32 +80,21 @@ class FolderWalk {
       *error = host + ": a symbolic link leads back to a folder above it";
       return false;
     }
-    DIR* dir = opendir(host.c_str());
-    if (!dir) {
-      *error = SystemError(host);
-      return false;
-    }
     std::vector<std::string> names;
-    errno = 0;
-    while (dirent* entry = readdir(dir)) {
-      if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
-      errno = 0;
-    }
-    bool readFailed = errno != 0;
-    closedir(dir);
-    if (readFailed) {
-      *error = SystemError(host);
-      return false;
-    }
+    if (!ListFolder(host, &names, error)) return false;
     for (const std::string& name : names) {
       FolderItem item;
       item.path = relative.empty() ? name : relative + "/" + name;
       std::string itemHost = root_ + "/" + item.path;
       if (stat(itemHost.c_str(), &info) != 0) {
+        if (IsExcluded(item.path, false, options_.exclude)) continue;
         *error = SystemError(itemHost);
         return false;
       }
       item.modified = info.st_mtime;
+      if (IsExcluded(item.path, S_ISDIR(info.st_mode), options_.exclude) ||
+          options_.leaveOut.count({info.st_dev, info.st_ino}))
+        continue;
       if (S_ISDIR(info.st_mode)) {
         item.isFolder = true;
         items->push_back(item);
@@ -103,6 +113,7 @@ class FolderWalk {
 
  private:
   std::string root_;
+  const FolderZipOptions& options_;
   std::set<std::pair<dev_t, ino_t>> ancestors_;
 };
 
@@ -159,11 +170,14 @@ struct Compressor {
 bool DescribeItem(const FolderItem& item, const std::string& host, const FolderZipOptions& options,
                   OutputEntry* entry, std::string* error) {
   std::string problem = WindowsNameProblem(item.path);
-  if (!problem.empty() || !ConvertToCodePage(item.path, options.codePage, &entry->name, &problem)) {
+  StoredName stored;
+  if (!problem.empty() || !StoreName(item.path + (item.isFolder ? "/" : ""), options.codePage, &stored, &problem)) {
     *error = host + ": " + problem;
     return false;
   }
-  if (item.isFolder) entry->name += '/';
+  entry->name = stored.bytes;
+  entry->flags = FlagsForStoredName(entry->flags, stored);
+  entry->localExtra = entry->centralExtra = stored.unicodePath;
   if (entry->name.size() > kLongestName) {
     *error = host + ": the name in the archive is longer than 200 bytes";
     return false;
@@ -193,6 +207,19 @@ bool PackFile(const std::string& host, uint64_t size, const std::string& passwor
 }
 }  // namespace
 
+bool IsExcluded(const std::string& path, bool isFolder, const std::vector<std::string>& patterns) {
+  const size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (std::string pattern : patterns) {
+    if (!pattern.empty() && pattern.back() == '/') {
+      if (!isFolder) continue;
+      pattern.pop_back();
+    }
+    if (fnmatch(pattern.c_str(), path.c_str(), 0) == 0 || fnmatch(pattern.c_str(), name.c_str(), 0) == 0) return true;
+  }
+  return false;
+}
+
 bool ParseSourceDateEpoch(const std::string& text, int64_t* time, std::string* error) {
   if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) {
     *error = "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970, not \"" + text + "\"";
@@ -216,12 +243,9 @@ uint32_t DosDateTime(int64_t time, bool utc) {
 bool ZipFolder(const std::string& folder, const FolderZipOptions& options, std::vector<uint8_t>* zip,
                std::string* error) {
   std::string password;
-  if (!options.password.empty() && !ConvertToCodePage(options.password, options.codePage, &password, error)) {
-    *error = "the password: " + *error;
-    return false;
-  }
+  if (!options.password.empty() && !StorePassword(options.password, options.codePage, &password, error)) return false;
   std::vector<FolderItem> items;
-  if (!FolderWalk(folder).Walk("", &items, error)) return false;
+  if (!FolderWalk(folder, options).Walk("", &items, error)) return false;
   std::sort(items.begin(), items.end(),
             [](const FolderItem& a, const FolderItem& b) { return SortKey(a.path) < SortKey(b.path); });
   uint64_t total = 0, done = 0;

@@ -3,11 +3,13 @@
 // (tests run sessions between other users of the same state).
 #include "builder/host_extraction.h"
 
+#include <errno.h>
 #include <string.h>
 
 #include <fstream>
 
 #include "builder/disk_set.h"
+#include "builder/file_write.h"
 #include "builder/image_checksum.h"
 #include "control/abort_point.h"
 #include "control/messages.h"
@@ -133,12 +135,13 @@ bool SetProgramPath(const std::string& path, std::string* report) {
 }
 
 bool ReadHeader(const std::string& path, std::string* report) {
+  errno = 0;
   std::ifstream in(HostPath(path.c_str()), std::ios::binary);
   std::vector<uint8_t> head(kHeaderSearchLength);
   in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<size_t>(in.gcount()));
   if (head.empty()) {
-    *report = "cannot read " + path;
+    *report = CannotMessage("read", path, errno);
     return false;
   }
   long offset = FindSfxHeader(head, head.size());
@@ -268,13 +271,15 @@ void CloseSession() {
   saved.open = false;
 }
 
-TestExtractionSummary TestExtractSelfExtractor(const std::string& path, const std::string& password) {
+TestExtractionSummary TestExtractSelfExtractor(const std::string& path, const std::string& password,
+                                               CreateObserver tested) {
   TestExtractionSummary summary;
   if (!OpenSelfExtractorSession(path, &summary.problem)) return summary;
   HostExtractionOptions options;
   options.password = password;
   options.dryRun = true;
   options.chooser = AnswerForTest;
+  options.onCreate = tested;
   testPasswordGiven = !password.empty();
   testEncryptedSkipped = 0;
   HostExtractionResult run = RunSessionExtraction(options);

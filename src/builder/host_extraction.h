@@ -61,4 +61,6 @@ struct TestExtractionSummary {
 // its CRC checked in a dry run, nothing written. Without a password an encrypted entry is
 // checked only up to its encryption: its data is passed over as the stub passes over a
 // file the user does not want replaced, and the walk goes on.
-TestExtractionSummary TestExtractSelfExtractor(const std::string& path, const std::string& password);
+// `tested`, when not null, is told of each file entry as it is decoded.
+TestExtractionSummary TestExtractSelfExtractor(const std::string& path, const std::string& password,
+                                               CreateObserver tested = nullptr);

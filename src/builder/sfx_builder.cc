@@ -32,7 +32,7 @@ bool PrepareProgram(const std::vector<uint8_t>& stub, const std::vector<uint8_t>
   // A streamed archive, one behind other data or one with UTF-8 names is rewritten first.
   parts->zip = input;
   parts->options = chosen;
-  if (!MakeArchiveWalkable(&parts->zip, chosen.codePage, &parts->archive, error)) return false;
+  if (!MakeArchiveWalkable(&parts->zip, chosen.codePage, &parts->archive, &parts->warnings, error)) return false;
 
   parts->totalSize = 0;
   for (const ZipEntry& entry : parts->archive.entries) {
@@ -72,8 +72,16 @@ bool SealProgram(const ProgramParts& parts, uint32_t endRecordOffset, uint32_t e
 
 bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& input, SfxOptions options,
                         std::vector<uint8_t>* out, std::string* error) {
+  BuildNotes notes;
+  return BuildSelfExtractor(stub, input, options, out, &notes, error);
+}
+
+bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& input, SfxOptions options,
+                        std::vector<uint8_t>* out, BuildNotes* notes, std::string* error) {
   ProgramParts parts;
   if (!PrepareProgram(stub, input, options, &parts, error)) return false;
+  notes->warnings = parts.warnings;
+  notes->archive = parts.archive;
   const uint64_t archiveStart = parts.image.size();
   if (archiveStart + parts.zip.size() > kLargestSelfExtractor) {
     *error = "the self-extractor would be larger than 2 GiB";

@@ -14,8 +14,18 @@
 // The largest self-extractor the stub can seek through (its offsets are signed 32-bit).
 const uint64_t kLargestSelfExtractor = 0x7FFFFFFF;
 
+// What a build tells beyond its bytes: the warnings for the terminal, and the directory of
+// the archive the self-extractor carries, for the summary and the listing of its entries.
+struct BuildNotes {
+  std::vector<std::string> warnings;
+  ZipArchive archive;
+};
+
 // Any ordinary ZIP archive is taken: one the stub cannot walk as it is is rewritten
 // without recompressing (zip_rewrite.h), then refused with a reason if still unfit.
+bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, SfxOptions options,
+                        std::vector<uint8_t>* out, BuildNotes* notes, std::string* error);
+// The same when the notes do not matter.
 bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, SfxOptions options,
                         std::vector<uint8_t>* out, std::string* error);
 
@@ -26,6 +36,7 @@ struct ProgramParts {
   std::vector<uint8_t> zip;
   ZipArchive archive;
   SfxOptions options;  // passwordProtected is set when an entry is encrypted
+  std::vector<std::string> warnings;
   uint64_t totalSize = 0;
   std::vector<uint8_t> image;
   size_t infoOffset = 0;

@@ -214,6 +214,8 @@ bool BuildSpannedSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t
                      const SpanOptions& span, SpannedSet* set, std::string* error) {
   ProgramParts parts;
   if (!PrepareProgram(stub, input, options, &parts, error)) return false;
+  set->notes.warnings = parts.warnings;
+  set->notes.archive = parts.archive;
   const ZipArchive& archive = parts.archive;
   std::vector<ZipEntry> entries = archive.entries;
   std::sort(entries.begin(), entries.end(),

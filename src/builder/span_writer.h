@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/sfx_builder.h"
 #include "builder/sfx_options.h"
 
 struct SpanOptions {
@@ -19,6 +20,7 @@ struct SpannedSet {
   std::vector<uint8_t> program;  // the self-extractor on disk 1
   // One per disk. With .EXE names the first is empty: the program holds that segment.
   std::vector<std::vector<uint8_t>> segments;
+  BuildNotes notes;
 };
 
 // The most disks a set may have: their labels hold three digits.

@@ -3,12 +3,14 @@
 // test run through the host's Win32 seam; their boxes become the report.
 #include "builder/verify_image.h"
 
+#include <errno.h>
 #include <string.h>
 
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "builder/file_write.h"
 #include "builder/image_checksum.h"
 #include "control/abort_point.h"
 #include "control/startup_state.h"
@@ -47,9 +49,10 @@ void ReleaseEverything() {
 }  // namespace
 
 bool VerifySelfExtractor(const std::string& path, std::string* report) {
+  errno = 0;
   std::ifstream in(HostPath(path.c_str()), std::ios::binary);
   if (!in) {
-    *report = "cannot read " + path;
+    *report = CannotMessage("read", path, errno);
     return false;
   }
   std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -31,7 +31,6 @@ struct ZipArchive {
   uint32_t centralSize = 0, centralOffset = 0;
   size_t endRecordOffset = 0;
   std::string comment;
-  bool hasZip64EndRecord = false;
 };
 
 const uint16_t kFlagEncrypted = 0x0001;
@@ -43,6 +42,17 @@ uint32_t Read32(const uint8_t* p);
 void Write16(uint8_t* p, uint16_t value);
 void Write32(uint8_t* p, uint32_t value);
 
-// Parses the directory; false with a reason when the bytes are not a ZIP archive this
-// reader understands.
+// Finds the end record as readers do: the last signature whose comment reaches the end
+// of the file, else the last one, searched backwards, that fits with bytes after it.
+bool FindEndRecord(const std::vector<uint8_t>& zip, size_t* offset);
+
+// The bytes after the end record and its comment; 0 when it ends the file (or is missing).
+size_t TrailingBytesLength(const std::vector<uint8_t>& zip);
+
+// Whether an extra field holds a block of that id.
+bool HasExtraBlock(const std::vector<uint8_t>& extra, uint16_t id);
+
+// Parses the directory and every entry's local header; false with a reason when the
+// bytes are not a ZIP archive this reader understands: not one at all, Zip64 anywhere
+// (named so), a part of a split archive (named so), or records that share local data.
 bool ReadZipArchive(const std::vector<uint8_t>& zip, ZipArchive* archive, std::string* error);

@@ -6,16 +6,11 @@
 #include <algorithm>
 
 #include "builder/archive_checks.h"
-#include "builder/code_page.h"
+#include "builder/entry_names.h"
 #include "builder/zip_output.h"
 
 namespace {
 const uint32_t kCentralSignature = 0x02014B50;
-const uint32_t kEndSignature = 0x06054B50;
-const size_t kEndRecordSize = 22;
-const size_t kLongestPadding = 64 << 10;
-const uint16_t kFlagUtf8 = 0x0800;
-const uint16_t kUnicodePathExtra = 0x7075;
 
 std::string Quoted(const ZipEntry& entry) { return "entry \"" + entry.name + "\": "; }
 
@@ -36,11 +31,6 @@ std::vector<uint8_t> WithoutBlock(const std::vector<uint8_t>& extra, uint16_t id
 bool Agrees(uint32_t local, uint32_t central, bool descriptor) { return local == central || (descriptor && local == 0); }
 
 bool CheckEntryCanBeCopied(const ZipEntry& entry, std::string* error) {
-  if (entry.compressedSize == 0xFFFFFFFF || entry.uncompressedSize == 0xFFFFFFFF ||
-      entry.localHeaderOffset == 0xFFFFFFFF) {
-    *error = Quoted(entry) + "uses Zip64, which the self-extractor cannot read";
-    return false;
-  }
   const bool descriptor = entry.localFlags & kFlagDescriptor;
   if (entry.localName != entry.name || entry.localMethod != entry.method ||
       (entry.localFlags & kFlagEncrypted) != (entry.flags & kFlagEncrypted) ||
@@ -53,23 +43,22 @@ bool CheckEntryCanBeCopied(const ZipEntry& entry, std::string* error) {
   return true;
 }
 
-bool MakeOutputEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, int codePage, OutputEntry* out,
-                     std::string* error) {
+// The extra field with the stored name's Unicode Path block in place of any other.
+std::vector<uint8_t> WithStoredName(const std::vector<uint8_t>& extra, const StoredName& stored) {
+  std::vector<uint8_t> kept = WithoutBlock(extra, kUnicodePathExtraId);
+  kept.insert(kept.end(), stored.unicodePath.begin(), stored.unicodePath.end());
+  return kept;
+}
+
+void MakeOutputEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, const StoredName& name,
+                     OutputEntry* out) {
   const uint8_t* local = &zip[entry.localHeaderOffset];
   const uint8_t* central = &zip[entry.centralRecordOffset];
-  out->name = entry.name;
-  out->localExtra = entry.localExtra;
-  out->centralExtra = entry.centralExtra;
-  out->flags = entry.localFlags;
-  if (NameNeedsConversion(entry)) {
-    if (!ConvertToCodePage(entry.name, codePage, &out->name, error)) {
-      *error = Quoted(entry) + *error;
-      return false;
-    }
-    out->localExtra = WithoutBlock(out->localExtra, kUnicodePathExtra);
-    out->centralExtra = WithoutBlock(out->centralExtra, kUnicodePathExtra);
-  }
-  out->flags &= static_cast<uint16_t>(~kFlagUtf8);
+  out->name = name.bytes;
+  out->localExtra = WithStoredName(entry.localExtra, name);
+  out->centralExtra = WithStoredName(entry.centralExtra, name);
+  // Strong encryption flagged in the directory alone is kept, so that it is refused.
+  out->flags = FlagsForStoredName(entry.localFlags | (entry.flags & kFlagStrongEncryption), name);
   // Format note: an encrypted entry written with a descriptor carries its time's high
   // byte as the password check, and the stub looks there only while flag 3 is set.
   if (!(out->flags & kFlagEncrypted)) out->flags &= static_cast<uint16_t>(~kFlagDescriptor);
@@ -84,76 +73,57 @@ bool MakeOutputEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, int
   out->externalAttributes = entry.externalAttributes;
   size_t commentAt = 46 + Read16(central + 28) + Read16(central + 30);
   out->comment.assign(reinterpret_cast<const char*>(central + commentAt), Read16(central + 32));
-  return true;
 }
 }  // namespace
 
 size_t UnrecordedPrefixLength(const std::vector<uint8_t>& zip) {
-  if (zip.size() < kEndRecordSize) return 0;
-  size_t lowest = zip.size() > kEndRecordSize + 0xFFFF ? zip.size() - kEndRecordSize - 0xFFFF : 0;
-  for (size_t end = zip.size() - kEndRecordSize + 1; end-- > lowest;) {
-    if (Read32(&zip[end]) != kEndSignature || end + kEndRecordSize + Read16(&zip[end + 20]) != zip.size()) continue;
-    uint32_t size = Read32(&zip[end + 12]), offset = Read32(&zip[end + 16]);
-    if (size > end || uint64_t{offset} + size >= end) return 0;
-    size_t start = end - size;
-    bool central = size == 0 || (start + 4 <= zip.size() && Read32(&zip[start]) == kCentralSignature);
-    return central ? start - offset : 0;
-  }
-  return 0;
+  size_t end;
+  if (!FindEndRecord(zip, &end)) return 0;
+  uint32_t size = Read32(&zip[end + 12]), offset = Read32(&zip[end + 16]);
+  if (size > end || uint64_t{offset} + size >= end) return 0;
+  size_t start = end - size;
+  bool central = size == 0 || (start + 4 <= zip.size() && Read32(&zip[start]) == kCentralSignature);
+  return central ? start - offset : 0;
 }
 
-size_t TrailingPaddingLength(const std::vector<uint8_t>& zip) {
-  if (zip.size() < kEndRecordSize) return 0;
-  size_t longest = kEndRecordSize + 0xFFFF + kLongestPadding;
-  size_t lowest = zip.size() > longest ? zip.size() - longest : 0;
-  for (size_t end = zip.size() - kEndRecordSize + 1; end-- > lowest;) {
-    if (Read32(&zip[end]) != kEndSignature) continue;
-    size_t recordEnd = end + kEndRecordSize + Read16(&zip[end + 20]);
-    if (recordEnd == zip.size()) return 0;
-    if (recordEnd < zip.size() && std::all_of(zip.begin() + recordEnd, zip.end(), [](uint8_t b) { return b == 0; }))
-      return zip.size() - recordEnd;
-  }
-  return 0;
-}
-
-bool NameNeedsConversion(const ZipEntry& entry) {
-  return !IsAscii(entry.name) && ((entry.flags & kFlagUtf8) || IsUtf8(entry.name));
-}
-
-bool RewriteArchive(const std::vector<uint8_t>& zip, const ZipArchive& archive, int codePage,
+bool RewriteArchive(const std::vector<uint8_t>& zip, const ZipArchive& archive, const ArchiveNames& names,
                     std::vector<uint8_t>* clean, std::string* error) {
-  if (archive.hasZip64EndRecord) {
-    *error = "the archive uses Zip64, which the self-extractor cannot read";
-    return false;
+  std::vector<size_t> inFileOrder;
+  for (size_t i = 0; i < archive.entries.size(); ++i) {
+    if (!CheckEntryCanBeCopied(archive.entries[i], error)) return false;
+    inFileOrder.push_back(i);
   }
-  std::vector<const ZipEntry*> inFileOrder;
-  for (const ZipEntry& entry : archive.entries) {
-    if (!CheckEntryCanBeCopied(entry, error)) return false;
-    inFileOrder.push_back(&entry);
-  }
-  std::stable_sort(inFileOrder.begin(), inFileOrder.end(),
-                   [](const ZipEntry* a, const ZipEntry* b) { return a->localHeaderOffset < b->localHeaderOffset; });
+  std::stable_sort(inFileOrder.begin(), inFileOrder.end(), [&](size_t a, size_t b) {
+    return archive.entries[a].localHeaderOffset < archive.entries[b].localHeaderOffset;
+  });
   ZipOutput output;
-  for (const ZipEntry* entry : inFileOrder) {
+  for (size_t i : inFileOrder) {
+    const ZipEntry& entry = archive.entries[i];
     OutputEntry out;
-    if (!MakeOutputEntry(zip, *entry, codePage, &out, error) ||
-        !output.Add(out, zip.data() + entry->dataOffset, entry->compressedSize, error))
-      return false;
+    MakeOutputEntry(zip, entry, names.stored[i], &out);
+    if (!output.Add(out, zip.data() + entry.dataOffset, entry.compressedSize, error)) return false;
   }
   return output.Finish(archive.comment, clean, error);
 }
 
-bool MakeArchiveWalkable(std::vector<uint8_t>* zip, int codePage, ZipArchive* archive, std::string* error) {
-  if (size_t padding = TrailingPaddingLength(*zip)) zip->resize(zip->size() - padding);
+bool MakeArchiveWalkable(std::vector<uint8_t>* zip, int codePage, ZipArchive* archive,
+                         std::vector<std::string>* warnings, std::string* error) {
+  if (size_t trailing = TrailingBytesLength(*zip)) zip->resize(zip->size() - trailing);
   if (size_t prefix = UnrecordedPrefixLength(*zip)) zip->erase(zip->begin(), zip->begin() + prefix);
   if (!ReadZipArchive(*zip, archive, error)) return false;
+  ArchiveNames names;
+  if (!NameArchiveEntries(*archive, codePage, &names, error)) return false;
+  *warnings = names.warnings;
+  for (const ZipEntry& entry : archive->entries)
+    if (!CheckEntryCanBeDecoded(entry, error)) return false;
   std::string notWalkable;
   bool walkable = CheckArchiveForStub(*zip, *archive, &notWalkable);
-  for (const ZipEntry& entry : archive->entries) walkable = walkable && !NameNeedsConversion(entry);
+  for (size_t i = 0; i < archive->entries.size(); ++i)
+    walkable = walkable && IsNameStoredAsIs(archive->entries[i], names.meant[i], names.stored[i]);
   if (walkable) return true;
 
   std::vector<uint8_t> clean;
-  if (!RewriteArchive(*zip, *archive, codePage, &clean, error)) return false;
+  if (!RewriteArchive(*zip, *archive, names, &clean, error)) return false;
   zip->swap(clean);
   return ReadZipArchive(*zip, archive, error) && CheckArchiveForStub(*zip, *archive, error);
 }

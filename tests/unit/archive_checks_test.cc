@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include "builder/zip_archive.h"
+#include "builder/zip_rewrite.h"
+#include "unit/exit_guard.h"
+#include "unit/memory_limit.h"
 #include "unit/zip_writer.h"
 
 namespace {
@@ -35,6 +40,24 @@ std::vector<uint8_t> WithCentralRecord(std::vector<uint8_t> zip, std::vector<uin
   zip.insert(zip.end() - 22, record.begin(), record.end());
   SetEntryCount(zip, static_cast<uint16_t>(count + 1));
   Write32(EndRecord(zip) + 12, static_cast<uint32_t>(size + record.size()));
+  return zip;
+}
+
+// The archive with `bytes` put right in front of its end record (which has no comment).
+std::vector<uint8_t> BeforeEndRecord(std::vector<uint8_t> zip, const std::vector<uint8_t>& bytes) {
+  zip.insert(zip.end() - 22, bytes.begin(), bytes.end());
+  return zip;
+}
+
+// A one-entry archive whose directory holds `count` copies of the entry's record.
+std::vector<uint8_t> WithRecordCopies(const std::vector<uint8_t>& one, uint16_t count) {
+  const size_t start = Read32(&one[one.size() - 22 + 16]);
+  const std::vector<uint8_t> record(one.begin() + static_cast<long>(start), one.end() - 22);
+  std::vector<uint8_t> zip(one.begin(), one.begin() + static_cast<long>(start));
+  for (uint16_t i = 0; i < count; ++i) zip.insert(zip.end(), record.begin(), record.end());
+  zip.insert(zip.end(), one.end() - 22, one.end());
+  SetEntryCount(zip, count);
+  Write32(EndRecord(zip) + 12, static_cast<uint32_t>(record.size() * count));
   return zip;
 }
 
@@ -168,15 +191,97 @@ TEST(ArchiveChecks, RefusesCentralRecordsThatDoNotMatchTheLocalEntries) {
     const char* refusal;
   } cases[] = {
       {"two records for one local header", WithCentralRecord(one, FirstCentralRecord(one), 0),
-       "entries \"a.txt\" and \"a.txt\" share one local header"},
+       "unreadable: entries \"a.txt\" and \"a.txt\" share one local header"},
       {"a record for an entry inside another's data", WithCentralRecord(MakeZip({outer}), innerCentral, outerData),
-       "entries \"outer.bin\" and \"inner.txt\" overlap"},
+       "unreadable: entries \"outer.bin\" and \"inner.txt\" overlap"},
       {"an entry's data running into the directory", MakeZip({File("a.txt"), long_}),
        "entry \"long.txt\": its data overlaps the central directory"},
       {"the end record counts more records", countedHigh,
        "unreadable: the central directory holds 2 records, its end record counts 3"},
       {"the end record counts fewer records", countedLow,
        "unreadable: the central directory holds 2 records, its end record counts 1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Refusal(c.zip), c.refusal) << c.what;
+}
+
+// 65534 records for one entry of 16 KiB: a copy of the entry per record would take 1 GiB.
+// The archive is refused before anything grows with the records, well inside 256 MiB.
+TEST(ArchiveChecksDeathTest, ManyRecordsForOneEntryAreRefusedBeforeMemoryGrowsWithThem) {
+  TestEntry big = File("big.bin", std::string(16 << 10, 'x'));
+  big.method = 0;
+  const std::vector<uint8_t> input = WithRecordCopies(MakeZip({big}), 65534);
+  EXPECT_EXIT(
+      {
+        AllowProcessExit();
+        LimitGrowthTo(256 << 20);
+        std::vector<uint8_t> zip = input;
+        ZipArchive archive;
+        std::string error;
+        std::vector<std::string> warnings;
+        bool refused = !MakeArchiveWalkable(&zip, 1252, &archive, &warnings, &error);
+        exit(refused && error == "entries \"big.bin\" and \"big.bin\" share one local header" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Zip64, also as a writer to a stream leaves it, and the parts of split archives are
+// named as what they are, before anything else is read of them.
+TEST(ArchiveChecks, NamesZip64AndSplitArchives) {
+  const std::string limits =
+      ", which the self-extractor cannot read (it takes archives below 4 GiB with at most 65534 entries)";
+  // A Zip64 end record's locator: signature, disk, offset, disk count.
+  const std::vector<uint8_t> locator = {'P', 'K', 6, 7, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+  std::vector<uint8_t> marked = MakeZip({File("a.txt")});
+  Write32(EndRecord(marked) + 16, 0xFFFFFFFF);
+  TestEntry huge = File("huge.bin");
+  huge.uncompressedSize = 0xFFFFFFFF;
+  TestEntry centralBlock = File("block.txt");
+  centralBlock.extra = {0x01, 0x00, 0x00, 0x00};
+  // A writer to a stream: zero sizes, a Zip64 block in the local header only, and a
+  // descriptor with 8-byte sizes; the central record has the real sizes.
+  TestEntry streamed = File("streamed.txt");
+  streamed.flags = 0x8;
+  streamed.zeroLocalSizes = true;
+  streamed.localExtra = std::vector<uint8_t>{0x01, 0x00, 0x10, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  TestEntry markedLocal = File("marked.txt");
+  std::vector<uint8_t> markedLocalZip = MakeZip({markedLocal});
+  Write32(&markedLocalZip[18], 0xFFFFFFFF);
+  std::vector<uint8_t> lastPart = MakeZip({File("a.txt")});
+  Write16(EndRecord(lastPart) + 4, 2);
+  Write16(EndRecord(lastPart) + 6, 2);
+  std::vector<uint8_t> firstPart = {'P', 'K', 7, 8};
+  const std::vector<uint8_t> local = MakeZip({File("a.txt")});
+  firstPart.insert(firstPart.end(), local.begin(), local.begin() + 30 + 5 + 14);
+  std::vector<uint8_t> onPartTwo = MakeZip({File("a.txt"), File("b.txt")});
+  const size_t secondRecord = Read32(EndRecord(onPartTwo) + 16) + 46 + 5;
+  Write16(&onPartTwo[secondRecord + 34], 1);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> zip;
+    std::string refusal;
+  } cases[] = {
+      {"a Zip64 end record", BeforeEndRecord(MakeZip({File("a.txt")}), locator),
+       "unreadable: the archive uses Zip64 (a Zip64 end record)" + limits},
+      {"the end record's Zip64 marks", marked,
+       "unreadable: the archive uses Zip64 (its end record holds the Zip64 marks)" + limits},
+      {"a central record's Zip64 size", MakeZip({File("a.txt"), huge}),
+       "unreadable: entry \"huge.bin\": uses Zip64 (in its central record)" + limits},
+      {"a central record's Zip64 block", MakeZip({centralBlock}),
+       "unreadable: entry \"block.txt\": uses Zip64 (in its central record)" + limits},
+      {"a local Zip64 block from a stream", MakeZip({File("a.txt"), streamed}),
+       "unreadable: entry \"streamed.txt\": uses Zip64 (in its local header, as a writer to a stream leaves it)" +
+           limits},
+      {"a local Zip64 size", markedLocalZip,
+       "unreadable: entry \"marked.txt\": uses Zip64 (in its local header, as a writer to a stream leaves it)" +
+           limits},
+      {"the last part of a split archive", lastPart,
+       "unreadable: this is part 3 of a split archive, which cannot be used as input; join the parts into one "
+       "archive first"},
+      {"the first part of a split archive", firstPart,
+       "unreadable: this is the first part of a split archive (it starts with the split mark), which cannot be "
+       "used as input; join the parts into one archive first"},
+      {"an entry on another part", onPartTwo,
+       "unreadable: entry \"b.txt\": lies on part 2 of a split archive; join the parts into one archive first"},
   };
   for (const auto& c : cases) EXPECT_EQ(Refusal(c.zip), c.refusal) << c.what;
 }

@@ -49,17 +49,26 @@ std::string Described(const BuildOptions& o, const std::string& folder) {
   note(o.sfx.checksumFromStart, "checksum from start");
   note(o.span.diskSize != 0, "disks of " + std::to_string(o.span.diskSize));
   note(o.span.exeNames, ".EXE segments");
+  for (const std::string& pattern : o.exclude) text += ", exclude " + pattern;
+  note(o.verbosity == Verbosity::Quiet, "quiet");
+  note(o.verbosity == Verbosity::Verbose, "verbose");
   return text;
 }
 
-std::string Described(const VerifyOptions& o) { return o.path + (o.password.empty() ? "" : ", password " + o.password); }
+std::string Described(const VerifyOptions& o) {
+  return o.path + (o.password.empty() ? "" : ", password " + o.password) +
+         (o.codePage == kDefaultCodePage ? "" : ", code page " + std::to_string(o.codePage)) +
+         (o.verbosity == Verbosity::Quiet ? ", quiet" : o.verbosity == Verbosity::Verbose ? ", verbose" : "");
+}
 
 std::string Described(const InfoOptions& o) { return o.path; }
 
 std::string Described(const ExtractOptions& o) {
   const char* overwrite[] = {"ask", "overwrite", "never overwrite"};
   return o.path + " -> " + o.folder + (o.password.empty() ? "" : ", password " + o.password) + ", " +
-         overwrite[static_cast<int>(o.overwrite)];
+         overwrite[static_cast<int>(o.overwrite)] +
+         (o.codePage == kDefaultCodePage ? "" : ", code page " + std::to_string(o.codePage)) +
+         (o.verbosity == Verbosity::Quiet ? ", quiet" : o.verbosity == Verbosity::Verbose ? ", verbose" : "");
 }
 
 // The parsed line in words, or "usage: " and the problem ("usage: " alone when getopt
@@ -113,7 +122,7 @@ TEST(CommandOptions, BuildLines) {
   ExpectParsed({
       {{"build", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip"},
       {{"build", "in.zip", "--output", "a.exe"}, "a.exe <- in.zip"},
-      {{"build", "-o", "a.exe", "-f", ".", "-q", "Go?", "--question-buttons", "ok-cancel", "-c", "Cap",
+      {{"build", "-o", "a.exe", "-f", ".", "--question", "Go?", "--question-buttons", "ok-cancel", "-c", "Cap",
         "--caption-as-title", "-i", "Info", "--overwrite", "--unattended", "--password-protected", "--no-checksum",
         "--checksum-from-start", "--codepage", "1250", "in.zip"},
        "a.exe <- in.zip, code page 1250, folder ., question Go?, ok-cancel, caption Cap, caption as title, info Info, "
@@ -121,9 +130,20 @@ TEST(CommandOptions, BuildLines) {
       {{"build", "--default-folder=C:\\x", "--question", "Go?", "--question-buttons", "yes-no", "--caption=C",
         "--info-text", "I", "-o", "a.exe", "in.zip"},
        "a.exe <- in.zip, folder C:\\x, question Go?, yes-no, caption C, info I"},
-      {{"build", "-q", "one", "-q", "two", "--question-buttons", "yes-no", "--question-buttons", "ok", "-o", "a.exe",
-        "in.zip"},
+      {{"build", "--question", "one", "--question", "two", "--question-buttons", "yes-no", "--question-buttons", "ok",
+        "-o", "a.exe", "in.zip"},
        "a.exe <- in.zip, question two"},
+      {{"build", "-q", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip, quiet"},
+      {{"build", "--exclude", ".git", "--exclude=*~", "-o", "a.exe", "FOLDER"},
+       "a.exe <- FOLDER, exclude .git, exclude *~"},
+      {{"build", "--exclude", "*.bak", "-o", "a.exe", "in.zip"},
+       "usage: --exclude leaves out files of a folder; a ZIP is taken whole"},
+      {{"build", "--exclude", "", "-o", "a.exe", "FOLDER"},
+       "usage: --exclude needs a pattern: .git, *.bak, docs/drafts/"},
+      {{"build", "--verbose", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip, verbose"},
+      {{"build", "-v", "--quiet", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip, quiet"},
+      {{"build", "-qo", "a.exe", "in.zip"}, "a.exe <- in.zip, quiet"},
+      {{"build", "-q", "Go?", "-o", "a.exe", "in.zip"}, "usage: build takes exactly one input archive or folder"},
       {{"build", "--span", "1440k", "-o", "set/A.EXE", "in.zip"}, "set/A.EXE <- in.zip, disks of 1474560"},
       {{"build", "--span", "40000", "--segment-names", "exe", "-o", "set/A.EXE", "in.zip"},
        "set/A.EXE <- in.zip, disks of 40000, .EXE segments"},
@@ -131,9 +151,15 @@ TEST(CommandOptions, BuildLines) {
        "set/A.EXE <- in.zip, disks of 2097152"},
       {{"build", "-p", "s\xC3\xA9same", "-o", "a.exe", "FOLDER"}, "a.exe <- FOLDER, password s\xC3\xA9same"},
       {{"build", "--codepage", "1257", "-o", "a.exe", "FOLDER"}, "a.exe <- FOLDER, code page 1257"},
+      {{"build", "--question", "R\xC3\xA9sum\xC3\xA9?", "--caption", "\xC3\x9C" "ber", "--default-folder",
+        "C:\\Caf\xC3\xA9", "--info-text", "\xE2\x82\xAC 5", "-o", "a.exe", "in.zip"},
+       "a.exe <- in.zip, folder C:\\Caf\xE9, question R\xE9sum\xE9?, caption \xDC" "ber, info \x80 5"},
+      {{"build", "--codepage", "1251", "--question", "\xD0\x9C\xD0\xB8\xD1\x80?", "-o", "a.exe", "in.zip"},
+       "a.exe <- in.zip, code page 1251, question \xCC\xE8\xF0?"},
 
       {{"build", "in.zip"}, "usage: build needs -o OUT.exe"},
       {{"build", "-o", "", "in.zip"}, "usage: build needs -o OUT.exe"},
+      {{"build", "-o", "FOLDER", "in.zip"}, "usage: -o names a folder; give the file to write"},
       {{"build", "-o", "a.exe"}, "usage: build takes exactly one input archive or folder"},
       {{"build", "-o", "a.exe", "x.zip", "y.zip"}, "usage: build takes exactly one input archive or folder"},
       {{"build", "x.zip", "y.zip"}, "usage: build needs -o OUT.exe"},
@@ -153,6 +179,12 @@ TEST(CommandOptions, BuildLines) {
       {{"build", "-p", "", "-o", "a.exe", "in.zip"},
        "usage: --password encrypts a folder's files; a ZIP keeps its own encryption"},
       {{"build", "-p", "", "-o", "a.exe", "FOLDER"}, "usage: --password needs a password that is not empty"},
+      {{"build", "--caption", "\xE6\x97\xA5\xE6\x9C\xAC", "-o", "a.exe", "in.zip"},
+       "usage: --caption: \"\xE6\x97\xA5\" has no character in code page 1252"},
+      {{"build", "--codepage", "1251", "--default-folder", "C:\\Caf\xC3\xA9", "-o", "a.exe", "in.zip"},
+       "usage: --default-folder: \"\xC3\xA9\" has no character in code page 1251"},
+      {{"build", "--question", "R\xE9sum\xE9", "-o", "a.exe", "in.zip"}, "usage: --question: it is not UTF-8"},
+      {{"build", "--info-text", "\xC3", "-o", "a.exe", "in.zip"}, "usage: --info-text: it is not UTF-8"},
       {{"build", "--bogus", "-o", "a.exe", "in.zip"}, "usage: "},
       {{"build", "-o"}, "usage: "},
       {{"build", "--no-checksum=yes", "-o", "a.exe", "in.zip"}, "usage: "},
@@ -161,6 +193,7 @@ TEST(CommandOptions, BuildLines) {
 
 TEST(CommandOptions, InfoVerifyAndExtractLines) {
   const std::string longest(260, 'f');
+  const std::string codePages = "usage: --codepage takes one of 874, 1250, 1251, 1252, 1253, 1254, 1256, 1257";
   ExpectParsed({
       {{"info", "a.exe"}, "a.exe"},
       {{"info"}, "usage: info takes one file"},
@@ -171,7 +204,16 @@ TEST(CommandOptions, InfoVerifyAndExtractLines) {
       {{"verify", "a.exe", "--password=pw"}, "a.exe, password pw"},
       {{"verify"}, "usage: verify takes one file"},
       {{"verify", "a.exe", "b.exe"}, "usage: verify takes one file"},
-      {{"verify", "-q", "a.exe"}, "usage: "},
+      {{"verify", "-p", "s\xC3\xA9same", "a.exe"}, "a.exe, password s\xE9same"},
+      {{"verify", "-p", "\xD0\xBC\xD0\xB8\xD1\x80", "--codepage", "1251", "a.exe"},
+       "a.exe, password \xEC\xE8\xF0, code page 1251"},
+      {{"verify", "-p", "\xE6\x97\xA5", "a.exe"},
+       "usage: the password: \"\xE6\x97\xA5\" has no character in code page 1252"},
+      {{"verify", "-p", "s\xE9same", "a.exe"}, "a.exe, password s\xE9same"},  // in the code page already
+      {{"verify", "--codepage", "437", "a.exe"}, codePages},
+      {{"verify", "-x", "a.exe"}, "usage: "},
+      {{"verify", "-q", "a.exe"}, "a.exe, quiet"},
+      {{"verify", "a.exe", "--verbose"}, "a.exe, verbose"},
 
       {{"extract", "a.exe", "-d", "out"}, "a.exe -> out, ask"},
       {{"extract", "--directory=out", "-p", "pw", "--overwrite", "a.exe"}, "a.exe -> out, password pw, overwrite"},
@@ -186,6 +228,13 @@ TEST(CommandOptions, InfoVerifyAndExtractLines) {
       {{"extract", "a.exe", "b.exe", "-d", "out"}, "usage: extract takes one self-extractor"},
       {{"extract", "-d", "out"}, "usage: extract takes one self-extractor"},
       {{"extract", "a.exe", "-d", "out", "-x"}, "usage: "},
+      {{"extract", "a.exe", "-d", "out", "-p", "s\xC3\xA9same", "--codepage", "1250"},
+       "a.exe -> out, password s\xE9same, ask, code page 1250"},
+      {{"extract", "a.exe", "-d", "out", "-p", "\xD0\xBC"},
+       "usage: the password: \"\xD0\xBC\" has no character in code page 1252"},
+      {{"extract", "a.exe", "-d", "out", "--codepage", "65001"}, codePages},
+      {{"extract", "a.exe", "-qd", "out"}, "a.exe -> out, ask, quiet"},
+      {{"extract", "a.exe", "-d", "out", "-v"}, "a.exe -> out, ask, verbose"},
   });
 }
 
@@ -204,6 +253,23 @@ TEST(CommandOptions, HelpIsAskedForByTheWholeLine) {
   for (const auto& c : cases) {
     Line line(c.words, "");
     EXPECT_EQ(AsksForHelp(line.argc(), line.argv()), c.help) << Joined(c.words);
+  }
+}
+
+TEST(CommandOptions, TheVersionIsAskedForAnywhereInTheLine) {
+  const struct {
+    std::vector<std::string> words;
+    bool version;
+  } cases[] = {
+      {{"tarvex-sfx", "--version"}, true},
+      {{"tarvex-sfx", "build", "--version"}, true},
+      {{"tarvex-sfx", "verify", "a.exe", "--version"}, true},
+      {{"tarvex-sfx", "build", "-o", "a.exe", "in.zip"}, false},
+      {{"tarvex-sfx", "build", "--version=1"}, false},
+  };
+  for (const auto& c : cases) {
+    Line line(c.words, "");
+    EXPECT_EQ(AsksForVersion(line.argc(), line.argv()), c.version) << Joined(c.words);
   }
 }
 

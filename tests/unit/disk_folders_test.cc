@@ -36,7 +36,9 @@ TEST(DiskFolders, ALinkAsADiskFolderIsRefused) {
     else
       std::filesystem::create_directory(disk);
     std::string listing, error;
-    bool written = WriteDiskFolders(set, dir.File("set/SETUP.EXE"), false, &listing, &error);
+    WrittenFiles files;
+    bool written = WriteDiskFolders(set, dir.File("set/SETUP.EXE"), false, &files, &listing, &error);
+    files.Keep();
     if (!c.target[0]) {
       EXPECT_TRUE(written) << error;
       EXPECT_EQ(ReadBytes(disk + "/SETUP.ZIP"), std::vector<uint8_t>{'2'});

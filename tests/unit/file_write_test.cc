@@ -65,12 +65,13 @@ TEST(FileWrite, AWriteCutShortFailsAndKeepsTheOldFile) {
     const char* name;  // in a fresh folder that holds "out.exe" with the old bytes
     rlim_t limit;      // the file size limit during the write; 0: none
     bool written;
+    const char* reason;  // the system's reason in the message when not written
   } cases[] = {
-      {"the whole file", "out.exe", 0, true},
-      {"exactly up to the file size limit", "out.exe", 64 << 10, true},
-      {"cut short by the file size limit", "out.exe", 4 << 10, false},
-      {"into a folder that does not exist", "missing/out.exe", 0, false},
-      {"over a folder that holds a file", "taken", 0, false},
+      {"the whole file", "out.exe", 0, true, ""},
+      {"exactly up to the file size limit", "out.exe", 64 << 10, true, ""},
+      {"cut short by the file size limit", "out.exe", 4 << 10, false, "File too large"},
+      {"into a folder that does not exist", "missing/out.exe", 0, false, "No such file or directory"},
+      {"over a folder that holds a file", "taken", 0, false, "Is a directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -79,14 +80,18 @@ TEST(FileWrite, AWriteCutShortFailsAndKeepsTheOldFile) {
     std::filesystem::create_directory(dir.File("taken"));
     WriteBytes(dir.File("taken/file"), old);
     bool written;
+    std::string error;
     if (c.limit != 0) {
       FileSizeLimit limit(c.limit);
       ASSERT_TRUE(limit.set());
-      written = WriteWholeFile(dir.File(c.name), bytes);
+      written = WriteWholeFile(dir.File(c.name), bytes, &error);
     } else {
-      written = WriteWholeFile(dir.File(c.name), bytes);
+      written = WriteWholeFile(dir.File(c.name), bytes, &error);
     }
     EXPECT_EQ(written, c.written);
+    if (!c.written) {
+      EXPECT_EQ(error, "cannot write " + dir.File(c.name) + ": " + c.reason);
+    }
     EXPECT_EQ(ReadBytes(dir.File("out.exe")), c.written ? bytes : old);
     struct stat info;
     ASSERT_EQ(stat(dir.File("out.exe").c_str(), &info), 0);
@@ -107,7 +112,8 @@ TEST(FileWrite, APlantedLinkIsNotFollowed) {
   ASSERT_EQ(chmod(dir.File("victim").c_str(), 0600), 0);
   ASSERT_EQ(symlink(dir.File("victim").c_str(), dir.File("out.exe.tmp").c_str()), 0);
   const std::vector<uint8_t> bytes = Pattern(5000, 3);
-  ASSERT_TRUE(WriteWholeFile(dir.File("out.exe"), bytes));
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(dir.File("out.exe"), bytes, &error)) << error;
   EXPECT_EQ(ReadBytes(dir.File("out.exe")), bytes);
   EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.File("out.exe"))));
   EXPECT_EQ(ReadBytes(dir.File("victim")), victim);
@@ -126,8 +132,9 @@ TEST(FileWrite, ParallelWritesDoNotCollide) {
   const int kRounds = 40;
   int failures[2] = {0, 0};
   auto writer = [&](int which) {
+    std::string error;
     for (int round = 0; round < kRounds; ++round)
-      if (!WriteWholeFile(dir.File("out.exe"), which == 0 ? first : second)) ++failures[which];
+      if (!WriteWholeFile(dir.File("out.exe"), which == 0 ? first : second, &error)) ++failures[which];
   };
   std::thread one(writer, 0), two(writer, 1);
   one.join();
@@ -137,4 +144,34 @@ TEST(FileWrite, ParallelWritesDoNotCollide) {
   std::vector<uint8_t> result = ReadBytes(dir.File("out.exe"));
   EXPECT_TRUE(result == first || result == second);
   EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"out.exe"});
+}
+
+// A whole file is read, an empty one too; one that cannot be read is named with the
+// system's reason.
+TEST(FileWrite, ReadsWholeFilesOrSaysWhy) {
+  TempDir dir;
+  const std::vector<uint8_t> bytes = Pattern(300000, 11);
+  WriteBytes(dir.File("file"), bytes);
+  WriteBytes(dir.File("empty"), {});
+  std::filesystem::create_directory(dir.File("folder"));
+  const struct {
+    const char* name;
+    std::vector<uint8_t> content;
+    const char* reason;  // "" when it is read
+  } cases[] = {
+      {"file", bytes, ""},
+      {"empty", {}, ""},
+      {"missing", {}, "No such file or directory"},
+      {"folder", {}, "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> read;
+    std::string error;
+    bool done = ReadWholeFile(dir.File(c.name), &read, &error);
+    EXPECT_EQ(done, !c.reason[0]) << c.name;
+    EXPECT_EQ(read, c.content) << c.name;
+    if (c.reason[0]) {
+      EXPECT_EQ(error, "cannot read " + dir.File(c.name) + ": " + c.reason);
+    }
+  }
 }

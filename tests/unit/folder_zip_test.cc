@@ -195,3 +195,50 @@ TEST(FolderZip, RefusesWhatWindowsCannotHoldNamingThePath) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
   }
 }
+
+// What an exclusion matches, by its path inside the folder or by its name, is left out
+// with everything in it, and nothing of it is looked at.
+TEST(FolderZip, ExclusionsLeaveOutWhatTheyMatch) {
+  TempDir dir;
+  MakeTree(dir.File("in"), {{".git/config", "c"}, {"src/main.c", "m"}, {"src/main.c~", "b"}, {"src/old.bak", "o"},
+                            {"notes.bak/n.txt", "n"}, {"docs/drafts/x.txt", "x"}, {"docs/readme.txt", "r"},
+                            {"sub/.git/HEAD", "h"}});
+  ASSERT_EQ(mkfifo(dir.File("in/src/pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("gone", dir.File("in/docs/dangling").c_str()), 0);
+  const struct {
+    std::vector<std::string> patterns;
+    std::string names;  // the entries, in the zip's order
+  } cases[] = {
+      {{".git", "*~", "*.bak", "pipe", "dangling"},
+       "docs/ docs/drafts/ docs/drafts/x.txt docs/readme.txt src/ src/main.c sub/"},
+      {{"*.bak/", "src/pipe", "docs/dangling"},
+       ".git/ .git/config docs/ docs/drafts/ docs/drafts/x.txt docs/readme.txt src/ src/main.c src/main.c~ "
+       "src/old.bak sub/ sub/.git/ sub/.git/HEAD"},
+      {{"docs/drafts", "src/*", "docs/dangling", ".*"}, "docs/ docs/readme.txt notes.bak/ notes.bak/n.txt src/ sub/"},
+  };
+  for (const auto& c : cases) {
+    FolderZipOptions options;
+    options.exclude = c.patterns;
+    std::string names;
+    for (const ZipEntry& entry : Directory(ZipOf(dir.File("in"), options)).entries)
+      names += (names.empty() ? "" : " ") + entry.name;
+    EXPECT_EQ(names, c.names) << c.patterns[0];
+  }
+  EXPECT_TRUE(IsExcluded("a/b/c.o", false, {"*.o"}));
+  EXPECT_FALSE(IsExcluded("a/b.o", false, {"*.o/"})) << "a pattern ending in / matches folders only";
+  EXPECT_TRUE(IsExcluded("a/b.o", true, {"*.o/"}));
+}
+
+TEST(FolderZip, WhatIsLeftOutByIdentityIsNotZipped) {
+  TempDir dir;
+  MakeTree(dir.File("in"), {{"a.txt", "a"}, {"out.exe", "an earlier build"}, {"set/disk1/SETUP.EXE", "s"}});
+  FolderZipOptions options;
+  struct stat info;
+  for (const char* own : {"in/out.exe", "in/set/disk1"}) {
+    ASSERT_EQ(stat(dir.File(own).c_str(), &info), 0);
+    options.leaveOut.insert({info.st_dev, info.st_ino});
+  }
+  std::string names;
+  for (const ZipEntry& entry : Directory(ZipOf(dir.File("in"), options)).entries) names += entry.name + " ";
+  EXPECT_EQ(names, "a.txt set/ ");
+}

@@ -13,6 +13,7 @@
 #include "builder/host_extraction.h"
 #include "builder/sfx_builder.h"
 #include "builder/stub_image.h"
+#include "unit/round_trip.h"
 #include "unit/test_files.h"
 
 namespace {
@@ -77,6 +78,7 @@ TEST(Interop, ArchivesOfOrdinaryToolsExtractAsUnzipExtractsThem) {
       {"Info-ZIP zip, stored", "zip -q -X -0 -r \"$ZIP\" .", ""},
       {"Info-ZIP zip, deflated", "zip -q -X -6 -r \"$ZIP\" .", ""},
       {"Info-ZIP zip, encrypted", "zip -q -X -r -P secret \"$ZIP\" .", "secret"},
+      {"Info-ZIP zip, a newline appended", "zip -q -X -6 -r \"$ZIP\" . && echo >> \"$ZIP\"", ""},
       {"Python zipfile, deflated", "python3 \"$PYZIP\" 8", ""},
       {"Python zipfile, stored", "python3 \"$PYZIP\" 0", ""},
       {"7-Zip, deflated", "7z a -tzip -bd \"$ZIP\" .", ""},
@@ -119,5 +121,93 @@ TEST(Interop, ArchivesOfOrdinaryToolsExtractAsUnzipExtractsThem) {
     // Folder times are not set by the walk, as they are not by a plain unzip of new folders.
     EXPECT_EQ(Describe(ReadTree(dir.File("ours"), false)), Describe(ReadTree(dir.File("theirs"), false)));
     EXPECT_EQ(ReadTree(dir.File("ours"), false).size(), 6u);  // 4 files, 2 folders
+  }
+}
+
+// What ordinary tools write that the self-extractor cannot read is refused with a message
+// that says what it is.
+TEST(Interop, Zip64AndSplitArchivesOfOrdinaryToolsAreRefusedByName) {
+  const std::string streamZip64 =
+      "import sys, zipfile\n"
+      "class Pipe:\n"
+      "    def __init__(self, f): self.f = f\n"
+      "    def write(self, b): return self.f.write(b)\n"
+      "    def flush(self): pass\n"
+      "    def tell(self): raise OSError\n"
+      "    def seekable(self): return False\n"
+      "with open(sys.argv[1], 'wb') as f:\n"
+      "    z = zipfile.ZipFile(Pipe(f), 'w', zipfile.ZIP_DEFLATED)\n"
+      "    with z.open('s.txt', 'w', force_zip64=True) as e: e.write(b'hello' * 100)\n"
+      "    z.close()\n";
+  struct Case {
+    const char* what;
+    std::string command;  // run in a folder with readme.txt and noise.bin
+    const char* input;
+    const char* refusal;
+  } cases[] = {
+      {"zip -fz", "zip -q -fz out.zip readme.txt", "out.zip", "the archive uses Zip64 (a Zip64 end record)"},
+      {"zip from standard input", "zip -q out.zip - < readme.txt", "out.zip", "uses Zip64"},
+      {"Python zipfile to a pipe, Zip64", "python3 stream.py out.zip", "out.zip",
+       "entry \"s.txt\": uses Zip64 (in its local header, as a writer to a stream leaves it)"},
+      {"zip -s, the last part", "zip -q -s 64k out.zip noise.bin readme.txt", "out.zip",
+       "of a split archive, which cannot be used as input"},
+      {"zip -s, the first part", "zip -q -s 64k out.zip noise.bin readme.txt", "out.z01",
+       "this is the first part of a split archive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteBytes(dir.File("readme.txt"), std::vector<uint8_t>(3000, 'r'));
+    std::vector<uint8_t> noise(200000);
+    uint32_t x = 99;
+    for (auto& b : noise) b = static_cast<uint8_t>((x = x * 1103515245 + 12345) >> 24);
+    WriteBytes(dir.File("noise.bin"), noise);
+    WriteBytes(dir.File("stream.py"), std::vector<uint8_t>(streamZip64.begin(), streamZip64.end()));
+    ASSERT_EQ(RunCommand("sh -c 'cd \"" + dir.path() + "\" && " + c.command + "'"), 0);
+    std::vector<uint8_t> out;
+    std::string error;
+    std::vector<uint8_t> stub(StubImage, StubImage + StubImageSize);
+    EXPECT_FALSE(BuildSelfExtractor(stub, ReadBytes(dir.File(c.input)), SfxOptions(), &out, &error));
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+  }
+}
+
+// "Ölfässer.txt" as each writer stores it comes out as the same name in code page 1252.
+TEST(Interop, NamesOfOrdinaryToolsComeOutAsTheirWritersMeantThem) {
+  const std::string python =
+      "import struct, sys, zipfile, zlib\n"
+      "name = b'\\xc3\\x96lf\\xc3\\xa4sser.txt'.decode()\n"
+      "class Cp437(zipfile.ZipInfo):\n"
+      "    def _encodeFilenameFlags(self): return self.filename.encode('cp437'), self.flag_bits\n"
+      "z = zipfile.ZipFile('out.zip', 'w')\n"
+      "if sys.argv[1] == 'cp437':\n"
+      "    info = Cp437(name)\n"
+      "    info.create_system = 0\n"
+      "else:\n"
+      "    info = zipfile.ZipInfo('?lf?sser.txt')\n"
+      "    utf8 = name.encode()\n"
+      "    info.extra = struct.pack('<HHBI', 0x7075, 5 + len(utf8), 1, zlib.crc32(b'?lf?sser.txt')) + utf8\n"
+      "z.writestr(info, 'contents\\n')\n"
+      "z.close()\n";
+  struct Case {
+    const char* what;
+    std::string command;  // makes out.zip in a folder that holds the file and names.py
+  } cases[] = {
+      {"Info-ZIP zip on Unix: UTF-8, no flag", "zip -q out.zip *.txt"},
+      {"7-Zip: the UTF-8 flag", "7z a -tzip -bd out.zip *.txt"},
+      {"bsdtar: the UTF-8 flag", "bsdtar --format zip -cf out.zip *.txt"},
+      {"fastjar: UTF-8 from a DOS host, no flag", "fastjar cfM out.zip *.txt"},
+      {"Python zipfile: code page 437 from a DOS host, no flag", "python3 names.py cp437"},
+      {"Python zipfile: a Unicode Path field", "python3 names.py unicode-path"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteBytes(dir.File("\xC3\x96lf\xC3\xA4sser.txt"), {'c', 'o', 'n', 't', 'e', 'n', 't', 's', '\n'});
+    WriteBytes(dir.File("names.py"), std::vector<uint8_t>(python.begin(), python.end()));
+    ASSERT_EQ(RunCommand("sh -c 'cd \"" + dir.path() + "\" && " + c.command + "'"), 0);
+    RoundTrip trip = BuildAndExtract(ReadBytes(dir.File("out.zip")));
+    EXPECT_EQ(trip.code, 0) << trip.error;
+    EXPECT_EQ(trip.tree, (::Tree{{"\xD6lf\xE4sser.txt", "contents\n"}}));
   }
 }

@@ -137,7 +137,9 @@ TEST(SpanWriter, SetIsReadBackDiskByDiskIntoTheSameTree) {
     SpannedSet set;
     std::string error, listing;
     ASSERT_TRUE(BuildSpannedSet(Stub(), *c.zip, SfxOptions(), span, &set, &error)) << error;
-    ASSERT_TRUE(WriteDiskFolders(set, dir.File("set/SETUP.EXE"), c.exeNames, &listing, &error)) << error;
+    WrittenFiles written;
+    ASSERT_TRUE(WriteDiskFolders(set, dir.File("set/SETUP.EXE"), c.exeNames, &written, &listing, &error)) << error;
+    written.Keep();
 
     // Every disk holds at most its size; disk 1 holds the program and its segment.
     const size_t disks = set.segments.size();
@@ -276,7 +278,9 @@ TEST(SpanWriter, AMissingDiskIsNamedWhenTheSetIsRead) {
   std::string error, listing;
   ASSERT_TRUE(BuildSpannedSet(Stub(), ZipOf(kSource, ""), SfxOptions(), span, &set, &error)) << error;
   ASSERT_GE(set.segments.size(), 4u);
-  ASSERT_TRUE(WriteDiskFolders(set, dir.File("SETUP.EXE"), false, &listing, &error)) << error;
+  WrittenFiles written;
+  ASSERT_TRUE(WriteDiskFolders(set, dir.File("SETUP.EXE"), false, &written, &listing, &error)) << error;
+  written.Keep();
   ASSERT_EQ(system(("rm -r '" + dir.File("disk3") + "'").c_str()), 0);
   TestExtractionSummary test = TestExtractSelfExtractor("A:\\SETUP.EXE", "");
   EXPECT_FALSE(test.passed);  // nothing is mapped to A: before the set is

@@ -1,18 +1,24 @@
 // What `extract`, `verify` and `info` print about a hostile self-extractor: names and
 // option strings with control characters reach the terminal escaped, and `extract`
 // refuses to write through a symbolic link in its folder, naming the path, with status 1.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "builder/check_commands.h"
+#include "builder/commands.h"
 #include "builder/extract_command.h"
 #include "builder/sfx_builder.h"
 #include "builder/stub_image.h"
+#include "unit/exit_guard.h"
+#include "unit/memory_limit.h"
 #include "unit/test_files.h"
 #include "unit/zip_writer.h"
 
@@ -36,6 +42,18 @@ CommandRun RunCaptured(int (*command)(int, char**), std::vector<std::string> wor
   return run;
 }
 
+// A whole command line (argv[0] the program) as a command of its own, for RunCaptured.
+int RunWholeLine(int argc, char** argv) { return RunCommandLine(argc, argv, "test"); }
+
+// Runs a whole command line, "tarvex-sfx" in front of the words given.
+int RunLine(std::vector<std::string> words) {
+  words.insert(words.begin(), "tarvex-sfx");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(&word[0]);
+  argv.push_back(nullptr);
+  return RunWholeLine(static_cast<int>(words.size()), argv.data());
+}
+
 std::string BuildInto(const std::string& folder, const std::vector<TestEntry>& entries,
                       const SfxOptions& options = SfxOptions()) {
   std::vector<uint8_t> out;
@@ -50,6 +68,21 @@ std::string BuildInto(const std::string& folder, const std::vector<TestEntry>& e
 std::string WindowsStyle(std::string path) {
   std::replace(path.begin(), path.end(), '/', '\\');
   return path;
+}
+
+// The names in a folder and below it, sorted.
+std::vector<std::string> NamesBelow(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(folder))
+    names.push_back(std::filesystem::relative(item.path(), folder).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) line += " " + word;
+  return line;
 }
 
 bool HasControlBytes(const std::string& text) {
@@ -100,4 +133,230 @@ TEST(TerminalCommands, VerifyAndInfoEscapeNamesAndOptionStrings) {
   EXPECT_EQ(info.status, 0) << info.err;
   EXPECT_NE(info.out.find("\"cap\\x1b[5m\\x7f\""), std::string::npos) << info.out;
   EXPECT_FALSE(HasControlBytes(verify.out + verify.err + info.out + info.err));
+}
+
+// Reading an input far larger than the memory left to the process throws std::bad_alloc;
+// the command line ends with a message and status 1, and nothing is written.
+TEST(TerminalCommandsDeathTest, AnExceptionEndsTheCommandWithAMessageAndStatusOne) {
+  TempDir dir;
+  const std::string input = dir.File("huge.zip"), output = dir.File("out.exe");
+  int fd = open(input.c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, off_t{1} << 30), 0);  // sparse: no disk space is taken
+  close(fd);
+  EXPECT_EXIT(
+      {
+        AllowProcessExit();
+        LimitGrowthTo(128 << 20);
+        int status = RunLine({"build", "-o", output, input});
+        exit(status == 1 && !std::filesystem::exists(output) ? 0 : 2);
+      },
+      ::testing::ExitedWithCode(0), "tarvex-sfx: out of memory");
+}
+
+// A build that fails leaves no file behind: not the program whose verify failed, not a
+// spanned set, not a temporary file; an -o that names a folder is refused before anything.
+TEST(TerminalCommands, ABuildThatFailsLeavesNothingBehind) {
+  TestEntry damaged = MakeEntry("damaged.txt", std::string(5000, 'd'));
+  damaged.crc = 0x1234;  // the builder copies it; the test extraction finds it wrong
+  const struct {
+    const char* what;
+    std::vector<std::string> words;  // OUT is the output folder, IN the input archive
+    int status;
+    const char* message;
+  } cases[] = {
+      {"verify fails", {"build", "-o", "OUT/setup.exe", "IN"}, 1, "the test extraction failed"},
+      {"verify of a set fails", {"build", "--span", "40k", "-o", "OUT/set/SETUP.EXE", "IN"}, 1,
+       "the test extraction failed"},
+      {"-o names a folder", {"build", "-o", "OUT", "IN"}, 2, "-o names a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("out"));
+    WriteBytes(dir.File("in.zip"), MakeZip({MakeEntry("a.txt", std::string(60000, 'a'), 0), damaged}));
+    std::vector<std::string> words = {"tarvex-sfx"};
+    for (const std::string& word : c.words) {
+      if (word == "IN") words.push_back(dir.File("in.zip"));
+      else if (word.rfind("OUT", 0) == 0) words.push_back(dir.File("out") + word.substr(3));
+      else words.push_back(word);
+    }
+    CommandRun run = RunCaptured(RunWholeLine, words);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(NamesBelow(dir.File("out")), std::vector<std::string>()) << run.err;
+  }
+}
+
+// A symbolic link of a Unix writer becomes a file holding its target; build says so.
+TEST(TerminalCommands, BuildWarnsOfEachSymbolicLink) {
+  TempDir dir;
+  TestEntry link = MakeEntry("docs/latest", "releases/1.0", 0);
+  link.versionMadeBy = 3 << 8 | 30;
+  link.externalAttributes = 0120777u << 16;
+  TestEntry second = link;
+  second.name = "current\x1b[0m";
+  WriteBytes(dir.File("in.zip"), MakeZip({MakeEntry("docs/a.txt", "a"), link, second}));
+  CommandRun run = RunCaptured(RunWholeLine, {"tarvex-sfx", "build", "-o", dir.File("out.exe"), dir.File("in.zip")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string warning = "tarvex-sfx: warning: " + dir.File("in.zip") + ": entry \"";
+  const std::string becomes =
+      "\": a symbolic link; it becomes a file that holds the link's target, as unzip programs on Windows make it\n";
+  EXPECT_EQ(run.err, warning + "docs/latest" + becomes + warning + "current\\x1b[0m" + becomes);
+}
+
+// verify and extract take the password as build does: from UTF-8 to the code page.
+TEST(TerminalCommands, VerifyAndExtractTakeTheBuildsPasswordInItsCodePage) {
+  const struct {
+    const char* codePage;
+    std::string password;
+  } cases[] = {
+      {"1252", "s\xC3\xA9same"},
+      {"1250", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("in"));
+    WriteBytes(dir.File("in/secret.txt"), std::vector<uint8_t>(100, 's'));
+    const std::string exe = dir.File("out.exe");
+    CommandRun build = RunCaptured(RunWholeLine, {"tarvex-sfx", "build", "--codepage", c.codePage, "-p", c.password,
+                                                  "-o", exe, dir.File("in")});
+    ASSERT_EQ(build.status, 0) << build.err;
+    CommandRun verify =
+        RunCaptured(RunWholeLine, {"tarvex-sfx", "verify", "--codepage", c.codePage, "-p", c.password, exe});
+    EXPECT_EQ(verify.status, 0) << verify.err;
+    EXPECT_NE(verify.out.find("1 entries test-extracted"), std::string::npos) << verify.out;
+    CommandRun extract = RunCaptured(RunWholeLine, {"tarvex-sfx", "extract", "--codepage", c.codePage, "-p",
+                                                    c.password, exe, "-d", dir.File("out")});
+    EXPECT_EQ(extract.status, 0) << extract.err;
+    EXPECT_EQ(ReadBytes(dir.File("out/secret.txt")), std::vector<uint8_t>(100, 's'));
+  }
+}
+
+TEST(TerminalCommands, EveryCommandShowsTheVersion) {
+  for (const char* command : {"build", "info", "verify", "extract"}) {
+    CommandRun run = RunCaptured(RunWholeLine, {"tarvex-sfx", command, "--version"});
+    EXPECT_EQ(run.status, 0) << command << ": " << run.err;
+    EXPECT_EQ(run.out, "tarvex-sfx test (stub " + std::to_string(StubImageSize) + " bytes)\n") << command;
+  }
+}
+
+// A file the commands cannot read or write is named with the system's reason.
+TEST(TerminalCommands, FilesThatCannotBeReadOrWrittenAreNamedWithTheReason) {
+  TempDir dir;
+  WriteBytes(dir.File("in.zip"), MakeZip({MakeEntry("a.txt", "a")}));
+  const std::string missing = dir.File("missing.exe");
+  const struct {
+    std::vector<std::string> words;
+    std::string message;
+  } cases[] = {
+      {{"verify", missing}, "cannot read " + missing + ": No such file or directory"},
+      {{"info", missing}, "cannot read " + missing + ": No such file or directory"},
+      {{"extract", missing, "-d", dir.File("out")}, "cannot read " + missing + ": No such file or directory"},
+      {{"build", "-o", dir.File("out.exe"), dir.File("missing.zip")},
+       "cannot read " + dir.File("missing.zip") + ": No such file or directory"},
+      {{"build", "-o", dir.File("no/out.exe"), dir.File("in.zip")},
+       "cannot write " + dir.File("no/out.exe") + ": No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> words = c.words;
+    words.insert(words.begin(), "tarvex-sfx");
+    CommandRun run = RunCaptured(RunWholeLine, words);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tarvex-sfx: " + c.message + "\n");
+  }
+}
+
+// Quiet prints nothing but errors; normal prints results, warnings and the build's summary;
+// verbose adds a line per entry.
+TEST(TerminalCommands, EachCommandPrintsAsMuchAsItsVerbosityAsks) {
+  TempDir dir;
+  TestEntry link = MakeEntry("latest", "notes.txt", 0);
+  link.versionMadeBy = 3 << 8 | 30;
+  link.externalAttributes = 0120777u << 16;
+  WriteBytes(dir.File("in.zip"), MakeZip({MakeEntry("notes.txt", std::string(3000, 'n')), link}));
+  const std::string in = dir.File("in.zip"), exe = dir.File("out.exe");
+  const std::string summary =
+      exe + ": 2 entries, 3009 bytes in, [0-9]+ bytes out \\([0-9]+\\.[0-9]%\\), [0-9]+\\.[0-9] s\n";
+  const std::string ok = exe + ": OK \\(start-up checks passed; 2 entries test-extracted, CRC-32 checked\\)\n";
+  const std::string warning = "tarvex-sfx: warning: " + in + ": entry \"latest\": a symbolic link.*\n";
+  const struct {
+    std::vector<std::string> words;
+    std::string out, err;  // regular expressions for the whole of each
+  } cases[] = {
+      {{"build", "-q", "-o", exe, in}, "", ""},
+      {{"build", "-o", exe, in}, ok + summary, warning},
+      {{"build", "-v", "-o", exe, in},
+       "  notes.txt: 3000 bytes, deflated to [0-9]+\n  latest: 9 bytes, stored\n  tested: notes.txt\n"
+       "  tested: latest\n" + ok + summary,
+       warning},
+      {{"verify", "--quiet", exe}, "", ""},
+      {{"verify", exe}, ok, ""},
+      {{"verify", "--verbose", exe}, "  tested: notes.txt\n  tested: latest\n" + ok, ""},
+      {{"extract", "-q", exe, "-d", dir.File("q")}, "", ""},
+      {{"extract", exe, "-d", dir.File("n")},
+       "  unzipping: " + dir.File("n/notes.txt") + "\n  unzipping: " + dir.File("n/latest") + "\n2 file.*\n", ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> words = c.words;
+    words.insert(words.begin(), "tarvex-sfx");
+    CommandRun run = RunCaptured(RunWholeLine, words);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::regex_match(run.out, std::regex(c.out))) << Joined(c.words) << "\n" << run.out;
+    EXPECT_TRUE(std::regex_match(run.err, std::regex(c.err))) << Joined(c.words) << "\n" << run.err;
+  }
+}
+
+// An output inside the input folder, from an earlier build, is never zipped into the next:
+// neither the program nor a set's disk folders.
+TEST(TerminalCommands, TheOutputIsNotZippedWhenItLiesInTheInputFolder) {
+  const std::vector<std::string> single = {"-o", "IN/out.exe"}, set = {"--span", "40k", "-o", "IN/SETUP.EXE"};
+  for (const std::vector<std::string>& options : {single, set}) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("in/.git"));
+    WriteBytes(dir.File("in/a.txt"), {'a'});
+    WriteBytes(dir.File("in/.git/HEAD"), {'h'});
+    for (int round = 0; round < 2; ++round) {
+      std::vector<std::string> words = {"tarvex-sfx", "build", "--exclude", ".git"};
+      for (const std::string& option : options)
+        words.push_back(option.rfind("IN/", 0) == 0 ? dir.File("in") + option.substr(2) : option);
+      words.push_back(dir.File("in"));
+      CommandRun run = RunCaptured(RunWholeLine, words);
+      ASSERT_EQ(run.status, 0) << run.err;
+      EXPECT_NE(run.out.find(": 1 entries, 1 bytes in,"), std::string::npos) << options[0] << round << run.out;
+    }
+  }
+}
+
+// A release keeps its options in a file; what the command line gives after it wins.
+TEST(TerminalCommands, BuildTakesItsOptionsFromAFile) {
+  TempDir dir;
+  WriteBytes(dir.File("in.zip"), MakeZip({MakeEntry("a.txt", "a")}));
+  const std::string options = "# release options\n--question=Install R\xC3\xA9sum\xC3\xA9 1.0?\n--caption Demo Setup\n"
+                              "-o " + dir.File("from-file.exe") + "\n-q\n";
+  WriteBytes(dir.File("release.opts"), std::vector<uint8_t>(options.begin(), options.end()));
+  CommandRun build = RunCaptured(RunWholeLine, {"tarvex-sfx", "build", "--options-file", dir.File("release.opts"),
+                                                "--caption", "From the line", dir.File("in.zip")});
+  EXPECT_EQ(build.status, 0) << build.err;
+  EXPECT_EQ(build.out, "") << "quiet, from the file";
+  CommandRun info = RunCaptured(RunWholeLine, {"tarvex-sfx", "info", dir.File("from-file.exe")});
+  EXPECT_NE(info.out.find("start-up question \"Install R\xE9sum\xE9 1.0?\""), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("caption           \"From the line\""), std::string::npos) << info.out;
+
+  WriteBytes(dir.File("bad.opts"), {'i', 'n', '.', 'z', 'i', 'p', '\n'});
+  const struct {
+    std::string file;
+    int status;
+    std::string err;
+  } failures[] = {
+      {dir.File("bad.opts"), 2,
+       "tarvex-sfx: " + dir.File("bad.opts") + ":1: not an option: in.zip\nTry 'tarvex-sfx --help'.\n"},
+      {dir.File("none.opts"), 1, "tarvex-sfx: cannot read " + dir.File("none.opts") + ": No such file or directory\n"},
+  };
+  for (const auto& f : failures) {
+    CommandRun run = RunCaptured(RunWholeLine, {"tarvex-sfx", "build", "--options-file=" + f.file, dir.File("in.zip")});
+    EXPECT_EQ(run.status, f.status);
+    EXPECT_EQ(run.err, f.err);
+  }
 }

@@ -46,15 +46,30 @@ std::vector<uint8_t> Padded(std::vector<uint8_t> zip) {
   return zip;
 }
 
+std::vector<uint8_t> Followed(std::vector<uint8_t> zip, const std::string& bytes) {
+  zip.insert(zip.end(), bytes.begin(), bytes.end());
+  return zip;
+}
+
+// Bytes that no ZIP signature can hide in: a noise of letters.
+std::string Noise(size_t size) {
+  std::string noise;
+  for (size_t i = 0; i < size; ++i) noise += static_cast<char>('a' + (i * 7919 + 13) % 26);
+  return noise;
+}
+
 std::vector<uint8_t> Walkable(std::vector<uint8_t> zip, std::string* error) {
   ZipArchive archive;
-  return MakeArchiveWalkable(&zip, 1252, &archive, error) ? zip : std::vector<uint8_t>();
+  std::vector<std::string> warnings;
+  return MakeArchiveWalkable(&zip, 1252, &archive, &warnings, error) ? zip : std::vector<uint8_t>();
 }
 }  // namespace
 
 TEST(ZipRewrite, MakesWhatStreamingWritersAndPrefixesLeaveExtractable) {
   TestEntry utf8Flagged = MakeEntry("caf\xC3\xA9/cr\xC3\xA8me.txt", kText);
   utf8Flagged.flags = 0x800;
+  TestEntry utf8FromUnix = MakeEntry("na\xC3\xAFve.txt", kText);
+  utf8FromUnix.versionMadeBy = 3 << 8 | 30;
   TestArchiveOptions counted;
   counted.prefix.assign(3000, 'M');  // offsets count from the start of the file
   TestArchiveOptions commented;
@@ -91,9 +106,20 @@ TEST(ZipRewrite, MakesWhatStreamingWritersAndPrefixesLeaveExtractable) {
        Padded(MakeZip({Streamed(Folder("docs/")), Streamed(MakeEntry("docs/a.txt", kText)),
                        Streamed(MakeEntry("b.txt", kText + kText))})),
        plain},
+      {"a newline after the archive", Followed(MakeZip({Folder("docs/"), MakeEntry("docs/a.txt", kText),
+                                                        MakeEntry("b.txt", kText + kText)}),
+                                               "\n"),
+       plain},
+      {"noise after a commented archive, with data in front",
+       Followed(Prefixed("MZ", MakeZip({Folder("docs/"), MakeEntry("docs/a.txt", kText),
+                                        MakeEntry("b.txt", kText + kText)},
+                                       commented)),
+                Noise(300)),
+       plain},
       {"UTF-8 names, flagged", MakeZip({utf8Flagged}), {{"caf\xE9/", ""}, {"caf\xE9/cr\xE8me.txt", kText}}},
-      {"UTF-8 names, not flagged", MakeZip({MakeEntry("na\xC3\xAFve.txt", kText)}), {{"na\xEFve.txt", kText}}},
-      {"names already in the code page", MakeZip({MakeEntry("na\xEFve.txt", kText)}), {{"na\xEFve.txt", kText}}},
+      {"UTF-8 names of a Unix writer, not flagged", MakeZip({utf8FromUnix}), {{"na\xEFve.txt", kText}}},
+      {"names of a DOS writer, in code page 437", MakeZip({MakeEntry("na\x8Bve.txt", kText)}),
+       {{"na\xEFve.txt", kText}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,6 +184,9 @@ TEST(ZipRewrite, RefusesWhatRewritingCannotFixNamingTheEntry) {
   TestEntry unsafe = Streamed(MakeEntry("../up.txt", kText));
   TestEntry notInCodePage = MakeEntry("\xE6\x97\xA5.txt", kText);
   notInCodePage.flags = 0x800;
+  // Strong encryption flagged in the directory alone, of a streamed entry.
+  std::vector<uint8_t> strongInDirectory = MakeZip({Streamed(EncryptedEntry("s.txt", kText, "pw"))});
+  strongInDirectory[Read32(&strongInDirectory[strongInDirectory.size() - 22 + 16]) + 8] |= 0x40;
   struct Case {
     std::vector<uint8_t> zip;
     std::string message;
@@ -167,6 +196,7 @@ TEST(ZipRewrite, RefusesWhatRewritingCannotFixNamingTheEntry) {
       {otherLocalName, "entry \"a.txt\": its local header and the central directory disagree"},
       {MakeZip({unsafe}), "entry \"../up.txt\": unsafe name"},
       {MakeZip({notInCodePage}), "entry \"\xE6\x97\xA5.txt\": \"\xE6\x97\xA5\" has no character in code page 1252"},
+      {strongInDirectory, "entry \"s.txt\": uses strong encryption"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -50,10 +50,11 @@ std::vector<uint8_t> MakeZip(const std::vector<TestEntry>& entries, const TestAr
     Put32(&out, e.zeroLocalSizes ? 0 : crc);
     Put32(&out, e.zeroLocalSizes ? 0 : csize);
     Put32(&out, e.zeroLocalSizes ? 0 : usize);
+    const std::vector<uint8_t>& localExtra = e.localExtra ? *e.localExtra : e.extra;
     Put16(&out, static_cast<uint32_t>(e.name.size()));
-    Put16(&out, static_cast<uint32_t>(e.extra.size()));
+    Put16(&out, static_cast<uint32_t>(localExtra.size()));
     PutBytes(&out, e.name);
-    PutBytes(&out, e.extra);
+    PutBytes(&out, localExtra);
     PutBytes(&out, data);
     if (e.descriptor) {
       Put32(&out, 0x08074B50);
@@ -63,7 +64,7 @@ std::vector<uint8_t> MakeZip(const std::vector<TestEntry>& entries, const TestAr
     }
 
     Put32(&central, 0x02014B50);
-    Put16(&central, 20);
+    Put16(&central, e.versionMadeBy);
     Put16(&central, 20);
     Put16(&central, e.flags);
     Put16(&central, e.method);
@@ -77,7 +78,7 @@ std::vector<uint8_t> MakeZip(const std::vector<TestEntry>& entries, const TestAr
     Put16(&central, 0);
     Put16(&central, 0);
     Put16(&central, 0);
-    Put32(&central, 0);
+    Put32(&central, e.externalAttributes);
     Put32(&central, offset);
     PutBytes(&central, e.name);
     PutBytes(&central, e.extra);

@@ -1,0 +1,33 @@
+// Texts as the self-extractor stores them: entry names, option strings and the password.
+// The stub hands them byte for byte to the ANSI functions of Windows, so today they are
+// stored in the Windows code page of the target machines, names without the UTF-8 flag
+// and with a Unicode Path field for other readers. This is the one place that decides it.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+struct StoredName {
+  std::string bytes;                 // the name field
+  uint16_t flags = 0;                // the bits of the entry's flags the stored form needs
+  std::vector<uint8_t> unicodePath;  // a Unicode Path extra block, or none for ASCII names
+};
+
+// The UTF-8 name stored; false with the reason when the code page cannot hold it.
+bool StoreName(const std::string& meant, int codePage, StoredName* stored, std::string* error);
+
+// The flags an entry keeps when its name is stored anew: every bit the name's form sets
+// is cleared first.
+uint16_t FlagsForStoredName(uint16_t flags, const StoredName& stored);
+
+// A text of the command line (UTF-8) as stored: an option string. False with "WHAT: the
+// reason" when the code page cannot hold it.
+bool StoreText(const std::string& utf8, int codePage, const std::string& what, std::string* stored,
+               std::string* error);
+
+// The password as the entries are encrypted under it and the stub is given it: converted
+// as StoreText converts, for build, verify and extract alike. Bytes that are not UTF-8
+// are taken as the code page's already, as scripts gave them before the conversion.
+bool StorePassword(const std::string& password, int codePage, std::string* stored, std::string* error);

@@ -1,0 +1,58 @@
+// Case as Windows ignores it: every letter of the supported code pages upper-cases as
+// Unicode says (Python's str.upper, single characters only), every other character stays.
+#include "builder/name_case.h"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <string>
+
+#include "builder/code_page.h"
+
+namespace {
+const int kCodePages[] = {874, 1250, 1251, 1252, 1253, 1254, 1256, 1257};
+
+// "CODEPAGE CODE UPPER" lines (code and upper in hex) for every character of the code
+// pages' upper halves, from Python's codecs; upper is the character itself where Unicode
+// maps it to several.
+std::string PythonUpperCases() {
+  std::string pages;
+  for (int codePage : kCodePages) pages += (pages.empty() ? "" : ", ") + std::to_string(codePage);
+  std::string command =
+      "timeout 30 python3 -c \"\n"
+      "for page in (" + pages + "):\n"
+      "    for b in range(128, 256):\n"
+      "        try: c = bytes([b]).decode('cp%d' % page)\n"
+      "        except UnicodeDecodeError: continue\n"
+      "        u = c.upper() if len(c.upper()) == 1 else c\n"
+      "        print('%d %x %x' % (page, ord(c), ord(u)))\"";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char line[64];
+    while (fgets(line, sizeof line, pipe)) out += line;
+    pclose(pipe);
+  }
+  return out;
+}
+}  // namespace
+
+TEST(NameCase, EveryLetterOfTheCodePagesUpperCasesAsUnicodeSays) {
+  for (const char* letters : {"abcdefghijklmnopqrstuvwxyz", "ABCXYZ09._-~ "}) {
+    std::string expected = letters;
+    for (char& c : expected) c = static_cast<char>(toupper(c));
+    EXPECT_EQ(FoldedCase(letters), expected);
+  }
+  const std::string lines = PythonUpperCases();
+  ASSERT_GT(lines.size(), 1000u) << "python3 gave no table";
+  std::string ours;
+  for (size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1) {
+    unsigned page = 0, code = 0, upper = 0;
+    sscanf(lines.c_str() + at, "%u %x %x", &page, &code, &upper);
+    char line[32];
+    snprintf(line, sizeof line, "%u %x %x\n", page, code, UpperCaseOf(code));
+    ours += line;
+  }
+  EXPECT_EQ(ours, lines);
+  EXPECT_EQ(FoldedCase("caf\xC3\xA9 \xCF\x82 \xD0\xB4\xD0\xB0 \xFF"), "CAF\xC3\x89 \xCE\xA3 \xD0\x94\xD0\x90 \xFF")
+      << "UTF-8 letters fold, a stray byte stays";
+}
