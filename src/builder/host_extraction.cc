@@ -11,6 +11,7 @@
 #include "builder/disk_set.h"
 #include "builder/file_write.h"
 #include "builder/image_checksum.h"
+#include "builder/zip_archive.h"
 #include "control/abort_point.h"
 #include "control/messages.h"
 #include "control/startup_state.h"
@@ -108,21 +109,15 @@ void PrepareArchive() {
   }
 }
 
-// Where a plain archive's end record lies, found as readers find it: the last end record
-// signature within the 22 + 65535 bytes at the file's end; 0 when there is none, which
-// leaves the walk without the directory to hold the entries against.
+// Where a plain archive's end record lies, found by the builder's search, as readers find
+// it; 0 when there is none, which leaves the walk without the directory to hold the
+// entries against.
 uint32_t FindEndRecordOffset(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  std::streamoff size = in.tellg();
-  if (!in || size < 22) return 0;
-  std::streamoff from = size > 22 + 0xFFFF ? size - 22 - 0xFFFF : 0;
-  std::vector<char> tail(static_cast<size_t>(size - from));
-  in.seekg(from);
-  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
-  for (size_t at = tail.size() - 22 + 1; at-- > 0;)
-    if (tail[at] == 'P' && tail[at + 1] == 'K' && tail[at + 2] == 5 && tail[at + 3] == 6)
-      return from + static_cast<std::streamoff>(at) > 0x7FFFFFFF ? 0 : static_cast<uint32_t>(from + at);
-  return 0;
+  std::vector<uint8_t> zip;
+  std::string error;
+  size_t end = 0;
+  if (!ReadWholeFile(path, &zip, &error) || !FindEndRecord(zip, &end) || end > 0x7FFFFFFF) return 0;
+  return static_cast<uint32_t>(end);
 }
 
 bool SetProgramPath(const std::string& path, std::string* report) {

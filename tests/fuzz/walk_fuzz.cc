@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "builder/host_extraction.h"
+#include "builder/zip_archive.h"
 #include "platform/win32.h"
 
 namespace {
@@ -41,17 +43,13 @@ uint32_t Get16(const uint8_t* p) { return p[0] | p[1] << 8; }
 uint32_t Get32(const uint8_t* p) { return Get16(p) | Get16(p + 2) << 16; }
 
 // The files the central directory lists (folders left out), by where the run writes them,
-// with their recorded sizes; the last record of a path counts. Found as readers find the
-// directory: through the last end record in the file's last 64 KiB. False when there is
-// no end record, which a self-extractor always has (its start-up checks it).
+// with their recorded sizes; the last record of a path counts. False when there is no end
+// record, which a self-extractor always has (its start-up checks it).
 bool ListedFiles(const uint8_t* data, size_t size, std::map<std::string, uint32_t>* files) {
-  size_t end = size;
-  for (size_t at = size >= 22 ? size - 22 + 1 : 0; at-- > 0 && size - at <= 22 + 0xFFFF;)
-    if (Get32(data + at) == 0x06054B50) {
-      end = at;
-      break;
-    }
-  if (end == size) return false;
+  // The session finds its end record by the builder's search; the directory behind it is
+  // read here on its own.
+  size_t end = 0;
+  if (!FindEndRecord(std::vector<uint8_t>(data, data + size), &end)) return false;
   uint32_t count = Get16(data + end + 10), length = Get32(data + end + 12);
   if (length > end) return true;
   size_t at = end - length;
