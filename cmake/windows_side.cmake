@@ -9,8 +9,10 @@ set(CMAKE_CXX_STANDARD_LIBRARIES "")
 add_executable(tarvex-sfx-stub WIN32 ${PORTABLE_SOURCES} ${STUB_ONLY_SOURCES})
 target_include_directories(tarvex-sfx-stub PRIVATE src)
 target_sources(tarvex-sfx-stub PRIVATE ${TARVEX_GENERATED_DIR}/catalog_data.cc)
+# Without frame pointers and with the 4-byte stack alignment that the Win32 ABI gives
+# anyway, the code is about 700 bytes smaller.
 target_compile_options(tarvex-sfx-stub PRIVATE
-  -Os -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
+  -Os -fomit-frame-pointer -mpreferred-stack-boundary=2 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
   -fno-unwind-tables -fno-stack-protector -fno-threadsafe-statics
   -ffunction-sections -Wall -Wextra)
 set_source_files_properties(src/startup/runtime.cc PROPERTIES
