@@ -62,6 +62,23 @@ WORD ClampDate(WORD date) {
 }
 }  // namespace
 
+// The low 32 bits of part * 100 / whole, by shifting and subtracting: a 64-bit division
+// would bring the compiler's 600-byte library routines into the stub.
+uint32_t Percent(uint32_t part, uint32_t whole) {
+  uint64_t dividend = uint64_t{part} * 100;
+  uint64_t remainder = 0;
+  uint32_t quotient = 0;
+  for (int bit = 63; bit >= 0; --bit) {
+    remainder = remainder << 1 | (dividend >> bit & 1);
+    quotient <<= 1;
+    if (remainder >= whole) {
+      remainder -= whole;
+      quotient |= 1;
+    }
+  }
+  return quotient;
+}
+
 void CheckWrite(UINT result) {
   if (result == static_cast<UINT>(HFILE_ERROR) || result != static_cast<UINT>(OutputCount)) {
     wsprintfA(MessageBuffer, MessageText(MsgWriteError), DisplayName);
@@ -72,8 +89,7 @@ void CheckWrite(UINT result) {
 
 void ShowProgress() {
   if (MeterVisible) {
-    uint32_t position =
-        SfxHeader.totalSize ? static_cast<uint16_t>(uint64_t{BytesDone} * 100 / SfxHeader.totalSize) : 0;
+    uint32_t position = SfxHeader.totalSize ? static_cast<uint16_t>(Percent(BytesDone, SfxHeader.totalSize)) : 0;
     SendDlgItemMessageA(MainWindow, IDC_METER, METER_SETPOS, position, 0);
   }
   InvalidateRect(GetDlgItem(MainWindow, IDC_METER), nullptr, FALSE);

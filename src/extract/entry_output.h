@@ -2,6 +2,8 @@
 // checked and followed by abort polling, the entry's file time, and its CRC check.
 #pragma once
 
+#include <stdint.h>
+
 #include "platform/win32.h"
 
 // Extracts the current entry into the file EntryName names; every failure is fatal.
@@ -16,3 +18,6 @@ void AdvanceProgress();
 void SetEntryFileTime();
 void SetFileDosTime(HFILE file, WORD date, WORD time);
 void ShowProgressName();
+
+// The low 32 bits of part * 100 / whole (whole not 0): the progress bar's position.
+uint32_t Percent(uint32_t part, uint32_t whole);
