@@ -1,8 +1,9 @@
-// Describing a self-extractor's header and option strings.
+// Describing a self-extractor's header, option strings and resources.
 #include "builder/describe.h"
 
 #include <stdio.h>
 
+#include "builder/branding.h"
 #include "builder/image_checksum.h"
 #include "builder/terminal_text.h"
 #include "image/sfx_header.h"
@@ -89,5 +90,6 @@ bool DescribeSelfExtractor(const std::vector<uint8_t>& file, std::string* text, 
     if (at < end) ++at;
     Line(text, name, Quoted(value));
   }
+  *text += DescribeResources(file);
   return true;
 }
