@@ -40,6 +40,17 @@ add_custom_command(OUTPUT ${CATALOG_DATA_SOURCE}
   COMMENT "Generating the stored texts and dialog templates")
 add_custom_target(catalog_data DEPENDS ${CATALOG_DATA_SOURCE})
 
+# --- The stub's icon, drawn by a tool of the tree ------------------------------------
+add_executable(icon_maker tools/icon/icon_maker.cc)
+target_link_libraries(icon_maker PRIVATE ZLIB::ZLIB)
+set(STUB_ICON ${CMAKE_BINARY_DIR}/generated/tarvex.ico)
+add_custom_command(OUTPUT ${STUB_ICON}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND icon_maker ${STUB_ICON}
+  DEPENDS icon_maker
+  COMMENT "Drawing the stub's icon")
+add_custom_target(stub_icon DEPENDS ${STUB_ICON})
+
 # --- The Windows side --------------------------------------------------------------
 set(TARVEX_WIN32_BIN_DIR ${CMAKE_BINARY_DIR}/windows)
 set(TARVEX_STUB_EXE ${TARVEX_WIN32_BIN_DIR}/tarvex-sfx-stub.exe)
@@ -51,7 +62,7 @@ ExternalProject_Add(windows_side
              -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=${TARVEX_WIN32_BIN_DIR}
              -DTARVEX_GENERATED_DIR=${CMAKE_BINARY_DIR}/generated
   BUILD_ALWAYS ON
-  DEPENDS catalog_data
+  DEPENDS catalog_data stub_icon
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${TARVEX_STUB_EXE})
 

@@ -6,8 +6,15 @@ include(cmake/sources.cmake)
 set(CMAKE_C_STANDARD_LIBRARIES "")
 set(CMAKE_CXX_STANDARD_LIBRARIES "")
 
-add_executable(tarvex-sfx-stub WIN32 ${PORTABLE_SOURCES} ${STUB_ONLY_SOURCES})
-target_include_directories(tarvex-sfx-stub PRIVATE src)
+enable_language(RC)
+add_executable(tarvex-sfx-stub WIN32 ${PORTABLE_SOURCES} ${STUB_ONLY_SOURCES} src/resources/stub.rc)
+# The resources: the manifest and the version texts from the tree, the icon drawn by the
+# host build, the version numbers from the project.
+configure_file(src/resources/stub_version.h.in ${CMAKE_CURRENT_BINARY_DIR}/stub_version.h)
+set_source_files_properties(src/resources/stub.rc PROPERTIES
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/src/resources/stub.manifest;${TARVEX_GENERATED_DIR}/tarvex.ico")
+target_include_directories(tarvex-sfx-stub PRIVATE src src/resources ${TARVEX_GENERATED_DIR}
+  ${CMAKE_CURRENT_BINARY_DIR})
 target_sources(tarvex-sfx-stub PRIVATE ${TARVEX_GENERATED_DIR}/catalog_data.cc)
 # Without frame pointers and with the 4-byte stack alignment that the Win32 ABI gives
 # anyway, the code is about 700 bytes smaller.
@@ -18,7 +25,7 @@ target_compile_options(tarvex-sfx-stub PRIVATE
 set_source_files_properties(src/startup/runtime.cc PROPERTIES
   COMPILE_OPTIONS "-fno-builtin;-fno-tree-loop-distribute-patterns")
 target_link_options(tarvex-sfx-stub PRIVATE
-  -nostdlib -nostartfiles -Wl,--gc-sections -s
+  -nostdlib -nostartfiles -Wl,--gc-sections -s -Wl,--no-seh
   -Wl,-e,_ProgramEntry -Wl,--subsystem,windows:4.0)
 target_link_libraries(tarvex-sfx-stub PRIVATE kernel32 user32 gdi32 advapi32 gcc)
 # libgcc's 64-bit division brings unwind tables that nothing reads without exceptions;

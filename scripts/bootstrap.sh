@@ -7,7 +7,8 @@ packages="cmake make ninja-build g++ clang libclang-rt-14-dev llvm zlib1g-dev li
  g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 wine wine32:i386 wine64
  wine32-preloader:i386
  zip unzip xvfb xauth x11-apps netpbm
- libdeflate-dev libzopfli-dev p7zip-full libarchive-tools fastjar python3 openssl osslsigncode icoutils locales"
+ libdeflate-dev libzopfli-dev p7zip-full libarchive-tools fastjar python3 openssl osslsigncode locales
+ icoutils"
 
 # The Japanese locale: under it Wine runs programs with code page 932 and can still name
 # Linux files with Japanese characters (the dialog tests for East Asian code pages).

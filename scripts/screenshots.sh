@@ -5,6 +5,9 @@
 # password dialog, the progress bar in the middle of a run, and the result box.
 # Under Wine 8 on Xvfb the windows that the dialog owns (the password dialog, message
 # boxes) may come out black; the driver's transcript, printed at the end, shows them.
+# The program declares itself DPI aware, so it runs once at each screen resolution in
+# SCREENSHOT_DPIS (pixels per inch; default 96 and 192, i.e. 100 % and 200 %), each in a
+# Wine prefix of its own whose LogPixels setting says so; the files are named after it.
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]   (default OUT_DIR: BUILD_DIR/screenshots)
 set -eu
 BUILD_DIR="${1:-build}"
@@ -39,20 +42,17 @@ printf 'Read me first.\n' > "$work/files/readme.txt"
 (cd "$work/files" && zip -q -X -P secret -r ../screens.zip noise.bin docs readme.txt)
 "$BUILD_DIR/tarvex-sfx" build -o "$work/screens.exe" "$work/screens.zip" >/dev/null
 
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY="$display"
-export WINEPREFIX="$BUILD_DIR/wineprefix-screens"
-. "$root/scripts/wine_env.sh"
-
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
-cat > "$work/scenario.txt" <<SCENARIO
+cat > "$work/scenario.in" <<SCENARIO
 start "$(winpath "$work/screens.exe")"
 window 20000
 sleep 500
 text 101
 sleep 1500
-set-text 106 $(winpath "$work/out")
+set-text 106 @OUT@
 press 1
 window
 sleep 500
@@ -84,16 +84,33 @@ shoot() {
   echo "  $shots/$1.png"
 }
 
-# A Wine desktop of its own draws the captions and keeps every window in one X window.
-timeout 120 wine explorer /desktop=shots,800x600 "$BUILD_DIR/windows/wine_driver.exe" "$(winpath "$work/scenario.txt")" \
-  > "$work/transcript.txt" 2>&1 &
-driver_pid=$!
-echo "Screenshots:"
-shoot 1-main-dialog "text 101"
-shoot 2-password-dialog "text 402"
-shoot 3-progress-bar "text 2 "
-shoot 4-result-box "text 65535"
-wait "$driver_pid" || { cat "$work/transcript.txt" >&2; exit 1; }
-driver_pid=""
-echo "What the driver saw:"
-grep -v '^text ' "$work/transcript.txt"
+# One run at DPI pixels per inch: the main dialog, the password dialog, the progress bar
+# and the result box.
+shoot_at() {
+  dpi=$1
+  export WINEPREFIX="$BUILD_DIR/wineprefix-screens-$dpi"
+  . "$root/scripts/wine_env.sh"
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  wineserver -w
+  out="$work/out-$dpi"
+  sed "s|@OUT@|$(winpath "$out" | sed 's/\\/\\\\/g')|" "$work/scenario.in" > "$work/scenario.txt"
+  rm -f "$work/transcript.txt"
+  # A Wine desktop of its own draws the captions and keeps every window in one X window.
+  timeout 120 wine explorer /desktop=shots,1600x1200 "$BUILD_DIR/windows/wine_driver.exe" \
+    "$(winpath "$work/scenario.txt")" > "$work/transcript.txt" 2>&1 &
+  driver_pid=$!
+  echo "Screenshots at $dpi pixels per inch:"
+  shoot "$dpi-1-main-dialog" "text 101"
+  shoot "$dpi-2-password-dialog" "text 402"
+  shoot "$dpi-3-progress-bar" "text 2 "
+  shoot "$dpi-4-result-box" "text 65535"
+  wait "$driver_pid" || { cat "$work/transcript.txt" >&2; exit 1; }
+  driver_pid=""
+  wineserver -k 2>/dev/null || true
+  echo "What the driver saw:"
+  grep -v '^text ' "$work/transcript.txt"
+}
+
+for dpi in ${SCREENSHOT_DPIS:-96 192}; do
+  shoot_at "$dpi"
+done

@@ -6,17 +6,27 @@ ShellModuleRecord ShellModule;
 
 namespace {
 typedef BOOL(WINAPI* SetDefaultDllDirectoriesProc)(DWORD);
+typedef BOOL(WINAPI* SetDllDirectoryProc)(LPCSTR);
 const DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
 
+// An entry of kernel32 that older systems lack, or null. Through a plain function
+// pointer: the entry's real type is not FARPROC's.
+void (*KernelEntry(HMODULE kernel, const char* name))() {
+  return reinterpret_cast<void (*)()>(GetProcAddress(kernel, name));
+}
 }  // namespace
 
 void RestrictDllSearchPath() {
   HMODULE kernel = GetModuleHandleA("kernel32.dll");
   if (!kernel) return;
-  // Through a plain function pointer: the entry's real type is not FARPROC's.
-  SetDefaultDllDirectoriesProc restrict = reinterpret_cast<SetDefaultDllDirectoriesProc>(
-      reinterpret_cast<void (*)()>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
-  if (restrict) restrict(kSearchSystem32);
+  SetDefaultDllDirectoriesProc restrict =
+      reinterpret_cast<SetDefaultDllDirectoriesProc>(KernelEntry(kernel, "SetDefaultDllDirectories"));
+  if (restrict && restrict(kSearchSystem32)) return;
+  // Without it (Windows 7 lacking its update, XP SP1 and later): at least the current
+  // folder leaves the search order. Every DLL loaded at run time is named by its full
+  // path in the system folder anyway.
+  SetDllDirectoryProc exclude = reinterpret_cast<SetDllDirectoryProc>(KernelEntry(kernel, "SetDllDirectoryA"));
+  if (exclude) exclude("");
 }
 
 void LoadShellModule() {

@@ -15,8 +15,12 @@ void SelectDialogFont() {
   UseDialogFont = IsDialogFontCodePage(GetACP());
   if (!UseDialogFont) return;
   // Every other field 0: default width, weight and output precision, upright, plain.
+  // 14 pixels at 96 pixels per inch, and as many more as the screen has: the program
+  // declares itself DPI aware, so Windows no longer stretches the dialog for it.
+  HDC screen = GetDC(nullptr);
   LOGFONTA font = {};
-  font.lfHeight = 14;
+  font.lfHeight = MulDiv(14, screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96, 96);
+  if (screen) ReleaseDC(nullptr, screen);
   font.lfCharSet = SHIFTJIS_CHARSET;  // 128 on all five code pages alike
   font.lfClipPrecision = CLIP_LH_ANGLES | CLIP_STROKE_PRECIS;
   font.lfQuality = PROOF_QUALITY;
