@@ -105,16 +105,16 @@ bool ApplyVersionTexts(const BrandingOptions& options, ResourceTree* tree, std::
          WriteVersionBlock(root, &resource->data, error);
 }
 
-std::string IconSizes(const ResourceTree& tree) {
+std::vector<std::string> IconSizes(const ResourceTree& tree) {
   const Resource* group = FindResource(tree, kGroupIconType);
   std::vector<IconGroupEntry> entries;
   std::string unused;
-  if (!group || !ReadIconGroup(group->data, &entries, &unused)) return "none";
-  std::string sizes;
+  std::vector<std::string> sizes;
+  if (!group || !ReadIconGroup(group->data, &entries, &unused)) return sizes;
   for (const IconGroupEntry& e : entries) {
     const int width = e.image.width ? e.image.width : 256, height = e.image.height ? e.image.height : 256;
-    sizes += (sizes.empty() ? "" : ", ") + std::to_string(width) + "x" + std::to_string(height);
-    if (e.image.bitCount) sizes += " (" + std::to_string(e.image.bitCount) + "-bit)";
+    sizes.push_back(std::to_string(width) + "x" + std::to_string(height));
+    if (e.image.bitCount) sizes.back() += " (" + std::to_string(e.image.bitCount) + "-bit)";
   }
   return sizes;
 }
@@ -134,16 +134,13 @@ bool BrandProgram(const BrandingOptions& options, std::vector<uint8_t>* program,
   return WriteProgramResources(program, tree, error);
 }
 
-std::string DescribeResources(const std::vector<uint8_t>& program) {
+ResourceSummary SummarizeResources(const std::vector<uint8_t>& program) {
+  ResourceSummary summary;
   ResourceTree tree;
-  std::string error;
-  if (!ReadProgramResources(program, &tree, &error)) return "resources: " + error + "\n";
-  std::string versions;
+  if (!ReadProgramResources(program, &tree, &summary.problem)) return summary;
   VersionBlock root;
   const Resource* version = FindResource(tree, kVersionType);
-  if (version && ReadVersionBlock(version->data, &root, &error))
-    for (const auto& [name, value] : VersionStrings(root))
-      versions += (versions.empty() ? "" : ", ") + name + " \"" + value + "\"";
-  return "version strings   " + (versions.empty() ? std::string("none") : versions) + "\nicon              " +
-         IconSizes(tree) + "\n";
+  if (version && ReadVersionBlock(version->data, &root, &summary.problem)) summary.versionStrings = VersionStrings(root);
+  summary.iconSizes = IconSizes(tree);
+  return summary;
 }

@@ -26,5 +26,12 @@ bool HasVersionTexts(const BrandingOptions& options);
 // or the program's resources cannot be taken.
 bool BrandProgram(const BrandingOptions& options, std::vector<uint8_t>* program, std::string* error);
 
-// The program's version strings and icon sizes, in a line each, for `info`.
-std::string DescribeResources(const std::vector<uint8_t>& program);
+// What a program's resources say of it: its version strings (UTF-8) and its icon's
+// image sizes ("16x16 (32-bit)"), or why they could not be read.
+struct ResourceSummary {
+  std::vector<std::pair<std::string, std::string>> versionStrings;
+  std::vector<std::string> iconSizes;
+  std::string problem;
+};
+
+ResourceSummary SummarizeResources(const std::vector<uint8_t>& program);

@@ -58,8 +58,10 @@ bool PeChecksumHolds(const std::vector<uint8_t>& file, std::string* report) {
   if (!FindPeChecksumField(file, &field)) return true;  // the start-up checks refuse such a file
   const uint32_t stored = Read32(&file[field]), computed = ComputePeChecksum(file, field);
   if (stored == 0 || stored == computed) return true;
-  char text[120];
-  snprintf(text, sizeof text, "the PE checksum is 0x%08x, but the file sums to 0x%08x: it was changed after it was built",
+  char text[160];
+  snprintf(text, sizeof text,
+           "the PE checksum is 0x%08x, but the file sums to 0x%08x: it was changed after it was built (or built "
+           "before tarvex-sfx wrote PE checksums)",
            stored, computed);
   *report = text;
   return false;
