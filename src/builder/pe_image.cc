@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 #include "builder/zip_archive.h"
 
 namespace {
@@ -62,7 +64,7 @@ uint32_t VirtualEnd(const PeSection& section) {
 }
 
 bool CheckSections(const std::vector<uint8_t>& file, const PeImage& image, std::string* error) {
-  uint32_t lastAddress = 0, lastRawEnd = image.sizeOfHeaders;
+  uint32_t lastAddress = AlignUp(image.sizeOfHeaders, image.sectionAlignment), lastRawEnd = image.sizeOfHeaders;
   for (const PeSection& s : image.sections) {
     if (s.virtualAddress < lastAddress || s.virtualAddress % image.sectionAlignment != 0)
       return Refuse("section " + s.name + " is out of order or misaligned in memory", error);
@@ -99,13 +101,18 @@ bool ReadPeImage(const std::vector<uint8_t>& file, PeImage* image, std::string* 
     return Refuse("the PE headers give impossible alignments", error);
   if (image->directoryCount > (optionalLength - kDataDirectories) / 8)
     return Refuse("the PE headers list more data directories than they hold", error);
+  if (image->sizeOfHeaders > file.size()) return Refuse("the PE headers run past the end of the file", error);
   image->sectionTable = image->optionalHeader + optionalLength;
   if (!Fits(file.size(), image->sectionTable, sectionCount * kSectionHeaderLength) ||
       image->sectionTable + sectionCount * kSectionHeaderLength > image->sizeOfHeaders)
     return Refuse("the section table lies outside the PE headers", error);
   for (size_t i = 0; i < sectionCount; ++i)
     image->sections.push_back(ReadSection(&file[image->sectionTable + i * kSectionHeaderLength]));
-  return CheckSections(file, *image, error);
+  if (!CheckSections(file, *image, error)) return false;
+  const uint32_t resources = ReadDataDirectory(file, *image, kResourceDirectory).rva;
+  if (resources != 0 && FindResourceSection(file, *image) < 0)
+    return Refuse("the resource directory does not begin a section", error);
+  return true;
 }
 
 DataDirectory ReadDataDirectory(const std::vector<uint8_t>& file, const PeImage& image, int index) {
@@ -203,7 +210,9 @@ bool ReplaceResourceSection(std::vector<uint8_t>* file, const std::vector<uint8_
   rsrc.virtualSize = static_cast<uint32_t>(resources.size());
   rsrc.rawSize = AlignUp(rsrc.virtualSize, image.fileAlignment);
 
-  std::vector<uint8_t> out(file->begin(), file->begin() + rsrc.rawOffset);
+  // The sections before keep their bytes; a last one not padded to the file alignment is.
+  std::vector<uint8_t> out(file->begin(), file->begin() + std::min<size_t>(rsrc.rawOffset, file->size()));
+  out.resize(rsrc.rawOffset, 0);
   std::vector<uint8_t> body = Padded(resources.data(), resources.size(), image.fileAlignment);
   out.insert(out.end(), body.begin(), body.end());
   std::vector<PeSection> laidOut(image.sections.begin(), image.sections.begin() + slot);
@@ -214,7 +223,8 @@ bool ReplaceResourceSection(std::vector<uint8_t>* file, const std::vector<uint8_
     const uint32_t oldAddress = moved.virtualAddress;
     if (relocations.rva != 0 && (relocations.rva < oldAddress || relocations.rva + relocations.size > VirtualEnd(moved)))
       return Refuse("the relocation directory lies outside .reloc", error);
-    std::vector<uint8_t> raw = Padded(file->data() + moved.rawOffset, moved.rawSize, image.fileAlignment);
+    std::vector<uint8_t> raw;
+    if (moved.rawSize != 0) raw = Padded(file->data() + moved.rawOffset, moved.rawSize, image.fileAlignment);
     moved.virtualAddress = AlignUp(VirtualEnd(rsrc), image.sectionAlignment);
     moved.rawOffset = static_cast<uint32_t>(out.size());
     out.insert(out.end(), raw.begin(), raw.end());
