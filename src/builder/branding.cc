@@ -93,10 +93,10 @@ bool ApplyVersionTexts(const BrandingOptions& options, ResourceTree* tree, std::
     const char* key;
     const std::string& text;
   } texts[] = {
-      {"CompanyName", options.company},       {"FileDescription", options.description},
-      {"FileVersion", options.fileVersion},   {"InternalName", internalName},
-      {"LegalCopyright", options.copyright},  {"OriginalFilename", name},
-      {"ProductName", options.productName},   {"ProductVersion", options.productVersion},
+      {"CompanyName", options.company},      {"FileDescription", options.description},
+      {"FileVersion", options.fileVersion},  {"InternalName", internalName},
+      {"LegalCopyright", options.copyright}, {"OriginalFilename", name},
+      {"ProductName", options.productName},  {"ProductVersion", options.productVersion},
   };
   for (const auto& t : texts)
     if (!SetText(&root, t.key, t.text, error)) return false;
@@ -140,7 +140,8 @@ ResourceSummary SummarizeResources(const std::vector<uint8_t>& program) {
   if (!ReadProgramResources(program, &tree, &summary.problem)) return summary;
   VersionBlock root;
   const Resource* version = FindResource(tree, kVersionType);
-  if (version && ReadVersionBlock(version->data, &root, &summary.problem)) summary.versionStrings = VersionStrings(root);
+  if (version && ReadVersionBlock(version->data, &root, &summary.problem))
+    summary.versionStrings = VersionStrings(root);
   summary.iconSizes = IconSizes(tree);
   return summary;
 }

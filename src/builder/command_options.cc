@@ -183,7 +183,7 @@ bool ApplyBrandingText(int option, const char* value, BrandingOptions* branding,
   std::u16string converted;
   for (const auto& t : texts) {
     if (t.option != option) continue;
-    if (!Utf8ToUtf16(value, &converted)) return Refuse(std::string(t.name) + " takes UTF-8 text", usage);
+    if (!Utf8ToUtf16(value, &converted)) return Refuse(std::string(t.name) + ": it is not UTF-8", usage);
     if (converted.size() > kLongestVersionText)
       return Refuse(std::string(t.name) + " may have at most " + std::to_string(kLongestVersionText) + " characters",
                     usage);

@@ -30,13 +30,15 @@ bool CheckImage(const IconImage& image, size_t index, std::string* error) {
   const std::vector<uint8_t>& d = image.data;
   const std::string which = "image " + std::to_string(index + 1) + " ";
   if (d.size() >= 8 && memcmp(d.data(), kPngSignature, 8) == 0) {
-    if (d.size() < 8 + 8 + 13 || memcmp(&d[12], "IHDR", 4) != 0) return Refuse(which + "is a PNG without its header", error);
+    if (d.size() < 8 + 8 + 13 || memcmp(&d[12], "IHDR", 4) != 0)
+      return Refuse(which + "is a PNG without its header", error);
     return true;
   }
   if (d.size() < 40) return Refuse(which + "is neither a PNG nor a bitmap", error);
   const uint32_t headerSize = Read32(&d[0]);
   const uint16_t planes = Read16(&d[12]), bits = Read16(&d[14]);
-  if (headerSize != 40 && headerSize != 108 && headerSize != 124) return Refuse(which + "is neither a PNG nor a bitmap", error);
+  if (headerSize != 40 && headerSize != 108 && headerSize != 124)
+    return Refuse(which + "is neither a PNG nor a bitmap", error);
   if (headerSize > d.size()) return Refuse(which + "is cut short", error);
   if (planes != 1 || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
     return Refuse(which + "is a bitmap of an unknown kind", error);
@@ -90,7 +92,8 @@ std::vector<uint8_t> MakeIconGroup(const std::vector<IconImage>& images, const s
 
 bool ReadIconGroup(const std::vector<uint8_t>& data, std::vector<IconGroupEntry>* entries, std::string* error) {
   entries->clear();
-  if (data.size() < kIconDirectory || Read16(&data[2]) != kIconKind) return Refuse("the icon group is malformed", error);
+  if (data.size() < kIconDirectory || Read16(&data[2]) != kIconKind)
+    return Refuse("the icon group is malformed", error);
   const size_t count = Read16(&data[4]);
   if (!Fits(data.size(), kIconDirectory, count * kGroupEntry)) return Refuse("the icon group is cut short", error);
   for (size_t i = 0; i < count; ++i) {

@@ -37,8 +37,8 @@ bool ComputeImageChecksum(const std::vector<uint8_t>& file, size_t headerOffset,
   BuildCrcTable();
   DWORD sum = 0;
   std::vector<uint8_t> image(file.begin(), file.begin() + archiveStart);  // the rule zeroes two fields
-  if (!ImageChecksumOf(image.data(), archiveStart, static_cast<DWORD>(headerOffset + offsetof(SfxHeaderRecord, imageChecksum)),
-                       afterHeaders, &sum)) {
+  const DWORD field = static_cast<DWORD>(headerOffset + offsetof(SfxHeaderRecord, imageChecksum));
+  if (!ImageChecksumOf(image.data(), archiveStart, field, afterHeaders, &sum)) {
     *error = "the file has no PE headers";
     return false;
   }

@@ -170,8 +170,7 @@ bool CheckRewritable(const std::vector<uint8_t>& file, const PeImage& image, int
   const int count = static_cast<int>(image.sections.size());
   if (ReadDataDirectory(file, image, kCertificateDirectory).size != 0)
     return Refuse("the program is signed; brand the unsigned program and sign the result", error);
-  if (file.size() > RawEndBefore(image, count))
-    return Refuse("the program has data after its last section", error);
+  if (file.size() > RawEndBefore(image, count)) return Refuse("the program has data after its last section", error);
   if (image.directoryCount <= kRelocationDirectory)
     return Refuse("the PE headers lack the resource and relocation directories", error);
   if (resourceIndex >= 0) return true;
@@ -221,7 +220,8 @@ bool ReplaceResourceSection(std::vector<uint8_t>* file, const std::vector<uint8_
   if (movingIndex >= 0) {
     PeSection moved = image.sections[movingIndex];
     const uint32_t oldAddress = moved.virtualAddress;
-    if (relocations.rva != 0 && (relocations.rva < oldAddress || relocations.rva + relocations.size > VirtualEnd(moved)))
+    if (relocations.rva != 0 &&
+        (relocations.rva < oldAddress || relocations.rva + relocations.size > VirtualEnd(moved)))
       return Refuse("the relocation directory lies outside .reloc", error);
     std::vector<uint8_t> raw;
     if (moved.rawSize != 0) raw = Padded(file->data() + moved.rawOffset, moved.rawSize, image.fileAlignment);

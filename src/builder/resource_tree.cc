@@ -89,8 +89,8 @@ bool ReadDirectory(Reader* r, uint32_t offset, int level, ResourceId (&key)[kLev
     const bool isDirectory = (target & kHighBit) != 0;
     if (isDirectory != (level + 1 < kLevels))
       return Refuse(isDirectory ? "a directory below the language level" : "data above the language level", error);
-    const bool read = isDirectory ? ReadDirectory(r, target & ~kHighBit, level + 1, key, error)
-                                  : ReadLeaf(*r, target, key, error);
+    const bool read =
+        isDirectory ? ReadDirectory(r, target & ~kHighBit, level + 1, key, error) : ReadLeaf(*r, target, key, error);
     if (!read) return false;
   }
   return true;
@@ -228,8 +228,8 @@ std::vector<uint8_t> LayOutResourceTree(const ResourceTree& tree, uint32_t secti
     for (size_t n = 0; n < names.size(); ++n) {
       const std::vector<const Resource*>& languages = names[n].languages;
       out.Entry(nameDirectories, n, names[n].name, kHighBit | static_cast<uint32_t>(languageDirectories));
-      out.Directory(languageDirectories,
-                    CountNamed(languages, [](const Resource* r) { return r->language; }), languages.size());
+      out.Directory(languageDirectories, CountNamed(languages, [](const Resource* r) { return r->language; }),
+                    languages.size());
       for (size_t l = 0; l < languages.size(); ++l, ++leaf) {
         const Resource& r = *languages[l];
         const size_t entry = dataEntries + leaf * kDataEntryLength;

@@ -112,8 +112,8 @@ TEST(Branding, PutsEveryTextAndTheIconIntoTheResources) {
   WriteBytes(dir.File("branded.exe"), program);
   int status = 0;
   const std::string listing = CommandOutput("wrestool -l '" + dir.File("branded.exe") + "'", &status);
-  for (const char* kept : {"--type='ARTWORK' --name=7", "--name='NOTES'", "--name='NOTES2'", "--type=10 --name=3 --language=1031",
-                           "--type=24 --name=1"})
+  for (const char* kept : {"--type='ARTWORK' --name=7", "--name='NOTES'", "--name='NOTES2'",
+                           "--type=10 --name=3 --language=1031", "--type=24 --name=1"})
     EXPECT_NE(listing.find(kept), std::string::npos) << kept << "\n" << listing;
   EXPECT_EQ(listing.find("size=176]"), std::string::npos) << "the fixture's own icon image\n" << listing;
   WriteBytes(dir.File("icon.ico"), Extracted(program, "--type=14"));

@@ -1,11 +1,13 @@
 // The PE checksum: the values the MinGW linker wrote into the test programs, the old
-// field not counting, every built file carrying its checksum, verify refusing a wrong one,
-// and the image checksum from offset 0 not chasing it.
+// field not counting, every built file (a spanned set's program too) carrying its
+// checksum, verify refusing a wrong one, and the image checksum from offset 0 not
+// chasing it.
 #include "builder/pe_checksum.h"
 
 #include <gtest/gtest.h>
 
 #include "builder/sfx_builder.h"
+#include "builder/span_writer.h"
 #include "builder/stub_image.h"
 #include "builder/verify_image.h"
 #include "builder/zip_archive.h"
@@ -65,6 +67,21 @@ TEST(PeChecksum, EveryBuiltFileCarriesItsOwn) {
     WriteBytes(dir.File("built.exe"), out);
     std::string report;
     EXPECT_TRUE(VerifySelfExtractor(dir.File("built.exe"), &report)) << report;
+  }
+}
+
+TEST(PeChecksum, ASpannedSetsProgramCarriesItsOwn) {
+  for (bool exeNames : {false, true}) {
+    SpanOptions span;
+    span.diskSize = 8000;
+    span.exeNames = exeNames;  // disk 1's segment inside the program, or beside it
+    SpannedSet set;
+    std::string error;
+    ASSERT_TRUE(BuildSpannedSet(Stub(), SmallArchive(), SfxOptions(), span, &set, &error)) << error;
+    size_t field = 0;
+    ASSERT_TRUE(FindPeChecksumField(set.program, &field));
+    EXPECT_NE(StoredChecksum(set.program), 0u);
+    EXPECT_EQ(StoredChecksum(set.program), ComputePeChecksum(set.program, field)) << exeNames;
   }
 }
 
