@@ -23,5 +23,6 @@ std::vector<uint8_t> IcoFile(const std::vector<IconImage>& images);
 // Runs a shell command (bounded to 60 s); its standard output, and its status in *status.
 std::string CommandOutput(const std::string& command, int* status);
 
-// Offsets of the words of a 32-bit PE file's optional header and data directories.
+// The 32-bit value at an offset into a PE32 file's optional header (its data
+// directories included).
 uint32_t PeField(const std::vector<uint8_t>& file, size_t fromOptionalHeader);

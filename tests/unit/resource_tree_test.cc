@@ -101,7 +101,8 @@ std::vector<uint8_t> Rewritten(std::vector<uint8_t> program, const ResourceTree&
 }  // namespace
 
 TEST(ResourceTree, ReadsTheTreeTheToolsWrote) {
-  // Named types and names first (sorted case-blind), then numbers; wrestool lists the same.
+  // Named types and names first (sorted case-blind), then numbers: the keys and sizes
+  // `wrestool -l` lists for the fixture.
   EXPECT_EQ(Listing(ReadTree(FixtureProgram())),
             "ARTWORK/7/1033 198\n3/1/1033 176\n10/NOTES/1033 23\n10/NOTES2/1033 32\n10/3/1031 6\n"
             "10/3/1033 24\n14/1/1033 20\n16/1/1033 508\n24/1/1033 33\n");
