@@ -72,9 +72,9 @@ target_include_directories(tarvex_core PUBLIC src)
 target_sources(tarvex_core PRIVATE ${CATALOG_DATA_SOURCE})
 
 # --- The builder ------------------------------------------------------------------
-# The stub, stamped with its own entry point, is what the builder carries and what the
+# The stub, stamped with its own entry point and PE checksum, is what the builder carries and what the
 # build ships beside it.
-add_executable(embed_stub tools/embed/embed_stub.cc src/image/sfx_header.cc)
+add_executable(embed_stub tools/embed/embed_stub.cc src/image/sfx_header.cc src/builder/pe_checksum.cc)
 target_include_directories(embed_stub PRIVATE src)
 set(STUB_IMAGE_SOURCE ${CMAKE_BINARY_DIR}/generated/stub_image.cc)
 set(TARVEX_STAMPED_STUB ${CMAKE_BINARY_DIR}/tarvex-sfx-stub.exe)
@@ -90,6 +90,7 @@ find_library(LIBDEFLATE_LIBRARY deflate REQUIRED)
 add_library(tarvex_builder STATIC
   src/builder/archive_checks.cc
   src/builder/archive_names.cc
+  src/builder/branding.cc
   src/builder/build_command.cc
   src/builder/build_report.cc
   src/builder/check_commands.cc
@@ -103,10 +104,14 @@ add_library(tarvex_builder STATIC
   src/builder/extract_command.cc
   src/builder/help_texts.cc
   src/builder/folder_zip.cc
+  src/builder/icon_file.cc
   src/builder/host_extraction.cc
   src/builder/image_checksum.cc
   src/builder/man_page.cc
   src/builder/options_file.cc
+  src/builder/pe_checksum.cc
+  src/builder/pe_image.cc
+  src/builder/resource_tree.cc
   src/builder/name_case.cc
   src/builder/name_conflicts.cc
   src/builder/sfx_builder.cc
@@ -120,6 +125,7 @@ add_library(tarvex_builder STATIC
   src/builder/utf8.cc
   src/builder/verbosity.cc
   src/builder/verify_image.cc
+  src/builder/version_info.cc
   src/builder/written_files.cc
   src/builder/zip_archive.cc
   src/builder/zip_encrypt.cc

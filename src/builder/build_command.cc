@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/branding.h"
 #include "builder/build_report.h"
 #include "builder/check_commands.h"
 #include "builder/command_exit.h"
@@ -87,6 +88,18 @@ void WarnOfChecksumFromStart(const BuildOptions& options) {
        " will report itself damaged");
 }
 
+// The stub with the build's icon and version texts, when any are given.
+bool BrandStub(BuildOptions* options, std::vector<uint8_t>* stub, std::string* error) {
+  if (!options->iconPath.empty()) {
+    if (!ReadWholeFile(options->iconPath, &options->branding.icon, error)) return false;
+    if (options->branding.icon.empty()) {
+      *error = options->iconPath + ": the icon file is empty";
+      return false;
+    }
+  }
+  return !HasBranding(options->branding) || BrandProgram(options->branding, stub, error);
+}
+
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -150,10 +163,10 @@ int RunBuild(int argc, char** argv) {
   if (!ParseBuildOptions(argc, argv, &options, &problem)) return ReportUsageError(problem);
   SetVerbosity(options.verbosity);
   WarnOfChecksumFromStart(options);
-  std::vector<uint8_t> zip;
+  std::vector<uint8_t> stub(StubImage, StubImage + StubImageSize), zip;
   std::string password, error;
+  if (!BrandStub(&options, &stub, &error)) return ReportFailure(error);
   if (!ReadInput(options, &zip, &password, &error)) return ReportFailure(error);
-  const std::vector<uint8_t> stub(StubImage, StubImage + StubImageSize);
   if (options.span.diskSize != 0) return BuildSet(stub, zip, options, password, start);
   return BuildOne(stub, zip, options, password, start);
 }

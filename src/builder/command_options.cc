@@ -10,6 +10,7 @@
 
 #include "builder/code_page.h"
 #include "builder/stub_texts.h"
+#include "builder/version_info.h"
 
 namespace {
 // The options that have no short form.
@@ -27,6 +28,13 @@ enum {
   kSegmentNames,
   kQuestion,
   kExclude,
+  kIcon,
+  kProductName,
+  kProductVersion,
+  kFileVersion,
+  kCompany,
+  kDescription,
+  kCopyright,
 };
 
 const option kBuildOptions[] = {
@@ -47,6 +55,13 @@ const option kBuildOptions[] = {
     {"span", required_argument, nullptr, kSpan},
     {"segment-names", required_argument, nullptr, kSegmentNames},
     {"exclude", required_argument, nullptr, kExclude},
+    {"icon", required_argument, nullptr, kIcon},
+    {"product-name", required_argument, nullptr, kProductName},
+    {"product-version", required_argument, nullptr, kProductVersion},
+    {"file-version", required_argument, nullptr, kFileVersion},
+    {"company", required_argument, nullptr, kCompany},
+    {"description", required_argument, nullptr, kDescription},
+    {"copyright", required_argument, nullptr, kCopyright},
     {"quiet", no_argument, nullptr, 'q'},
     {"verbose", no_argument, nullptr, 'v'},
     {nullptr, 0, nullptr, 0},
@@ -70,6 +85,10 @@ const option kExtractOptions[] = {
     {"verbose", no_argument, nullptr, 'v'},
     {nullptr, 0, nullptr, 0},
 };
+
+// The longest version text, in UTF-16 units: the whole version resource must stay
+// below 64 KiB.
+const size_t kLongestVersionText = 1000;
 
 // What a build line says beyond the record, for the checks of the whole line.
 struct BuildLine {
@@ -147,6 +166,33 @@ bool SetSegmentNames(const char* text, SpanOptions* span, std::string* usage) {
   return true;
 }
 
+// The version texts: UTF-8 on the command line, UTF-16 in the program's resources.
+bool ApplyBrandingText(int option, const char* value, BrandingOptions* branding, std::string* usage) {
+  const struct {
+    int option;
+    const char* name;
+    std::string* text;
+  } texts[] = {
+      {kProductName, "--product-name", &branding->productName},
+      {kProductVersion, "--product-version", &branding->productVersion},
+      {kFileVersion, "--file-version", &branding->fileVersion},
+      {kCompany, "--company", &branding->company},
+      {kDescription, "--description", &branding->description},
+      {kCopyright, "--copyright", &branding->copyright},
+  };
+  std::u16string converted;
+  for (const auto& t : texts) {
+    if (t.option != option) continue;
+    if (!Utf8ToUtf16(value, &converted)) return Refuse(std::string(t.name) + ": it is not UTF-8", usage);
+    if (converted.size() > kLongestVersionText)
+      return Refuse(std::string(t.name) + " may have at most " + std::to_string(kLongestVersionText) + " characters",
+                    usage);
+    *t.text = value;
+    return true;
+  }
+  return Refuse("", usage);
+}
+
 bool ApplyBuildOption(int option, const char* value, BuildOptions* options, BuildLine* line, std::string* usage) {
   SfxOptions& sfx = options->sfx;
   switch (option) {
@@ -174,8 +220,15 @@ bool ApplyBuildOption(int option, const char* value, BuildOptions* options, Buil
       line->segmentNamesGiven = true;
       return SetSegmentNames(value, &options->span, usage);
     case kQuestionButtons: return SetQuestionButtons(value, &sfx, usage);
-    default: return Refuse("", usage);
+    case kIcon: options->iconPath = value; return true;
+    default: return ApplyBrandingText(option, value, &options->branding, usage);
   }
+}
+
+// The output's file name, which the version resource takes as the program's own.
+std::string FileNameOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 }  // namespace
 
@@ -197,6 +250,8 @@ bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string
     return Refuse("--exclude leaves out files of a folder; a ZIP is taken whole", usage);
   if (line.passwordGiven && options->password.empty())
     return Refuse("--password needs a password that is not empty", usage);
+  options->branding.iconName = options->iconPath;
+  options->branding.programName = FileNameOf(options->output);
   return StoreOptionTexts(&options->sfx, usage);
 }
 

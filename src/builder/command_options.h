@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/branding.h"
 #include "builder/code_page.h"
 #include "builder/sfx_options.h"
 #include "builder/span_writer.h"
@@ -20,6 +21,8 @@ struct BuildOptions {
   std::string password;        // a folder's files are encrypted under it when not empty
   std::vector<std::string> exclude;  // globs of paths a folder's zip leaves out
   Verbosity verbosity = Verbosity::Normal;
+  std::string iconPath;        // --icon: read by the build into branding.icon
+  BrandingOptions branding;    // the version texts in UTF-8, and the output's name
 };
 
 struct VerifyOptions {

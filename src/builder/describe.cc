@@ -1,8 +1,9 @@
-// Describing a self-extractor's header and option strings.
+// Describing a self-extractor's header, option strings and resources.
 #include "builder/describe.h"
 
 #include <stdio.h>
 
+#include "builder/branding.h"
 #include "builder/image_checksum.h"
 #include "builder/terminal_text.h"
 #include "image/sfx_header.h"
@@ -33,10 +34,23 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
+std::string Unquoted(const std::string& quoted) { return quoted.substr(1, quoted.size() - 2); }
+
 void Line(std::string* text, const char* name, const std::string& value) {
   char label[32];
   snprintf(label, sizeof label, "%-18s", name);
   *text += label + value + "\n";
+}
+// The version strings and the icon sizes, a line each.
+void DescribeResources(const std::vector<uint8_t>& file, std::string* text) {
+  const ResourceSummary summary = SummarizeResources(file);
+  std::string versions, icons;
+  for (const auto& [name, value] : summary.versionStrings)
+    versions += (versions.empty() ? "" : ", ") + Unquoted(Quoted(name)) + " " + Quoted(value);
+  for (const std::string& size : summary.iconSizes) icons += (icons.empty() ? "" : ", ") + size;
+  Line(text, "version strings", versions.empty() ? "none" : versions);
+  Line(text, "icon", icons.empty() ? "none" : icons);
+  if (!summary.problem.empty()) Line(text, "resources", summary.problem);
 }
 }  // namespace
 
@@ -89,5 +103,6 @@ bool DescribeSelfExtractor(const std::vector<uint8_t>& file, std::string* text, 
     if (at < end) ++at;
     Line(text, name, Quoted(value));
   }
+  DescribeResources(file, text);
   return true;
 }

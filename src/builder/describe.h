@@ -1,5 +1,5 @@
 // The builder's `info`: the header fields, the flags by name and the five option strings
-// of a self-extractor, as text.
+// of a self-extractor, and its version strings and icon sizes, as text.
 #pragma once
 
 #include <stdint.h>

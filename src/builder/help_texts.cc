@@ -15,7 +15,7 @@ const char kOverview[] =
     "\n"
     "commands:\n"
     "  build    make OUT.exe from the stub and INPUT.zip or FOLDER, then verify it\n"
-    "  info     print the header fields, the flags and the option strings\n"
+    "  info     print the header fields, the flags, the option strings and the resources\n"
     "  verify   run the self-extractor's own start-up checks, then test-extract every entry\n"
     "  extract  unzip the self-extractor into DIR with its own extraction code\n";
 
@@ -78,6 +78,20 @@ const char kBuildHelp[] =
     "                               check (the default range leaves the PE headers out, so\n"
     "                               a copy signed with osslsigncode still passes)\n"
     "\n"
+    "  Branding (the program's icon and version resource; texts in UTF-8):\n"
+    "      --icon FILE.ico          the program's icon: the images of FILE.ico (bitmaps or\n"
+    "                               PNG) replace the stub's icon and its sizes\n"
+    "      --product-name TEXT      ProductName\n"
+    "      --product-version TEXT   ProductVersion; a dotted version of up to four numbers\n"
+    "                               at its start (2.1, 1.0.3.7) also sets the numeric one\n"
+    "      --file-version TEXT      FileVersion; likewise the numeric file version\n"
+    "      --company TEXT           CompanyName\n"
+    "      --description TEXT       FileDescription (Windows shows it as the program's name)\n"
+    "      --copyright TEXT         LegalCopyright\n"
+    "                               With any text, OriginalFilename and InternalName follow\n"
+    "                               OUT.exe's name; what is not given stays the stub's. A\n"
+    "                               spanned set's program (on disk 1) is branded.\n"
+    "\n"
     "  Spanned disk sets (for removable disks, read from the drive the program starts from):\n"
     "      --span SIZE              cut the archive into disks of SIZE bytes of files each\n"
     "                               (a number, or with k or m for KiB or MiB: 1440k for a\n"
@@ -91,15 +105,17 @@ const char kBuildHelp[] =
 
 const char kInfoHelp[] =
     "info FILE.exe\n"
-    "  Prints the header fields, the flags and the option strings of a self-extractor.\n";
+    "  Prints the header fields, the flags and the option strings of a self-extractor, and\n"
+    "  the version strings and icon sizes of its resources.\n";
 
 const char kVerifyHelp[] =
     "verify FILE.exe [--password PW] [--codepage CP]\n"
     "  Runs the self-extractor's own start-up checks on the file (image checksum, end\n"
-    "  record, entry point, completeness), then test-extracts every entry: decodes it and\n"
-    "  checks its CRC-32, writing nothing. Without a password encrypted entries are\n"
-    "  checked only up to their encryption. For a spanned set give DIR/disk1/OUT.exe: the\n"
-    "  folders disk2, disk3, ... beside disk1 are read as the set's further disks.\n"
+    "  record, entry point, completeness) and its PE checksum (when not 0), then\n"
+    "  test-extracts every entry: decodes it and checks its CRC-32, writing nothing.\n"
+    "  Without a password encrypted entries are checked only up to their encryption. For a\n"
+    "  spanned set give DIR/disk1/OUT.exe: the folders disk2, disk3, ... beside disk1 are\n"
+    "  read as the set's further disks.\n"
     "  -p, --password PW            the password of encrypted entries\n"
     "      --codepage CP            the code page the self-extractor was built for (default\n"
     "                               1252): the password is converted to it as build does\n"

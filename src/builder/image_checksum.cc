@@ -36,8 +36,9 @@ bool ComputeImageChecksum(const std::vector<uint8_t>& file, size_t headerOffset,
   }
   BuildCrcTable();
   DWORD sum = 0;
-  if (!ImageChecksumOf(file.data(), archiveStart, static_cast<DWORD>(headerOffset + offsetof(SfxHeaderRecord, imageChecksum)),
-                       afterHeaders, &sum)) {
+  std::vector<uint8_t> image(file.begin(), file.begin() + archiveStart);  // the rule zeroes two fields
+  const DWORD field = static_cast<DWORD>(headerOffset + offsetof(SfxHeaderRecord, imageChecksum));
+  if (!ImageChecksumOf(image.data(), archiveStart, field, afterHeaders, &sum)) {
     *error = "the file has no PE headers";
     return false;
   }

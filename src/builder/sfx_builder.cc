@@ -3,6 +3,7 @@
 
 #include "builder/archive_checks.h"
 #include "builder/image_checksum.h"
+#include "builder/pe_checksum.h"
 #include "builder/zip_archive.h"
 #include "builder/zip_rewrite.h"
 #include "image/self_check.h"
@@ -67,7 +68,9 @@ bool SealProgram(const ProgramParts& parts, uint32_t endRecordOffset, uint32_t e
   header.complete = kCompleteMark;
   header.entryPoint = parts.entryPoint;
   WriteSfxHeader(out, parts.headerOffset, header);
-  return parts.options.noChecksum || SealImageChecksum(out, error);
+  if (!parts.options.noChecksum && !SealImageChecksum(out, error)) return false;
+  // The PE checksum sums every byte of the file, the image checksum included: it comes last.
+  return SealPeChecksum(out, error);
 }
 
 bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& input, SfxOptions options,

@@ -48,6 +48,6 @@ bool PrepareProgram(const std::vector<uint8_t>& stub, const std::vector<uint8_t>
                     ProgramParts* parts, std::string* error);
 
 // Fills the header of the program in *out (which starts with parts.image) and seals its
-// checksum; the archive is taken to start right after the image.
+// image checksum, then its PE checksum; the archive is taken to start right after the image.
 bool SealProgram(const ProgramParts& parts, uint32_t endRecordOffset, uint32_t extraFlags, std::vector<uint8_t>* out,
                  std::string* error);

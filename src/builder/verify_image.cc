@@ -1,9 +1,11 @@
 // The builder's verify: the header is taken from the file, as the stub has it in its
 // loaded image, and the preparation step, the entry-point check and the completeness
-// test run through the host's Win32 seam; their boxes become the report.
+// test run through the host's Win32 seam; their boxes become the report. The PE checksum,
+// which the stub does not look at, is checked last.
 #include "builder/verify_image.h"
 
 #include <errno.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <fstream>
@@ -12,6 +14,8 @@
 
 #include "builder/file_write.h"
 #include "builder/image_checksum.h"
+#include "builder/pe_checksum.h"
+#include "builder/zip_archive.h"
 #include "control/abort_point.h"
 #include "control/startup_state.h"
 #include "image/message_catalog.h"
@@ -45,6 +49,22 @@ void ReleaseEverything() {
     if (*text) GlobalFree(*text);
     *text = nullptr;
   }
+}
+
+// A PE checksum of 0 means none was written (files built before the builder wrote one); any
+// other value must be the file's own.
+bool PeChecksumHolds(const std::vector<uint8_t>& file, std::string* report) {
+  size_t field = 0;
+  if (!FindPeChecksumField(file, &field)) return true;  // the start-up checks refuse such a file
+  const uint32_t stored = Read32(&file[field]), computed = ComputePeChecksum(file, field);
+  if (stored == 0 || stored == computed) return true;
+  char text[160];
+  snprintf(text, sizeof text,
+           "the PE checksum is 0x%08x, but the file sums to 0x%08x: it was changed after it was built (or built "
+           "before tarvex-sfx wrote PE checksums)",
+           stored, computed);
+  *report = text;
+  return false;
 }
 }  // namespace
 
@@ -81,5 +101,6 @@ bool VerifySelfExtractor(const std::string& path, std::string* report) {
     report->assign(RecordedBoxes().empty() ? "start-up was abandoned" : RecordedBoxes().back().text);
   }
   ReleaseEverything();
+  if (passed && !PeChecksumHolds(file, report)) passed = false;
   return passed;
 }

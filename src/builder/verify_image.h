@@ -1,4 +1,5 @@
-// Runs the stub's own start-up checks, the very same code, on a self-extractor file.
+// Runs the stub's own start-up checks, the very same code, on a self-extractor file, and
+// checks its PE checksum.
 #pragma once
 
 #include <string>

@@ -10,6 +10,9 @@
 #include "image/sfx_header.h"
 #include "image/zip_signature.h"
 
+// The PE checksum (the optional header's CheckSum) lies 88 bytes after the PE signature.
+static const DWORD kPeChecksumField = 88;
+
 static DWORD ReadDword(const BYTE* p) {
   return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24;
 }
@@ -42,22 +45,18 @@ bool ImageChecksumMatches(BYTE* image, DWORD length, DWORD expected, const BYTE*
 }
 }  // namespace
 
-bool ImageChecksumOf(const BYTE* image, DWORD length, DWORD checksumField, bool afterHeaders, DWORD* checksum) {
-  static const BYTE kZeros[4] = {0, 0, 0, 0};
+bool ImageChecksumOf(BYTE* image, DWORD length, DWORD checksumField, bool afterHeaders, DWORD* checksum) {
   LONG start = ChecksumStart(image, length, afterHeaders);
   if (start < 0 || checksumField > length || length - checksumField < 4) return false;
-  // [start, field), the field as zeros, (field, length): each piece clipped to the range.
-  DWORD at = static_cast<DWORD>(start);
+  __builtin_memset(image + checksumField, 0, 4);
+  // From offset 0 the range takes in the PE checksum, which the builder writes after this
+  // one (it sums the whole file): it counts as zero, or each would change the other.
+  if (length >= kNewHeaderOffsetField + 4) {
+    DWORD peChecksum = ReadDword(image + kNewHeaderOffsetField) + kPeChecksumField;
+    if (peChecksum >= kPeChecksumField && peChecksum <= length - 4) __builtin_memset(image + peChecksum, 0, 4);
+  }
   RunningCrc = 0xFFFFFFFF;
-  if (at < checksumField) {
-    CrcUpdate(image + at, checksumField - at);
-    at = checksumField;
-  }
-  if (at < checksumField + 4) {
-    CrcUpdate(kZeros + (at - checksumField), checksumField + 4 - at);
-    at = checksumField + 4;
-  }
-  CrcUpdate(image + at, length - at);
+  CrcUpdate(image + start, length - start);
   *checksum = ~RunningCrc;
   return true;
 }

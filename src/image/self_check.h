@@ -11,9 +11,10 @@ const DWORD kPeHeadersLength = 248;
 
 // The image checksum of image[0, length), the file up to its archive: the CRC-32 from
 // offset 0, or from the end of the PE headers when afterHeaders is set, with the four
-// bytes at checksumField (the header's imageChecksum) counted as zero. False when the
-// range or the field lie outside the image. The stub and the builder both use it.
-bool ImageChecksumOf(const BYTE* image, DWORD length, DWORD checksumField, bool afterHeaders, DWORD* checksum);
+// bytes at checksumField (the header's imageChecksum) and those of the PE checksum
+// counted as zero: it sets them to zero in the image. False when the range or the field
+// lie outside the image. The stub and the builder both use it.
+bool ImageChecksumOf(BYTE* image, DWORD length, DWORD checksumField, bool afterHeaders, DWORD* checksum);
 
 void OpenOwnFile();
 // Reads the file up to the archive and compares its checksum with expected; the

@@ -1,7 +1,7 @@
 // A user's whole path with the real tarvex-sfx program: archives of the common ZIP
 // writers and a folder become self-extractors that verify and extract into the tree that
 // went in (`extract`, and the stub under Wine), also once signed with osslsigncode; a
-// folder gives the same bytes again; every command has its help.
+// folder gives the same bytes again; a branded one runs; every command has its help.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -299,6 +299,34 @@ TEST_F(BuilderRelease, ASignedSelfExtractorStillPassesItsOwnChecks) {
   BoundedRun broken = RunTool({TARVEX_SFX_PATH, "verify", Path("from-start-signed.exe")});
   EXPECT_EQ(broken.exitStatus, 1);
   EXPECT_NE(broken.err.find("header corrupt"), std::string::npos) << broken.err;
+}
+
+// Built with every branding option (an icon made by icotool, with a bitmap and a PNG
+// image), the program verifies, unzip reads it, wrestool finds its icon and version and
+// `info` shows them, and under Wine it unzips unattended to the end.
+TEST_F(BuilderRelease, ABrandedSelfExtractorRunsUnderWine) {
+  BoundedRun icon = RunTool({"sh", "-c",
+                             "cd " + Quoted(folder_) +
+                                 " && ppmmake rgb:20/60/c0 16 16 | pnmtopng > small.png"
+                                 " && ppmmake rgb:e0/a0/20 48 48 | pnmtopng > large.png"
+                                 " && icotool -c -o brand.ico small.png --raw=large.png"});
+  ASSERT_EQ(icon.exitStatus, 0) << icon.err;
+  const std::string exe = Path("branded.exe");
+  Tree tree = BuildVerifyExtract(Input(), exe, Path("out"),
+                                 {"--icon", Path("brand.ico"), "--product-name", "Demo Suite", "--product-version",
+                                  "2.1", "--file-version", "2.1.0.7", "--company", "M\xC3\xBCller Software",
+                                  "--description", "Demo Suite Setup", "--copyright", "\xC2\xA9 2026 M\xC3\xBCller"});
+  EXPECT_EQ(TreeDifference(tree, Expected(true)), "");
+  BoundedRun unzipped = RunTool({"unzip", "-t", exe});
+  EXPECT_EQ(unzipped.exitStatus, 0) << unzipped.out << unzipped.err;
+  BoundedRun icons = RunTool({"sh", "-c", "wrestool -x --type=14 " + Quoted(exe) + " > " + Quoted(Path("got.ico")) +
+                                              " && icotool -l " + Quoted(Path("got.ico"))});
+  EXPECT_NE(icons.out.find("--width=16 --height=16"), std::string::npos) << icons.out << icons.err;
+  EXPECT_NE(icons.out.find("--width=48 --height=48"), std::string::npos) << icons.out << icons.err;
+  BoundedRun info = RunTool({TARVEX_SFX_PATH, "info", exe});
+  EXPECT_NE(info.out.find("ProductName \"Demo Suite\""), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("CompanyName \"M\xC3\xBCller Software\""), std::string::npos) << info.out;
+  EXPECT_EQ(TreeDifference(ExtractUnderWine(exe, Path("wine-out")), Expected(false)), "");
 }
 
 TEST(BuilderHelp, EveryCommandHasItsHelp) {

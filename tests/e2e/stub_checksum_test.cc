@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "builder/image_checksum.h"
+#include "builder/pe_checksum.h"
 #include "builder/stub_image.h"
 #include "stub_runs.h"
 #include "wine_bed.h"
@@ -26,6 +27,9 @@ std::vector<uint8_t> SealedStub(bool afterHeaders) {
   WriteSfxHeader(&file, at, header);
   std::string error;
   EXPECT_TRUE(SealImageChecksum(&file, &error)) << error;
+  // Then the PE checksum, as the builder seals it: from offset 0 the image checksum
+  // counts it as zero, so it must not break that one.
+  EXPECT_TRUE(SealPeChecksum(&file, &error)) << error;
   return file;
 }
 

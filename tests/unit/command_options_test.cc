@@ -52,6 +52,15 @@ std::string Described(const BuildOptions& o, const std::string& folder) {
   for (const std::string& pattern : o.exclude) text += ", exclude " + pattern;
   note(o.verbosity == Verbosity::Quiet, "quiet");
   note(o.verbosity == Verbosity::Verbose, "verbose");
+  const BrandingOptions& b = o.branding;
+  note(!o.iconPath.empty(), "icon " + o.iconPath);
+  note(!b.productName.empty(), "product name " + b.productName);
+  note(!b.productVersion.empty(), "product version " + b.productVersion);
+  note(!b.fileVersion.empty(), "file version " + b.fileVersion);
+  note(!b.company.empty(), "company " + b.company);
+  note(!b.description.empty(), "description " + b.description);
+  note(!b.copyright.empty(), "copyright " + b.copyright);
+  note(HasBranding(b) || !o.iconPath.empty(), "named " + b.programName);
   return text;
 }
 
@@ -185,6 +194,14 @@ TEST(CommandOptions, BuildLines) {
        "usage: --default-folder: \"\xC3\xA9\" has no character in code page 1251"},
       {{"build", "--question", "R\xE9sum\xE9", "-o", "a.exe", "in.zip"}, "usage: --question: it is not UTF-8"},
       {{"build", "--info-text", "\xC3", "-o", "a.exe", "in.zip"}, "usage: --info-text: it is not UTF-8"},
+      {{"build", "--icon", "brand.ico", "--product-name", "Demo", "--product-version", "2.1 beta", "--file-version",
+        "2.1.0.7", "--company", "M\xC3\xBCller", "--description", "Setup", "--copyright", "\xC2\xA9 2026", "-o",
+        "out/demo.exe", "in.zip"},
+       "out/demo.exe <- in.zip, icon brand.ico, product name Demo, product version 2.1 beta, file version 2.1.0.7, "
+       "company M\xC3\xBCller, description Setup, copyright \xC2\xA9 2026, named demo.exe"},
+      {{"build", "--company", "M\xFCller", "-o", "a.exe", "in.zip"}, "usage: --company: it is not UTF-8"},
+      {{"build", "--description", std::string(1001, 'd'), "-o", "a.exe", "in.zip"},
+       "usage: --description may have at most 1000 characters"},
       {{"build", "--bogus", "-o", "a.exe", "in.zip"}, "usage: "},
       {{"build", "-o"}, "usage: "},
       {{"build", "--no-checksum=yes", "-o", "a.exe", "in.zip"}, "usage: "},

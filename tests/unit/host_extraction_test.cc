@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/pe_checksum.h"
 #include "builder/sfx_builder.h"
 #include "builder/stub_image.h"
 #include "builder/verify_image.h"
@@ -107,11 +108,13 @@ TEST(HostExtraction, TestExtractionChecksEveryEntryAndWritesNothing) {
   EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"here", "setup.exe"}));
 
   // Damage in the archive passes the start-up checks (they cover the stub) and is found
-  // by decoding: a byte of data.bin's stored data.
+  // by decoding: a byte of data.bin's stored data, with the PE checksum summed again
+  // (verify would name the damage by it).
   std::vector<uint8_t> file = ReadBytes(path);
   file[file.size() - 30000] ^= 0x40;
-  WriteBytes(path, file);
   std::string report;
+  ASSERT_TRUE(SealPeChecksum(&file, &report)) << report;
+  WriteBytes(path, file);
   EXPECT_TRUE(VerifySelfExtractor(path, &report)) << report;
   test = TestExtractSelfExtractor(path, "");
   EXPECT_FALSE(test.passed);

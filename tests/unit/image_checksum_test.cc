@@ -1,5 +1,6 @@
 // The builder's image checksum: the same CRC-32 that an independent computation gives
-// over the file with the checksum field zeroed, from 0 or from the end of the PE headers.
+// over the file with the two checksum fields zeroed, from 0 or from the end of the PE
+// headers.
 #include "builder/image_checksum.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,11 @@
 #include "unit/image_fixture.h"
 
 namespace {
+// The CRC-32 of [start, end) with the header's checksum and the PE checksum (88 bytes
+// after the PE signature) as zeros.
 uint32_t ZlibChecksum(std::vector<uint8_t> bytes, size_t headerOffset, size_t start, size_t end) {
   memset(bytes.data() + headerOffset + 8, 0, 4);
+  memset(bytes.data() + kFakeNewHeader + 88, 0, 4);
   return crc32(0, bytes.data() + start, static_cast<uInt>(end - start));
 }
 }  // namespace

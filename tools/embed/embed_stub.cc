@@ -1,7 +1,8 @@
 // Build step between the two sides: takes the linked stub, records its own entry point
 // in its header template (so the bare stub passes its entry-point check and reports
-// itself incomplete), writes that stamped stub, and writes it as a C++ array for the
-// builder. Refuses a stub with no header or with a second copy of the magic.
+// itself incomplete), seals its PE checksum, writes that stamped stub, and writes it as a
+// C++ array for the builder. Refuses a stub with no header or with a second copy of the
+// magic.
 #include <stdio.h>
 #include <string.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/pe_checksum.h"
 #include "image/sfx_header.h"
 
 namespace {
@@ -46,6 +48,8 @@ int main(int argc, char** argv) {
   size_t pe = Read32(stub, 60);
   if (pe + 248 > stub.size() || Read32(stub, pe) != 0x00004550) return Fail("the stub has no PE headers");
   memcpy(&stub[headers[0] + offsetof(SfxHeaderRecord, entryPoint)], &stub[pe + 40], 4);
+  std::string error;
+  if (!SealPeChecksum(&stub, &error)) return Fail(error);
 
   std::ofstream stamped(argv[2], std::ios::binary | std::ios::trunc);
   stamped.write(reinterpret_cast<const char*>(stub.data()), static_cast<std::streamsize>(stub.size()));
