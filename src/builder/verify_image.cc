@@ -15,6 +15,7 @@
 #include "builder/file_write.h"
 #include "builder/image_checksum.h"
 #include "builder/pe_checksum.h"
+#include "builder/pe_image.h"
 #include "builder/zip_archive.h"
 #include "control/abort_point.h"
 #include "control/startup_state.h"
@@ -51,18 +52,23 @@ void ReleaseEverything() {
   }
 }
 
-// A PE checksum of 0 means none was written (files built before the builder wrote one); any
-// other value must be the file's own.
+// A file whose stub has resources was sealed with its PE checksum as the very last step,
+// so any other value means the file changed since. Files from builders before that have
+// no resources and a stale checksum (the linker's, made wrong by the entry-point stamp):
+// theirs is not looked at, so they still pass as they did. 0 means none was written.
 bool PeChecksumHolds(const std::vector<uint8_t>& file, std::string* report) {
   size_t field = 0;
   if (!FindPeChecksumField(file, &field)) return true;  // the start-up checks refuse such a file
+  PeImage image;
+  std::string ignored;
+  if (!ReadPeImage(file, &image, &ignored) || ReadDataDirectory(file, image, kResourceDirectory).size == 0)
+    return true;
   const uint32_t stored = Read32(&file[field]), computed = ComputePeChecksum(file, field);
   if (stored == 0 || stored == computed) return true;
   char text[160];
   snprintf(text, sizeof text,
-           "the PE checksum is 0x%08x, but the file sums to 0x%08x: it was changed after it was built (or built "
-           "before tarvex-sfx wrote PE checksums)",
-           stored, computed);
+           "the PE checksum is 0x%08x, but the file sums to 0x%08x: it was changed after it was built", stored,
+           computed);
   *report = text;
   return false;
 }

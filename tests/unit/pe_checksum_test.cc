@@ -85,7 +85,7 @@ TEST(PeChecksum, ASpannedSetsProgramCarriesItsOwn) {
   }
 }
 
-TEST(PeChecksum, VerifyRefusesAWrongOneAndTakesNone) {
+TEST(PeChecksum, VerifyRefusesAWrongOneAndTakesNoneOrAnOldFilesStaleOne) {
   std::vector<uint8_t> out;
   std::string error, report;
   ASSERT_TRUE(BuildSelfExtractor(Stub(), SmallArchive(), SfxOptions(), &out, &error)) << error;
@@ -103,6 +103,15 @@ TEST(PeChecksum, VerifyRefusesAWrongOneAndTakesNone) {
   Write32(&none[field], 0);
   WriteBytes(dir.File("none.exe"), none);
   EXPECT_TRUE(VerifySelfExtractor(dir.File("none.exe"), &report)) << report;
+
+  // As files from builders before resources and PE checksums have it: no resource
+  // directory and the linker's checksum, stale since the stamp. They pass as before.
+  std::vector<uint8_t> old = wrong;
+  const size_t resourceDirectory = field - kCheckSumInOptionalHeader + 96 + 8 * 2;
+  Write32(&old[resourceDirectory], 0);
+  Write32(&old[resourceDirectory + 4], 0);
+  WriteBytes(dir.File("old.exe"), old);
+  EXPECT_TRUE(VerifySelfExtractor(dir.File("old.exe"), &report)) << report;
 }
 
 TEST(PeChecksum, TheEmbeddedStubCarriesItsOwn) {
