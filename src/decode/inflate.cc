@@ -302,6 +302,23 @@ inline void CopyMatchFast(uint8_t* to, uint32_t distance, uint32_t length) {
   }
 }
 
+// Literals after a refill, from the first one's entry, while the bits left hold one more
+// whole code with its extra bits; a refill of a 64-bit word leaves room for three, of a
+// 32-bit word for one (bench/inflate_bench, text: 3% over one literal per refill). Returns
+// the entry of the code after the last literal, or a literal's entry when the bits ran low.
+const int kLiteralsPerRound = kWordBits >= 64 ? 3 : 1;
+
+inline HuffmanEntry TakeLiterals(FastInput& f, const HuffmanEntry* literals, BitWord literalMask, HuffmanEntry entry,
+                                 uint8_t** out) {
+  for (int n = 1;; ++n) {
+    DropFast(f, entry.bits);
+    *(*out)++ = static_cast<uint8_t>(entry.value);
+    if (n == kLiteralsPerRound || f.bitsLeft < kMaxCodeBits + kMaxLengthExtraBits) return entry;
+    entry = literals[f.bits & literalMask];
+    if (entry.op != kOpLiteral) return entry;
+  }
+}
+
 // Leaves the fast loop: the whole bytes the careful loop would not have fetched yet go
 // back to the input, and the bits it would hold stay in the bit buffer.
 void LeaveFastLoop(const FastInput& f, uint32_t pos) {
@@ -334,25 +351,9 @@ int DecodeFast(const HuffmanEntry* literals, uint32_t literalWidth, const Huffma
   while (f.in < inLimit && out <= outLimit) {
     RefillBits(f);
     HuffmanEntry entry = literals[f.bits & literalMask];
-    // Literals while the bits left hold one more whole code with its extra bits: a
-    // refill of a 64-bit word leaves room for several (bench/inflate_bench, text: 3% over
-    // one literal per refill).
     if (entry.op == kOpLiteral) {
-      DropFast(f, entry.bits);
-      *out++ = static_cast<uint8_t>(entry.value);
-      if (f.bitsLeft < kMaxCodeBits + kMaxLengthExtraBits) continue;
-      entry = literals[f.bits & literalMask];
-      if (entry.op == kOpLiteral) {
-        DropFast(f, entry.bits);
-        *out++ = static_cast<uint8_t>(entry.value);
-        if (f.bitsLeft < kMaxCodeBits + kMaxLengthExtraBits) continue;
-        entry = literals[f.bits & literalMask];
-        if (entry.op == kOpLiteral) {
-          DropFast(f, entry.bits);
-          *out++ = static_cast<uint8_t>(entry.value);
-          continue;
-        }
-      }
+      entry = TakeLiterals(f, literals, literalMask, entry, &out);
+      if (entry.op == kOpLiteral) continue;  // the bits ran low
     }
     if (entry.op > kOpLink) {
       uint32_t reach = literalWidth;
