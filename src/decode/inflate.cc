@@ -280,12 +280,12 @@ inline void CopyEight(uint8_t* to, const uint8_t* from) {
   __builtin_memcpy(to, &chunk, 8);
 }
 
-// Copies a match of 3..258 bytes from distance back and may write up to 23 bytes past its
+// Copies a match of 3..258 bytes from distance back and may write up to 21 bytes past its
 // end. Format note: where the distance is shorter than the length, the copy repeats the
 // last distance bytes, as a copy byte by byte from the start would; words copied in order
 // do the same from 8 bytes back, since each one reads only bytes already written. Three
-// words first without a test: most matches are short (bench/inflate_bench, text: 1.3x
-// over a copy that writes nothing past the end).
+// words first without a test, since most matches are short: bench/inflate_bench, memory
+// mode, text 1.9x and long repeats 1.1x over exact copies in a circular window.
 inline void CopyMatchFast(uint8_t* to, uint32_t distance, uint32_t length) {
   const uint8_t* from = to - distance;
   uint8_t* const end = to + length;

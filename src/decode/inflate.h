@@ -17,7 +17,7 @@ const uint32_t kSlideWindowAllocation = 2 * kWindowSize;  // start-up allocates 
 struct InflaterRecord {
   uint32_t bitBuffer;       // bits fetched but not yet used; the next bit of the stream is bit 0
   uint16_t bitCount;        // valid bits in bitBuffer, at most 23
-  uint16_t windowPos;       // next write position in SlideWindow
+  uint16_t windowPos;       // next write position in the current window, SlideWindow + kWindowSize
   uint16_t byteReceiver;    // where NextByte stores each fetched byte; kept between streams
   uint16_t fetchesPastEnd;  // fetches of this stream that found no input left
 };
