@@ -205,8 +205,9 @@ struct FastInput {
   BitWord bits;          // the next bit of the stream is bit 0
   uint32_t bitsLeft;     // valid bits in bits
   // Furthest stream bit, counted from start, that the careful loop would have fetched for
-  // a distance code. Its look-ahead for every other code is covered by the lookup of the
-  // next literal/length code, which the careful loop makes itself after we leave.
+  // a distance code, or for the code it failed at. Its look-ahead for every other code is
+  // covered by the lookup of the next literal/length code, which the careful loop makes
+  // itself after we leave.
   intptr_t fetched;
 };
 
@@ -254,17 +255,20 @@ inline HuffmanEntry WalkSubTables(const HuffmanEntry* table, HuffmanEntry entry,
   return entry;
 }
 
+// Notes the furthest stream bit the careful loop would have fetched so far.
+inline void NoteReach(FastInput& f, intptr_t reach) {
+  if (reach > f.fetched) f.fetched = reach;
+}
+
 // The distance that follows a length: its code and extra bits. 0 for a code no symbol owns.
 inline uint32_t TakeDistance(FastInput& f, const HuffmanEntry* distances, uint32_t distanceWidth) {
   if (f.bitsLeft < kMaxCodeBits + kMaxDistanceExtraBits) RefillBits(f);
   intptr_t position = BitPosition(f);
   uint32_t reach = distanceWidth;
   HuffmanEntry entry = distances[f.bits & BitMask[distanceWidth]];
-  if (entry.op > kOpLink) {
-    entry = WalkSubTables(distances, entry, f.bits, &reach);
-    if (entry.op == InvalidCode) return 0;
-  }
-  if (position + static_cast<intptr_t>(reach) > f.fetched) f.fetched = position + reach;
+  if (entry.op > kOpLink) entry = WalkSubTables(distances, entry, f.bits, &reach);
+  NoteReach(f, position + reach);
+  if (entry.op == InvalidCode) return 0;
   // A 32-bit word may hold too few bits for the longest code with its extra bits.
   if (kWordBits < 64 && f.bitsLeft < static_cast<uint32_t>(entry.bits + entry.op)) {
     DropFast(f, entry.bits);
@@ -355,8 +359,8 @@ int DecodeFast(const HuffmanEntry* literals, uint32_t literalWidth, const Huffma
       entry = TakeLiterals(f, literals, literalMask, entry, &out);
       if (entry.op == kOpLiteral) continue;  // the bits ran low
     }
+    uint32_t reach = literalWidth;
     if (entry.op > kOpLink) {
-      uint32_t reach = literalWidth;
       entry = WalkSubTables(literals, entry, f.bits, &reach);
       if (entry.op == kOpLiteral) {  // a literal of a sub-table
         DropFast(f, entry.bits);
@@ -366,12 +370,18 @@ int DecodeFast(const HuffmanEntry* literals, uint32_t literalWidth, const Huffma
     }
     if (entry.op == kOpEndOfBlock) break;  // left for the careful loop
     if (entry.op == InvalidCode || !distances) {
+      // The careful loop fails only after fetching what the code reaches, and for a
+      // length its extra bits.
+      if (entry.op != InvalidCode && entry.bits + entry.op > reach) reach = entry.bits + entry.op;
+      NoteReach(f, BitPosition(f) + reach);
       result = kInflateBadData;
       break;
     }
     uint32_t length = TakeBaseAndExtra(f, entry);
     uint32_t distance = TakeDistance(f, distances, distanceWidth);
     if (distance == 0) {
+      // So too for the length code before the distance: its lookup may reach further.
+      NoteReach(f, BitPosition(f) - entry.bits - entry.op + reach);
       result = kInflateBadData;
       break;
     }

@@ -25,14 +25,23 @@ std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& 
 
 // Decodes in memory, once with exactly the stream and once followed by other bytes (so
 // that the fast loop runs up to the last block's end), and checks what must not depend
-// on that: the result, the output, and the input taken.
-MemoryRun CheckMemoryMode(const std::vector<uint8_t>& stream, size_t capacity = kRoomy) {
+// on that: the result, the output, and the input taken. The padded stream also goes
+// through refills too short for the fast loop, which must take the same input, also
+// where the stream fails.
+MemoryRun CheckMemoryMode(const std::vector<uint8_t>& stream) {
   ClearSlideWindow();
-  MemoryRun exact = RunInMemory(stream, capacity);
+  MemoryRun exact = RunInMemory(stream, kRoomy);
   ClearSlideWindow();
-  MemoryRun padded = RunInMemory(Concat(stream, std::vector<uint8_t>(64, 0xA5)), capacity);
+  std::vector<uint8_t> paddedStream = Concat(stream, std::vector<uint8_t>(64, 0xA5));
+  MemoryRun padded = RunInMemory(paddedStream, kRoomy);
   EXPECT_EQ(padded.result, exact.result);
   EXPECT_EQ(padded.output, exact.output);
+  ClearSlideWindow();
+  RefillRun careful = RunWithRefills(paddedStream, 7);
+  EXPECT_EQ(careful.result, padded.result);
+  EXPECT_EQ(careful.output, padded.output);
+  EXPECT_EQ(careful.consumed, padded.consumed);
+  EXPECT_EQ(careful.fetchesPastEnd, padded.fetchesPastEnd);
   if (exact.result == 0) {
     // At the end of a valid stream only its last code's look-ahead is fetched past it.
     EXPECT_EQ(exact.consumed, stream.size());
@@ -177,6 +186,13 @@ TEST(Inflate, CraftedStreams) {
   std::vector<int> distances30(30, 5);
   distances30[0] = distances30[1] = 4;
 
+  // A complete code of 1 to 9 bits with the length symbol 257 shortest: the lookup of
+  // its 1-bit code takes 9 bits.
+  std::vector<int> deepLiterals(258, 0);
+  const int deepOrder[] = {257, 'a', 256, 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
+  for (int i = 0; i < 10; ++i) deepLiterals[deepOrder[i]] = i < 9 ? i + 1 : 9;
+  std::vector<Code> deep = CanonicalCodes(deepLiterals);
+
   struct Case {
     const char* what;
     std::vector<uint8_t> stream;
@@ -209,6 +225,11 @@ TEST(Inflate, CraftedStreams) {
        1, {}},
       {"fixed: distance code 30",
        BitWriter().PutBlockHeader(true, 1).PutFixedSymbol('a').PutFixedSymbol(257).PutFixedDistance(30).PutFixedSymbol(256).bytes(),
+       1, {}},
+      // two 9-bit literals put the distance code's 5 bits across a byte's end
+      {"fixed: distance code 30 across a byte's end",
+       BitWriter().PutBlockHeader(true, 1).PutFixedSymbol(200).PutFixedSymbol(201).PutFixedSymbol(257)
+           .PutFixedDistance(30).PutFixedSymbol(256).bytes(),
        1, {}},
       {"fixed: distance code 31",
        BitWriter().PutBlockHeader(true, 1).PutFixedSymbol('a').PutFixedSymbol(257).PutFixedDistance(31).PutFixedSymbol(256).bytes(),
@@ -255,6 +276,10 @@ TEST(Inflate, CraftedStreams) {
        BitWriter().PutDynamicHeader(true, literals, {1}).PutCode(literal['a']).PutCode(literal[257]).Put(0, 1)
            .PutCode(literal[256]).bytes(),
        0, Bytes("aaaa")},
+      {"dynamic: the 1-bit distance code no symbol owns, after a 1-bit length code",
+       BitWriter().PutDynamicHeader(true, deepLiterals, {1}).PutCode(deep['a']).PutCode(deep[257]).Put(1, 1)
+           .PutCode(deep[256]).bytes(),
+       1, {}},
       {"dynamic: incomplete distance code",
        BitWriter().PutDynamicHeader(true, literals, {1, 2}).PutCode(literal[256]).bytes(), 1, {}},
       {"dynamic: incomplete literal/length code",
