@@ -205,9 +205,8 @@ struct FastInput {
   BitWord bits;          // the next bit of the stream is bit 0
   uint32_t bitsLeft;     // valid bits in bits
   // Furthest stream bit, counted from start, that the careful loop would have fetched for
-  // a distance code, or for the code it failed at. Its look-ahead for every other code is
-  // covered by the lookup of the next literal/length code, which the careful loop makes
-  // itself after we leave.
+  // a distance code. Its look-ahead for every other code is covered by the lookup of the
+  // next literal/length code, which the careful loop makes itself after we leave.
   intptr_t fetched;
 };
 
@@ -267,8 +266,8 @@ inline uint32_t TakeDistance(FastInput& f, const HuffmanEntry* distances, uint32
   uint32_t reach = distanceWidth;
   HuffmanEntry entry = distances[f.bits & BitMask[distanceWidth]];
   if (entry.op > kOpLink) entry = WalkSubTables(distances, entry, f.bits, &reach);
-  NoteReach(f, position + reach);
   if (entry.op == InvalidCode) return 0;
+  NoteReach(f, position + reach);
   // A 32-bit word may hold too few bits for the longest code with its extra bits.
   if (kWordBits < 64 && f.bitsLeft < static_cast<uint32_t>(entry.bits + entry.op)) {
     DropFast(f, entry.bits);
@@ -339,10 +338,9 @@ void LeaveFastLoop(const FastInput& f, uint32_t pos) {
 }
 
 // Decodes literals and matches while at least kFastInputMargin input bytes and a whole
-// match of window room remain. Returns kInflateOk at a symbol boundary (also before an
-// end-of-block code, which the careful loop then takes), kInflateBadData at a code no
-// symbol owns.
-int DecodeFast(const HuffmanEntry* literals, uint32_t literalWidth, const HuffmanEntry* distances,
+// match of window room remain, and leaves at a symbol boundary: also before the symbol
+// that ends the block or fails, which the careful loop then takes.
+void DecodeFast(const HuffmanEntry* literals, uint32_t literalWidth, const HuffmanEntry* distances,
                uint32_t distanceWidth) {
   FastInput f = {InputCursor, InputCursor, Inflater.bitBuffer, Inflater.bitCount, 0};
   const uint8_t* const inLimit = f.start + InputCount - kFastInputMargin;
@@ -350,7 +348,6 @@ int DecodeFast(const HuffmanEntry* literals, uint32_t literalWidth, const Huffma
   uint8_t* out = window + Inflater.windowPos;
   uint8_t* const outLimit = window + kFastWindowLimit;
   const BitWord literalMask = BitMask[literalWidth];
-  int result = kInflateOk;
 
   while (f.in < inLimit && out <= outLimit) {
     RefillBits(f);
@@ -368,28 +365,25 @@ int DecodeFast(const HuffmanEntry* literals, uint32_t literalWidth, const Huffma
         continue;
       }
     }
-    if (entry.op == kOpEndOfBlock) break;  // left for the careful loop
-    if (entry.op == InvalidCode || !distances) {
-      // The careful loop fails only after fetching what the code reaches, and for a
-      // length its extra bits.
-      if (entry.op != InvalidCode && entry.bits + entry.op > reach) reach = entry.bits + entry.op;
-      NoteReach(f, BitPosition(f) + reach);
-      result = kInflateBadData;
-      break;
-    }
+    // The end of the block, a code no symbol owns and a length without a distance code
+    // are left to the careful loop: it ends the block, or fails after fetching what it
+    // fetches for that code.
+    if (entry.op == kOpEndOfBlock || entry.op == InvalidCode || !distances) break;
+    const uint8_t* const inAtLength = f.in;
+    const BitWord bitsAtLength = f.bits;
+    const uint32_t bitsLeftAtLength = f.bitsLeft;
     uint32_t length = TakeBaseAndExtra(f, entry);
     uint32_t distance = TakeDistance(f, distances, distanceWidth);
-    if (distance == 0) {
-      // So too for the length code before the distance: its lookup may reach further.
-      NoteReach(f, BitPosition(f) - entry.bits - entry.op + reach);
-      result = kInflateBadData;
+    if (distance == 0) {  // a distance code no symbol owns: so too, from the length code on
+      f.in = inAtLength;
+      f.bits = bitsAtLength;
+      f.bitsLeft = bitsLeftAtLength;
       break;
     }
     CopyMatchFast(out, distance, length);
     out += length;
   }
   LeaveFastLoop(f, static_cast<uint32_t>(out - window));
-  return result;
 }
 
 // Decodes symbols until the end-of-block code. Returns kInflateOk there, else kInflateBadData.
@@ -399,7 +393,7 @@ int InflateCodes(const HuffmanEntry* literals, uint32_t literalWidth, const Huff
   for (;;) {
     if (InputRanOut()) return kInflateBadData;
     if (InputCount > kFastInputMargin && Inflater.windowPos <= kFastWindowLimit) {
-      if (DecodeFast(literals, literalWidth, distances, distanceWidth)) return kInflateBadData;
+      DecodeFast(literals, literalWidth, distances, distanceWidth);
       if (Inflater.windowPos == kWindowSize) {
         if (FlushFullWindow()) return kInflateBadData;
         continue;
