@@ -356,8 +356,8 @@ void DecodeFast(const HuffmanEntry* literals, uint32_t literalWidth, const Huffm
       entry = TakeLiterals(f, literals, literalMask, entry, &out);
       if (entry.op == kOpLiteral) continue;  // the bits ran low
     }
-    uint32_t reach = literalWidth;
     if (entry.op > kOpLink) {
+      uint32_t reach;  // covered by the next code's lookup
       entry = WalkSubTables(literals, entry, f.bits, &reach);
       if (entry.op == kOpLiteral) {  // a literal of a sub-table
         DropFast(f, entry.bits);
