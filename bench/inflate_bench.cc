@@ -1,19 +1,26 @@
-// Inflate throughput: ours in file mode (entry data read through FillInput's refills,
-// output through the staging into RunningCrc and /dev/null) against zlib's raw inflate
-// into one memory block, on the same streams; output MB/s and the ratio. An argument
-// (text, repeats, binary, random) runs that data set alone.
+// Inflate throughput on the same streams: ours in file mode (entry data read through
+// FillInput's refills, output through the staging into RunningCrc and /dev/null) and in
+// memory mode (InflateInMemory into one block), against zlib's raw inflate (also with its
+// crc32 over the output, as an extractor built on zlib runs it) and libdeflate's, each
+// into one memory block. Output MB/s over the thread's CPU time (the machines it runs on
+// are shared, and time spent waiting for a core is not the decoder's), the median of
+// interleaved runs, and the ratios. An argument (text, repeats, binary, random) runs that
+// data set alone.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
+#include <libdeflate.h>
 #include <zlib.h>
+
+#include <algorithm>
 
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench_data.h"
-#include "bench_timer.h"
 #include "control/startup_state.h"
 #include "decode/crc32.h"
 #include "decode/inflate.h"
@@ -25,7 +32,7 @@
 
 namespace {
 const size_t kSize = 16 << 20;
-const int kRuns = 7;
+const int kRuns = 9;
 
 std::vector<uint8_t> Repeats(size_t n, std::mt19937* random) {
   std::vector<uint8_t> data;
@@ -85,6 +92,40 @@ uint32_t InflateOurs(HFILE archive, uint32_t size) {
   return ~RunningCrc;
 }
 
+// Ours in memory mode, as the stored texts are decoded.
+void InflateOursInMemory(const std::vector<uint8_t>& stream, std::vector<uint8_t>* out) {
+  uint32_t written = 0;
+  if (InflateInMemory(stream.data(), static_cast<uint32_t>(stream.size()), out->data(),
+                      static_cast<uint32_t>(out->size()), &written) != kInflateOk ||
+      written != out->size()) {
+    fprintf(stderr, "our decoder failed in memory mode\n");
+    exit(1);
+  }
+}
+
+void InflateLibdeflate(libdeflate_decompressor* decompressor, const std::vector<uint8_t>& stream,
+                       std::vector<uint8_t>* out) {
+  if (libdeflate_deflate_decompress(decompressor, stream.data(), stream.size(), out->data(), out->size(),
+                                    nullptr) != LIBDEFLATE_SUCCESS) {
+    fprintf(stderr, "libdeflate failed\n");
+    exit(1);
+  }
+}
+
+template <typename Body>
+double CpuSeconds(Body body) {
+  timespec start, end;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+  body();
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+  return (end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> seconds) {
+  std::sort(seconds.begin(), seconds.end());
+  return seconds[seconds.size() / 2];
+}
+
 void InflateZlib(const std::vector<uint8_t>& stream, std::vector<uint8_t>* out) {
   z_stream z = {};
   inflateInit2(&z, -15);
@@ -111,31 +152,34 @@ void Compare(const char* name, const std::vector<uint8_t>& data, int level) {
   HFILE archive = _lopen(path, OF_READ);
 
   uint32_t crc = 0;
-  std::vector<uint8_t> out(data.size());
-  double oursSeconds = 1e30, zlibSeconds = 1e30, zlibCrcSeconds = 1e30;
-  uLong zlibCrc = 0;
+  std::vector<uint8_t> out(data.size()), memoryOut(data.size()), libdeflateOut(data.size());
+  libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+  std::vector<double> file, memory, zlib, zlibCrc, libdeflate;
+  uLong zlibCrcValue = 0;
   for (int round = 0; round < kRuns; ++round) {  // interleaved, so that all see the same noise
-    double ours = BestSeconds(1, [&] { crc = InflateOurs(archive, static_cast<uint32_t>(stream.size())); });
-    double theirs = BestSeconds(1, [&] { InflateZlib(stream, &out); });
-    // What an extractor built on zlib does: the inflation and the CRC check of its output.
-    double theirsWithCrc = BestSeconds(1, [&] {
+    file.push_back(CpuSeconds([&] { crc = InflateOurs(archive, static_cast<uint32_t>(stream.size())); }));
+    memory.push_back(CpuSeconds([&] { InflateOursInMemory(stream, &memoryOut); }));
+    zlib.push_back(CpuSeconds([&] { InflateZlib(stream, &out); }));
+    zlibCrc.push_back(CpuSeconds([&] {
       InflateZlib(stream, &out);
-      zlibCrc = crc32(0, out.data(), static_cast<uInt>(out.size()));
-    });
-    if (ours < oursSeconds) oursSeconds = ours;
-    if (theirs < zlibSeconds) zlibSeconds = theirs;
-    if (theirsWithCrc < zlibCrcSeconds) zlibCrcSeconds = theirsWithCrc;
+      zlibCrcValue = crc32(0, out.data(), static_cast<uInt>(out.size()));
+    }));
+    libdeflate.push_back(CpuSeconds([&] { InflateLibdeflate(decompressor, stream, &libdeflateOut); }));
   }
+  libdeflate_free_decompressor(decompressor);
   _lclose(archive);
   unlink(path);
-  bool same = crc == zlibCrc && crc == crc32(0, data.data(), static_cast<uInt>(data.size())) && out == data;
+  bool same = crc == zlibCrcValue && crc == crc32(0, data.data(), static_cast<uInt>(data.size())) &&
+              out == data && memoryOut == data && libdeflateOut == data;
 
-  double oursRate = data.size() / oursSeconds / 1e6, zlibRate = data.size() / zlibSeconds / 1e6,
-         zlibCrcRate = data.size() / zlibCrcSeconds / 1e6;
-  printf("inflate %-8s level %d (%5.1f%%): ours %7.1f MB/s  zlib %7.1f MB/s  ratio %.2f  "
-         "zlib+crc32 %7.1f MB/s  ratio %.2f%s\n",
-         name, level, 100.0 * stream.size() / data.size(), oursRate, zlibRate, oursRate / zlibRate, zlibCrcRate,
-         oursRate / zlibCrcRate, same ? "" : "  OUTPUT DIFFERS");
+  auto rate = [&](const std::vector<double>& seconds) { return data.size() / Median(seconds) / 1e6; };
+  double fileRate = rate(file), memoryRate = rate(memory), zlibRate = rate(zlib), zlibCrcRate = rate(zlibCrc),
+         libdeflateRate = rate(libdeflate);
+  printf("inflate %-7s level %d (%5.1f%%) MB/s: file %6.1f  memory %6.1f  zlib %6.1f  zlib+crc32 %6.1f  "
+         "libdeflate %6.1f | file/zlib %.2f  file/(zlib+crc32) %.2f  memory/zlib %.2f  memory/libdeflate %.2f%s\n",
+         name, level, 100.0 * stream.size() / data.size(), fileRate, memoryRate, zlibRate, zlibCrcRate,
+         libdeflateRate, fileRate / zlibRate, fileRate / zlibCrcRate, memoryRate / zlibRate,
+         memoryRate / libdeflateRate, same ? "" : "  OUTPUT DIFFERS");
 }
 }  // namespace
 

@@ -1,7 +1,7 @@
-// Builds multi-level decoding tables from code lengths. Each table is one heap block: a
-// header entry whose link chains to the next block's table, then 2^width entries, every
-// one of them written. Freeing follows the chain from the first-level table; the tables
-// not yet freed are noted, so that an abandoned run can free them.
+// Builds multi-level decoding tables from code lengths. A table is one heap block: the
+// first-level table, then its sub-tables, every entry written. The same walk over the
+// codes runs twice, once to size the block and once to fill it. The tables not yet freed
+// are noted, so that an abandoned run can free them.
 #include "decode/huffman.h"
 
 #include "platform/win32.h"
@@ -27,14 +27,16 @@ void ForgetLiveTable(HuffmanEntry* table) {
     if (slot == table) slot = nullptr;
 }
 
-// One table being built: its chain of blocks, the table open at each level with the code
-// prefix it was opened for, and the next code to place.
+// One table being built: the tables opened so far (as entry indexes in the block), the
+// table open at each level with the code prefix it was opened for, and the next code to
+// place. Without a block (the sizing walk) nothing is written.
 struct TableBuild {
   int l;                                // first-level width
-  HuffmanEntry* first;                  // the first block's table, the result
-  HuffmanEntry* newest;                 // the table opened last, always the one filled
+  HuffmanEntry* block;                  // the whole table; null while sizing
+  uint32_t used;                        // entries opened so far: the next table starts here
+  uint32_t newest;                      // the table opened last, always the one filled
   uint32_t size;                        // entries of newest
-  HuffmanEntry* levelTable[kMaxLevels];
+  uint32_t levelTable[kMaxLevels];
   uint32_t levelPrefix[kMaxLevels];
   uint32_t code;                        // bit-reversed: the code's first bit is its lowest bit
   int level;
@@ -62,35 +64,25 @@ int SubTableWidth(const uint32_t* count, int k, int shift, int l, int longest, u
   return w;
 }
 
-// Opens tables down to the level that holds length k; false when a block cannot be had
-// (the chain built so far is then freed).
-bool OpenTablesFor(TableBuild* b, const uint32_t* count, int k, int longest, uint32_t toPlace) {
+// Opens tables down to the level that holds length k, each after the ones before.
+void OpenTablesFor(TableBuild* b, const uint32_t* count, int k, int longest, uint32_t toPlace) {
   while (k > b->shift + b->l) {
     ++b->level;
     b->shift += b->l;
     int w = SubTableWidth(count, k, b->shift, b->l, longest, toPlace);
-    HLOCAL block = LocalAlloc(LPTR, ((1u << w) + 1) * sizeof(HuffmanEntry));
-    if (!block) {
-      FreeHuffmanTable(b->first);
-      return false;
-    }
-    HuffmanEntry* opened = static_cast<HuffmanEntry*>(block) + 1;
-    if (b->newest)
-      b->newest[-1].link = opened;
-    else
-      b->first = opened;
+    uint32_t opened = b->used;
+    b->used += 1u << w;
     b->newest = opened;
     b->size = 1u << w;
     b->levelTable[b->level] = opened;
     b->levelPrefix[b->level] = b->level > 0 ? b->code : 0;
-    if (b->level > 0) {
-      HuffmanEntry& parent = b->levelTable[b->level - 1][b->code >> (b->shift - b->l)];
+    if (b->level > 0 && b->block) {
+      HuffmanEntry& parent = b->block[b->levelTable[b->level - 1] + (b->code >> (b->shift - b->l))];
       parent.op = static_cast<uint8_t>(kOpLink + w);
       parent.bits = static_cast<uint8_t>(b->l);
-      parent.link = opened;
+      parent.value = static_cast<uint16_t>(opened);
     }
   }
-  return true;
 }
 
 // Stores the code of length k in the current table and moves on to the next code.
@@ -98,7 +90,8 @@ void PlaceCode(TableBuild* b, int k, HuffmanEntry entry) {
   // Format note: the table is indexed by the code's bits in stream order, so a code
   // shorter than the table fills every entry whose low bits are that code.
   entry.bits = static_cast<uint8_t>(k - b->shift);
-  for (uint32_t i = b->code >> b->shift; i < b->size; i += 1u << (k - b->shift)) b->newest[i] = entry;
+  if (b->block)
+    for (uint32_t i = b->code >> b->shift; i < b->size; i += 1u << (k - b->shift)) b->block[b->newest + i] = entry;
 
   // The next code of length k, counted in bit-reversed order.
   uint32_t bit = 1u << (k - 1);
@@ -119,7 +112,6 @@ void PlaceCode(TableBuild* b, int k, HuffmanEntry entry) {
 HuffmanEntry EntryFor(const uint16_t* sorted, uint32_t placed, uint32_t usedCount, uint32_t s,
                       const uint16_t* base, const uint16_t* extra) {
   HuffmanEntry entry;
-  entry.link = nullptr;
   entry.bits = 0;
   if (placed >= usedCount) {
     entry.op = InvalidCode;
@@ -196,32 +188,36 @@ int BuildHuffmanTable(const uint16_t* lengths, uint32_t n, uint32_t s, const uin
     if (lengths[symbol]) sorted[offset[lengths[symbol]]++] = static_cast<uint16_t>(symbol);
   const uint32_t usedCount = n - count[0];
 
+  // Format note: a sub-table index fits the 16-bit value: below a first level of 2^l
+  // entries, the sub-tables of codes up to 15 bits hold at most 2^15 entries in all.
   TableBuild b;
-  b.l = l;
-  b.first = b.newest = nullptr;
-  b.size = 0;
-  b.code = 0;
-  b.level = -1;
-  b.shift = -l;
-  uint32_t placed = 0;
-  for (int k = counts.shortest; k <= counts.longest; ++k) {
-    for (uint32_t toPlace = count[k]; toPlace > 0; --toPlace) {
-      if (!OpenTablesFor(&b, count, k, counts.longest, toPlace)) return kTableNoMemory;
-      PlaceCode(&b, k, EntryFor(sorted, placed++, usedCount, s, base, extra));
+  b.block = nullptr;
+  for (;;) {
+    b.l = l;
+    b.used = b.newest = b.size = 0;
+    b.code = 0;
+    b.level = -1;
+    b.shift = -l;
+    uint32_t placed = 0;
+    for (int k = counts.shortest; k <= counts.longest; ++k) {
+      for (uint32_t toPlace = count[k]; toPlace > 0; --toPlace) {
+        OpenTablesFor(&b, count, k, counts.longest, toPlace);
+        PlaceCode(&b, k, EntryFor(sorted, placed++, usedCount, s, base, extra));
+      }
     }
+    if (b.block) break;
+    b.block = static_cast<HuffmanEntry*>(LocalAlloc(LPTR, b.used * sizeof(HuffmanEntry)));
+    if (!b.block) return kTableNoMemory;
   }
-  *table = b.first;
-  NoteLiveTable(b.first);
+  *table = b.block;
+  NoteLiveTable(b.block);
   return result;
 }
 
 void FreeHuffmanTable(HuffmanEntry* table) {
-  if (table) ForgetLiveTable(table);
-  while (table) {
-    HuffmanEntry* block = table - 1;
-    table = block->link;
-    LocalFree(block);
-  }
+  if (!table) return;
+  ForgetLiveTable(table);
+  LocalFree(table);
 }
 
 void FreeLiveHuffmanTables() {

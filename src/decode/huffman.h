@@ -1,6 +1,7 @@
 // Decoding tables for the canonical Huffman codes of Deflate. A table is indexed by the
 // next bits of the stream, first bit lowest; codes longer than the first level continue
-// in sub-tables. Tables live for one block and are freed by their caller.
+// in sub-tables that follow it in the same block. Tables live for one block and are freed
+// by their caller.
 #pragma once
 
 #include <stdint.h>
@@ -8,7 +9,7 @@
 // Meanings of HuffmanEntry::op besides 0..13 (a base with that many extra bits).
 const uint8_t kOpEndOfBlock = 15;
 const uint8_t kOpLiteral = 16;  // also a code-length symbol in the code-length code
-const uint8_t kOpLink = 16;     // op 17..32: the next op - 16 bits index the sub-table at link
+const uint8_t kOpLink = 16;     // op 17..32: the next op - 16 bits index the sub-table at value
 const uint8_t InvalidCode = 99;
 
 const int kMaxCodeLength = 16;
@@ -20,14 +21,15 @@ const int kTableIncomplete = 1;      // code space left over: built, spare codes
 const int kTableOverSubscribed = 2;  // more codes than the lengths have room for: nothing built
 const int kTableNoMemory = 3;        // a table block could not be allocated: nothing left built
 
+// Four bytes on every platform, so that a first-level table of 512 entries takes 2 KiB of
+// cache; a link is an index rather than a pointer for that reason.
 struct HuffmanEntry {
-  uint8_t op;    // see the constants above
-  uint8_t bits;  // stream bits this entry resolves, from the first bit that indexes its table
-  union {
-    uint16_t value;      // literal, end-of-block or code-length symbol, or a length/distance base
-    HuffmanEntry* link;  // first entry of a sub-table
-  };
+  uint8_t op;      // see the constants above
+  uint8_t bits;    // stream bits this entry resolves, from the first bit that indexes its table
+  uint16_t value;  // literal, end-of-block or code-length symbol, a length/distance base, or
+                   // for a link the index of the sub-table's first entry in the whole table
 };
+static_assert(sizeof(HuffmanEntry) == 4, "a table entry is one 32-bit word");
 
 // The code lengths of one code, counted.
 struct CodeLengthCounts {
@@ -49,7 +51,7 @@ int CountCodeLengths(const uint16_t* lengths, uint32_t n, CodeLengthCounts* coun
 int BuildHuffmanTable(const uint16_t* lengths, uint32_t n, uint32_t s, const uint16_t* base,
                       const uint16_t* extra, HuffmanEntry** table, int* width);
 
-// Frees every block of a table chain; a null table does nothing.
+// Frees a table with its sub-tables; a null table does nothing.
 void FreeHuffmanTable(HuffmanEntry* table);
 
 // Frees the tables built and not yet freed: those of the block being decoded when a run

@@ -76,77 +76,55 @@ uint32_t TakeBits(uint32_t n) {
 inline bool InputRanOut() { return Inflater.fetchesPastEnd > kFetchesPastEndAllowed; }
 
 // ---------------------------------------------------------------------------------------
-// Window output.
+// Window output. Format note: a distance reaches up to 32 KiB back, also into what the
+// window held before its last flush or before this stream. SlideWindow holds two windows
+// in a row: the window as it was when the current one began (the history), then the
+// current one, which output fills from its start. Every source of a copy then lies
+// straight behind its destination, whatever the distance, and the bytes after the output
+// so far are free until the output reaches them: the fast loop copies in whole words and
+// may write past a match's end. A full window is handed on and becomes the history; at
+// the stream's end the output so far is laid over the history, which is then the window
+// as a single circular 32 KiB window would hold it.
 
-inline void CopyEight(uint8_t* to, const uint8_t* from) {
-  uint64_t chunk;
-  __builtin_memcpy(&chunk, from, 8);
-  __builtin_memcpy(to, &chunk, 8);
+// Where the next byte of output goes.
+inline uint8_t* OutputPosition() { return SlideWindow + kWindowSize + Inflater.windowPos; }
+
+// Hands the first n bytes of the current window to the output side.
+int TakeWindow(uint32_t n) {
+  return DecodeIo.takeOutput(SlideWindow + kWindowSize, n) ? kInflateBadData : kInflateOk;
 }
-
-inline void CopyFour(uint8_t* to, const uint8_t* from) {
-  uint32_t chunk;
-  __builtin_memcpy(&chunk, from, 4);
-  __builtin_memcpy(to, &chunk, 4);
-}
-
-// Byte for byte the same as copying one byte at a time from the start, also where the
-// source overlaps the destination from below: a distance shorter than the length repeats
-// the last distance bytes. Where source and destination lie 8 or more bytes apart, the
-// copy is cut into whole words, the last one ending exactly at the end and overlapping
-// the one before: nothing past the end is touched, since the window beyond it still holds
-// history. A distance of 1 repeats one byte. bench/inflate_bench: 1.27x (text) and 2.3x
-// (long repeats) over copying byte by byte.
-inline void CopyForward(uint8_t* to, const uint8_t* from, uint32_t n) {
-  if (to - from >= 8 || from - to >= 8) {
-    if (n >= 8) {
-      for (uint32_t i = 0; i + 8 < n; i += 8) CopyEight(to + i, from + i);
-      CopyEight(to + n - 8, from + n - 8);
-    } else if (n >= 4) {
-      CopyFour(to, from);
-      CopyFour(to + n - 4, from + n - 4);
-    } else {
-      while (n--) *to++ = *from++;
-    }
-  } else if (to - from == 1 && n >= 8) {
-    uint64_t pattern = *from * 0x0101010101010101ull;
-    for (uint32_t i = 0; i + 8 < n; i += 8) __builtin_memcpy(to + i, &pattern, 8);
-    __builtin_memcpy(to + n - 8, &pattern, 8);
-  } else {
-    while (n--) *to++ = *from++;
-  }
-}
-
-// Hands the first n bytes of the window to the output side.
-int TakeWindow(uint32_t n) { return DecodeIo.takeOutput(SlideWindow, n) ? kInflateBadData : kInflateOk; }
 
 int FlushFullWindow() {
   Inflater.windowPos = 0;
+  __builtin_memcpy(SlideWindow, SlideWindow + kWindowSize, kWindowSize);
   return TakeWindow(kWindowSize);
 }
 
 inline int PutByte(uint32_t byte) {
-  SlideWindow[Inflater.windowPos] = static_cast<uint8_t>(byte);
+  *OutputPosition() = static_cast<uint8_t>(byte);
   if (++Inflater.windowPos == kWindowSize) return FlushFullWindow();
   return kInflateOk;
 }
 
-// Copies length bytes from distance back. Format note: the source is taken modulo the
-// window, so it may lie in what the window held before its last flush (or before this
-// stream); each chunk stops at the window's end, where the window is flushed.
+// Copies length bytes from distance back, byte by byte: a distance shorter than the length
+// repeats the last distance bytes. Each chunk stops at the window's end, where the window
+// is flushed. Only the careful loop copies here, near the ends of the input and the window.
 int CopyMatch(uint32_t distance, uint32_t length) {
-  uint32_t source = (Inflater.windowPos - distance) & (kWindowSize - 1);
   while (length > 0) {
-    uint32_t chunk = kWindowSize - (source > Inflater.windowPos ? source : Inflater.windowPos);
+    uint32_t chunk = kWindowSize - Inflater.windowPos;
     if (chunk > length) chunk = length;
     length -= chunk;
-    CopyForward(SlideWindow + Inflater.windowPos, SlideWindow + source, chunk);
+    uint8_t* to = OutputPosition();
+    const uint8_t* from = to - distance;
+    for (uint32_t i = 0; i < chunk; ++i) to[i] = from[i];
     Inflater.windowPos = static_cast<uint16_t>(Inflater.windowPos + chunk);
-    source = (source + chunk) & (kWindowSize - 1);
     if (Inflater.windowPos == kWindowSize && FlushFullWindow()) return kInflateBadData;
   }
   return kInflateOk;
 }
+
+// Lays the current window's output over the history, as the stream ends.
+void CloseWindow() { __builtin_memcpy(SlideWindow, SlideWindow + kWindowSize, Inflater.windowPos); }
 
 // ---------------------------------------------------------------------------------------
 // Stored blocks.
@@ -167,7 +145,7 @@ int InflateStored() {
       uint32_t n = static_cast<uint32_t>(InputCount);
       if (n > length) n = length;
       if (n > kWindowSize - Inflater.windowPos) n = kWindowSize - Inflater.windowPos;
-      __builtin_memcpy(SlideWindow + Inflater.windowPos, InputCursor, n);
+      __builtin_memcpy(OutputPosition(), InputCursor, n);
       Inflater.byteReceiver = InputCursor[n - 1];
       InputCursor += n;
       InputCount -= static_cast<int32_t>(n);
@@ -194,7 +172,7 @@ const HuffmanEntry* DecodeCode(const HuffmanEntry* table, uint32_t width) {
     DropBits(entry->bits);
     uint32_t subWidth = entry->op - kOpLink;
     Need(subWidth);
-    entry = &entry->link[Inflater.bitBuffer & BitMask[subWidth]];
+    entry = &table[entry->value + (Inflater.bitBuffer & BitMask[subWidth])];
   }
   DropBits(entry->bits);
   return entry;
@@ -210,12 +188,15 @@ typedef size_t BitWord;
 const uint32_t kWordBits = sizeof(BitWord) * 8;
 const uint32_t kMaxCodeBits = 15;
 const uint32_t kMaxLengthExtraBits = 5;
+const uint32_t kMaxDistanceExtraBits = 13;
 // Input bytes that must remain for one more round of the fast loop: its refills read no
 // further than 15 bytes on (two refills of a 64-bit word, the second at most 7 bytes on;
 // or three of a 32-bit word, each at most 3 bytes on from the one before).
 const int32_t kFastInputMargin = 16;
-// Room for the literals of one refill (each code takes a bit at least) and a match.
+// Room for one round: three literals, a match and the 21 bytes its copy may write past its
+// end, all before the window's end.
 const uint32_t kFastWindowLimit = kWindowSize - kMaxMatch - kWordBits;
+static_assert(kMaxMatch + 3 + 21 <= kWindowSize - kFastWindowLimit, "a round stays in the window");
 
 // The fast loop's bit input: a machine word filled straight from the input array.
 struct FastInput {
@@ -245,9 +226,11 @@ inline void DropFast(FastInput& f, uint32_t n) {
   f.bitsLeft -= n;
 }
 
-inline uint32_t TakeFast(FastInput& f, uint32_t n) {
-  uint32_t value = static_cast<uint32_t>(f.bits & BitMask[n]);
-  DropFast(f, n);
+// A base and its extra bits in one step: the entry's code bits are dropped with the extra
+// bits that follow them.
+inline uint32_t TakeBaseAndExtra(FastInput& f, HuffmanEntry entry) {
+  uint32_t value = entry.value + static_cast<uint32_t>((f.bits >> entry.bits) & BitMask[entry.op]);
+  DropFast(f, entry.bits + entry.op);
   return value;
 }
 
@@ -256,63 +239,87 @@ inline intptr_t BitPosition(const FastInput& f) {
   return ((f.in - f.start) << 3) - static_cast<intptr_t>(f.bitsLeft);
 }
 
-// Follows links from a first-level entry without dropping bits. *above gets the bits of
-// the tables above the entry returned, *reach the bits the careful loop would have
-// fetched for the code (its first-level width, or the last sub-table's end).
-inline const HuffmanEntry* WalkSubTables(const HuffmanEntry* entry, BitWord bits, uint32_t* above,
-                                         uint32_t* reach) {
-  while (entry->op > kOpLink && entry->op != InvalidCode) {
-    *above += entry->bits;
-    uint32_t subWidth = entry->op - kOpLink;
-    *reach = *above + subWidth;
-    entry = &entry->link[(bits >> *above) & BitMask[subWidth]];
+// Follows links from a first-level entry without dropping bits; the entry returned counts
+// in its bits those of the tables above it. *reach gets the bits the careful loop would
+// have fetched for the code: its first-level width, or the last sub-table's end.
+inline HuffmanEntry WalkSubTables(const HuffmanEntry* table, HuffmanEntry entry, BitWord bits, uint32_t* reach) {
+  uint32_t above = 0;
+  while (entry.op > kOpLink && entry.op != InvalidCode) {
+    above += entry.bits;
+    uint32_t subWidth = entry.op - kOpLink;
+    *reach = above + subWidth;
+    entry = table[entry.value + ((bits >> above) & BitMask[subWidth])];
   }
+  entry.bits = static_cast<uint8_t>(entry.bits + above);
   return entry;
 }
 
-// Takes literals without a refill while the bits left hold one more whole code with its
-// extra bits: a refill of a 64-bit word leaves room for several (bench/inflate_bench,
-// text: 3% over one literal per refill). Returns the first entry that is not a literal,
-// or null when the bits ran low after a literal.
-inline const HuffmanEntry* TakeLiterals(FastInput& f, const HuffmanEntry* literals, BitWord literalMask,
-                                        uint8_t* window, uint32_t& pos) {
-  const HuffmanEntry* entry = &literals[f.bits & literalMask];
-  while (entry->op == kOpLiteral) {
-    DropFast(f, entry->bits);
-    window[pos++] = static_cast<uint8_t>(entry->value);
-    if (f.bitsLeft < kMaxCodeBits + kMaxLengthExtraBits) return nullptr;
-    entry = &literals[f.bits & literalMask];
-  }
-  return entry;
+// Notes the furthest stream bit the careful loop would have fetched so far.
+inline void NoteReach(FastInput& f, intptr_t reach) {
+  if (reach > f.fetched) f.fetched = reach;
 }
 
 // The distance that follows a length: its code and extra bits. 0 for a code no symbol owns.
 inline uint32_t TakeDistance(FastInput& f, const HuffmanEntry* distances, uint32_t distanceWidth) {
-  if (f.bitsLeft < kMaxCodeBits) RefillBits(f);
+  if (f.bitsLeft < kMaxCodeBits + kMaxDistanceExtraBits) RefillBits(f);
   intptr_t position = BitPosition(f);
-  uint32_t above = 0;
   uint32_t reach = distanceWidth;
-  const HuffmanEntry* entry = WalkSubTables(&distances[f.bits & BitMask[distanceWidth]], f.bits, &above, &reach);
-  if (entry->op == InvalidCode) return 0;
-  if (position + static_cast<intptr_t>(reach) > f.fetched) f.fetched = position + reach;
-  DropFast(f, above + entry->bits);
-  if (f.bitsLeft < entry->op) RefillBits(f);
-  return entry->value + TakeFast(f, entry->op);
+  HuffmanEntry entry = distances[f.bits & BitMask[distanceWidth]];
+  if (entry.op > kOpLink) entry = WalkSubTables(distances, entry, f.bits, &reach);
+  if (entry.op == InvalidCode) return 0;
+  NoteReach(f, position + reach);
+  // A 32-bit word may hold too few bits for the longest code with its extra bits.
+  if (kWordBits < 64 && f.bitsLeft < static_cast<uint32_t>(entry.bits + entry.op)) {
+    DropFast(f, entry.bits);
+    RefillBits(f);
+    entry.bits = 0;
+  }
+  return TakeBaseAndExtra(f, entry);
 }
 
-// Copies a match to pos, where the window has room for it. The source may start in what
-// the window held before its last flush and run on into its start.
-inline void CopyInWindow(uint8_t* window, uint32_t pos, uint32_t distance, uint32_t length) {
-  uint8_t* to = window + pos;
-  if (distance <= pos) {
-    CopyForward(to, to - distance, length);
-    return;
+inline void CopyEight(uint8_t* to, const uint8_t* from) {
+  uint64_t chunk;
+  __builtin_memcpy(&chunk, from, 8);
+  __builtin_memcpy(to, &chunk, 8);
+}
+
+// Copies a match of 3..258 bytes from distance back and may write up to 21 bytes past its
+// end. Format note: where the distance is shorter than the length, the copy repeats the
+// last distance bytes, as a copy byte by byte from the start would; words copied in order
+// do the same from 8 bytes back, since each one reads only bytes already written. Three
+// words first without a test, since most matches are short: bench/inflate_bench, memory
+// mode, text 1.9x and long repeats 1.1x over exact copies in a circular window.
+inline void CopyMatchFast(uint8_t* to, uint32_t distance, uint32_t length) {
+  const uint8_t* from = to - distance;
+  uint8_t* const end = to + length;
+  if (distance >= 8) {
+    CopyEight(to, from);
+    CopyEight(to + 8, from + 8);
+    CopyEight(to + 16, from + 16);
+    for (to += 24, from += 24; to < end; to += 8, from += 8) CopyEight(to, from);
+  } else if (distance == 1) {
+    uint64_t pattern = *from * 0x0101010101010101ull;
+    for (; to < end; to += 8) __builtin_memcpy(to, &pattern, 8);
+  } else {
+    while (to < end) *to++ = *from++;
   }
-  uint32_t source = pos + kWindowSize - distance;
-  uint32_t first = kWindowSize - source;
-  if (first > length) first = length;
-  CopyForward(to, window + source, first);
-  CopyForward(to + first, window, length - first);
+}
+
+// Literals after a refill, from the first one's entry, while the bits left hold one more
+// whole code with its extra bits; a refill of a 64-bit word leaves room for three, of a
+// 32-bit word for one (bench/inflate_bench, text: 3% over one literal per refill). Returns
+// the entry of the code after the last literal, or a literal's entry when the bits ran low.
+const int kLiteralsPerRound = kWordBits >= 64 ? 3 : 1;
+
+inline HuffmanEntry TakeLiterals(FastInput& f, const HuffmanEntry* literals, BitWord literalMask, HuffmanEntry entry,
+                                 uint8_t** out) {
+  for (int n = 1;; ++n) {
+    DropFast(f, entry.bits);
+    *(*out)++ = static_cast<uint8_t>(entry.value);
+    if (n == kLiteralsPerRound || f.bitsLeft < kMaxCodeBits + kMaxLengthExtraBits) return entry;
+    entry = literals[f.bits & literalMask];
+    if (entry.op != kOpLiteral) return entry;
+  }
 }
 
 // Leaves the fast loop: the whole bytes the careful loop would not have fetched yet go
@@ -331,48 +338,52 @@ void LeaveFastLoop(const FastInput& f, uint32_t pos) {
 }
 
 // Decodes literals and matches while at least kFastInputMargin input bytes and a whole
-// match of window room remain. Returns kInflateOk at a symbol boundary (also before an
-// end-of-block code, which the careful loop then takes), kInflateBadData at a code no
-// symbol owns.
-int DecodeFast(const HuffmanEntry* literals, uint32_t literalWidth, const HuffmanEntry* distances,
+// match of window room remain, and leaves at a symbol boundary: also before the symbol
+// that ends the block or fails, which the careful loop then takes.
+void DecodeFast(const HuffmanEntry* literals, uint32_t literalWidth, const HuffmanEntry* distances,
                uint32_t distanceWidth) {
   FastInput f = {InputCursor, InputCursor, Inflater.bitBuffer, Inflater.bitCount, 0};
   const uint8_t* const inLimit = f.start + InputCount - kFastInputMargin;
-  uint8_t* const window = SlideWindow;
-  uint32_t pos = Inflater.windowPos;
+  uint8_t* const window = SlideWindow + kWindowSize;
+  uint8_t* out = window + Inflater.windowPos;
+  uint8_t* const outLimit = window + kFastWindowLimit;
   const BitWord literalMask = BitMask[literalWidth];
-  int result = kInflateOk;
 
-  while (f.in < inLimit && pos <= kFastWindowLimit) {
+  while (f.in < inLimit && out <= outLimit) {
     RefillBits(f);
-    const HuffmanEntry* entry = TakeLiterals(f, literals, literalMask, window, pos);
-    if (!entry) continue;
-    uint32_t above = 0;
-    uint32_t reach = literalWidth;
-    entry = WalkSubTables(entry, f.bits, &above, &reach);
-    uint32_t op = entry->op;
-    if (op == kOpLiteral) {  // a literal of a sub-table
-      DropFast(f, above + entry->bits);
-      window[pos++] = static_cast<uint8_t>(entry->value);
-      continue;
+    HuffmanEntry entry = literals[f.bits & literalMask];
+    if (entry.op == kOpLiteral) {
+      entry = TakeLiterals(f, literals, literalMask, entry, &out);
+      if (entry.op == kOpLiteral) continue;  // the bits ran low
     }
-    if (op == kOpEndOfBlock) break;
-    if (op == InvalidCode || !distances) {
-      result = kInflateBadData;
-      break;
+    if (entry.op > kOpLink) {
+      uint32_t reach;  // covered by the next code's lookup
+      entry = WalkSubTables(literals, entry, f.bits, &reach);
+      if (entry.op == kOpLiteral) {  // a literal of a sub-table
+        DropFast(f, entry.bits);
+        *out++ = static_cast<uint8_t>(entry.value);
+        continue;
+      }
     }
-    DropFast(f, above + entry->bits);
-    uint32_t length = entry->value + TakeFast(f, op);
+    // The end of the block, a code no symbol owns and a length without a distance code
+    // are left to the careful loop: it ends the block, or fails after fetching what it
+    // fetches for that code.
+    if (entry.op == kOpEndOfBlock || entry.op == InvalidCode || !distances) break;
+    const uint8_t* const inAtLength = f.in;
+    const BitWord bitsAtLength = f.bits;
+    const uint32_t bitsLeftAtLength = f.bitsLeft;
+    uint32_t length = TakeBaseAndExtra(f, entry);
     uint32_t distance = TakeDistance(f, distances, distanceWidth);
-    if (distance == 0) {
-      result = kInflateBadData;
+    if (distance == 0) {  // a distance code no symbol owns: so too, from the length code on
+      f.in = inAtLength;
+      f.bits = bitsAtLength;
+      f.bitsLeft = bitsLeftAtLength;
       break;
     }
-    CopyInWindow(window, pos, distance, length);
-    pos += length;
+    CopyMatchFast(out, distance, length);
+    out += length;
   }
-  LeaveFastLoop(f, pos);
-  return result;
+  LeaveFastLoop(f, static_cast<uint32_t>(out - window));
 }
 
 // Decodes symbols until the end-of-block code. Returns kInflateOk there, else kInflateBadData.
@@ -382,7 +393,7 @@ int InflateCodes(const HuffmanEntry* literals, uint32_t literalWidth, const Huff
   for (;;) {
     if (InputRanOut()) return kInflateBadData;
     if (InputCount > kFastInputMargin && Inflater.windowPos <= kFastWindowLimit) {
-      if (DecodeFast(literals, literalWidth, distances, distanceWidth)) return kInflateBadData;
+      DecodeFast(literals, literalWidth, distances, distanceWidth);
       if (Inflater.windowPos == kWindowSize) {
         if (FlushFullWindow()) return kInflateBadData;
         continue;
@@ -540,13 +551,13 @@ int Inflate() {
   Inflater.windowPos = 0;
   Inflater.fetchesPastEnd = 0;
   bool last = false;
-  while (!last) {
-    int result = InflateBlock(&last);
-    // The window's bytes since its last flush are not passed on after a failure.
-    if (result != kInflateOk) return result;
-  }
-  // Bits left in the buffer are discarded.
-  return TakeWindow(Inflater.windowPos);
+  int result = kInflateOk;
+  while (!last && result == kInflateOk) result = InflateBlock(&last);
+  // The window's bytes since its last flush are not passed on after a failure. Bits left
+  // in the buffer are discarded.
+  if (result == kInflateOk) result = TakeWindow(Inflater.windowPos);
+  CloseWindow();
+  return result;
 }
 
 // ---------------------------------------------------------------------------------------

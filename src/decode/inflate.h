@@ -12,19 +12,20 @@ const int kInflateBadBlock = 2;    // block type 3, or an over-subscribed code
 const int kInflateNoMemory = 3;    // a decoding table could not be allocated
 
 const uint32_t kWindowSize = 32768;
-const uint32_t kSlideWindowAllocation = 32776;  // start-up allocates this much, zero-filled
+const uint32_t kSlideWindowAllocation = 2 * kWindowSize;  // start-up allocates this much, zero-filled
 
 struct InflaterRecord {
   uint32_t bitBuffer;       // bits fetched but not yet used; the next bit of the stream is bit 0
   uint16_t bitCount;        // valid bits in bitBuffer, at most 23
-  uint16_t windowPos;       // next write position in SlideWindow
+  uint16_t windowPos;       // next write position in the current window, SlideWindow + kWindowSize
   uint16_t byteReceiver;    // where NextByte stores each fetched byte; kept between streams
   uint16_t fetchesPastEnd;  // fetches of this stream that found no input left
 };
 
 // Reset (except byteReceiver) by Inflate at the start of every stream.
 extern InflaterRecord Inflater;
-// The 32 KiB history and staging window, shared by every stream and never cleared;
+// The 32 KiB history and staging window, shared by every stream and never cleared: between
+// streams its first 32 KiB are the window, the next 32 KiB the decoder's scratch space;
 // allocated by start-up (tests allocate their own).
 extern uint8_t* SlideWindow;
 

@@ -1,7 +1,8 @@
 // libFuzzer target: Inflate in memory mode on any bytes, into a bounded block. Beyond the
 // sanitizers' checks it requires: a known result; the same result, output and input taken
-// when the input is cut to exactly what was taken; and zlib's output wherever zlib decodes
-// the bytes as a whole raw stream.
+// when the input is cut to exactly what was taken, and when it comes in refills of a few
+// bytes, each in a block of its own (so that a read past a refill is caught); and zlib's
+// output wherever zlib decodes the bytes as a whole raw stream.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -27,6 +28,54 @@ Run InflateBytes(const uint8_t* data, size_t size, uint8_t* block) {
   uint32_t written = 0;
   int result = InflateInMemory(data, static_cast<uint32_t>(size), block, kBlock, &written);
   Run run = {result, written, static_cast<size_t>(InputCursor - data), Inflater.fetchesPastEnd};
+  InputCursor = nullptr;
+  InputCount = 0;
+  return run;
+}
+
+// The bytes in refills of refillSize, each copied into a block of exactly its size.
+struct RefillSource {
+  const uint8_t* data;
+  size_t size;
+  size_t delivered;
+  size_t refillSize;
+  uint8_t* refill;
+  uint8_t* block;
+  size_t produced;
+} Source;
+
+int32_t RefillFromSource() {
+  free(Source.refill);
+  Source.refill = nullptr;
+  size_t n = Source.size - Source.delivered;
+  if (n > Source.refillSize) n = Source.refillSize;
+  InputCount = static_cast<int32_t>(n);
+  if (n == 0) return 0;
+  Source.refill = static_cast<uint8_t*>(malloc(n));
+  memcpy(Source.refill, Source.data + Source.delivered, n);
+  Source.delivered += n;
+  InputCursor = Source.refill;
+  return InputCount;
+}
+
+// The whole piece or nothing, as memory mode takes it.
+int TakeIntoSourceBlock(const uint8_t* bytes, uint32_t count) {
+  if (count > kBlock - Source.produced) return 1;
+  memcpy(Source.block + Source.produced, bytes, count);
+  Source.produced += count;
+  return 0;
+}
+
+Run InflateInRefills(const uint8_t* data, size_t size, size_t refillSize, uint8_t* block) {
+  memset(SlideWindow, 0, kSlideWindowAllocation);
+  Source = RefillSource{data, size, 0, refillSize, nullptr, block, 0};
+  DecodeIo.refillInput = RefillFromSource;
+  DecodeIo.takeOutput = TakeIntoSourceBlock;
+  InputCount = 0;
+  int result = Inflate();
+  Run run = {result, Source.produced, Source.delivered - static_cast<size_t>(InputCount), Inflater.fetchesPastEnd};
+  free(Source.refill);
+  Source = RefillSource{};
   InputCursor = nullptr;
   InputCount = 0;
   return run;
@@ -65,6 +114,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(exact.fetchesPastEnd == run.fetchesPastEnd, "no other fetch past the bytes taken");
     Require(memcmp(block, again, run.produced) == 0, "the same output from the cut input");
   }
+
+  // Refills of a size the input picks, from one byte to more than the fast loop needs.
+  const size_t refillSizes[] = {1, 2, 3, 5, 8, 13, 16, 17, 24, 31, 64, 100, 2048};
+  size_t refillSize = refillSizes[(size + (size ? data[size / 2] : 0)) % (sizeof refillSizes / sizeof *refillSizes)];
+  Run refilled = InflateInRefills(data, size, refillSize, again);
+  Require(refilled.result == run.result && refilled.produced == run.produced && refilled.consumed == run.consumed &&
+              refilled.fetchesPastEnd == run.fetchesPastEnd,
+          "refills of any size decode the same, taking the same input");
+  Require(memcmp(block, again, run.produced) == 0, "the same output through refills");
 
   z_stream z = {};
   if (inflateInit2(&z, -15) != Z_OK) return 0;

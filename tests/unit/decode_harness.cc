@@ -4,12 +4,14 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
 #include "control/abort_point.h"
 #include "control/startup_state.h"
 #include "decode/crc32.h"
+#include "decode/decode_io.h"
 #include "decode/inflate.h"
 #include "extract/archive_input.h"
 #include "extract/extract_state.h"
@@ -52,6 +54,57 @@ MemoryRun RunInMemory(const std::vector<uint8_t>& input, size_t capacity) {
   run.fetchesPastEnd = Inflater.fetchesPastEnd;
   InputCursor = nullptr;
   InputCount = 0;
+  return run;
+}
+
+namespace {
+struct RefillSource {
+  const std::vector<uint8_t>* input;
+  size_t refillSize;
+  size_t delivered;
+  std::vector<uint8_t> buffer;
+  RefillRun* run;
+} Source;
+
+int32_t RefillFromSource() {
+  ++Source.run->refillCalls;
+  size_t n = Source.input->size() - Source.delivered;
+  if (n > Source.refillSize) n = Source.refillSize;
+  if (n == 0) {
+    InputCount = 0;
+    return 0;
+  }
+  // A fresh buffer each time, with bytes after the refill that differ from the stream's.
+  Source.buffer.assign(n + 32, static_cast<uint8_t>(0xC3 + Source.run->refillCalls));
+  std::copy(Source.input->begin() + Source.delivered, Source.input->begin() + Source.delivered + n,
+            Source.buffer.begin());
+  Source.delivered += n;
+  InputCursor = Source.buffer.data();
+  InputCount = static_cast<int32_t>(n);
+  return InputCount;
+}
+
+int TakeFromDecoder(const uint8_t* bytes, uint32_t count) {
+  Source.run->output.insert(Source.run->output.end(), bytes, bytes + count);
+  Source.run->outputCalls.push_back(count);
+  return 0;
+}
+}  // namespace
+
+RefillRun RunWithRefills(const std::vector<uint8_t>& input, size_t refillSize) {
+  PrepareDecoder();
+  RefillRun run = {};
+  Source = RefillSource{&input, refillSize, 0, {}, &run};
+  DecodeIo.refillInput = RefillFromSource;
+  DecodeIo.takeOutput = TakeFromDecoder;
+  InputCount = 0;
+  run.result = Inflate();
+  run.consumed = Source.delivered - static_cast<size_t>(InputCount);
+  run.fetchesPastEnd = Inflater.fetchesPastEnd;
+  InputCursor = nullptr;
+  InputCount = 0;
+  Source = RefillSource{};
+  PrepareDecoder();
   return run;
 }
 

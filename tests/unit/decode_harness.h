@@ -25,6 +25,18 @@ struct MemoryRun {
 // Inflates input in memory mode into a block of capacity bytes (the bound).
 MemoryRun RunInMemory(const std::vector<uint8_t>& input, size_t capacity);
 
+struct RefillRun {
+  int result;
+  std::vector<uint8_t> output;
+  std::vector<uint32_t> outputCalls;  // the count of every takeOutput call, in order
+  size_t consumed;                    // input bytes taken
+  int refillCalls;                    // every refillInput call, also those that found no input
+  int fetchesPastEnd;
+};
+// Inflates input through a refill that hands out refillSize bytes at a time (the last
+// refill fewer), each in a buffer of its own followed by bytes the stream does not have.
+RefillRun RunWithRefills(const std::vector<uint8_t>& input, size_t refillSize);
+
 struct FileRun {
   int result;
   std::vector<uint8_t> output;  // the output file, with the staged tail written after Inflate

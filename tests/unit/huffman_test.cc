@@ -26,7 +26,7 @@ Found Lookup(const HuffmanEntry* table, int width, Code code) {
   int above = 0;
   while (entry->op > kOpLink && entry->op != InvalidCode) {
     above += entry->bits;
-    entry = &entry->link[(stream >> above) & ((1u << (entry->op - kOpLink)) - 1)];
+    entry = &table[entry->value + ((stream >> above) & ((1u << (entry->op - kOpLink)) - 1))];
   }
   return Found{entry, above + entry->bits};
 }
@@ -58,10 +58,10 @@ TEST(Huffman, FixedLiteralLengthCode) {
   int width = 7;
   ASSERT_EQ(BuildHuffmanTable(Lengths16(lengths).data(), 288, 257, LengthBase, LengthExtra, &table, &width), 0);
   EXPECT_EQ(width, 7);
-  std::set<const HuffmanEntry*> oneBit, twoBit;
+  std::set<uint16_t> oneBit, twoBit;
   for (int i = 0; i < 128; ++i) {
-    if (table[i].op == kOpLink + 1) oneBit.insert(table[i].link);
-    if (table[i].op == kOpLink + 2) twoBit.insert(table[i].link);
+    if (table[i].op == kOpLink + 1) oneBit.insert(table[i].value);
+    if (table[i].op == kOpLink + 2) twoBit.insert(table[i].value);
   }
   EXPECT_EQ(oneBit.size(), 76u);  // the 8-bit codes, two per 7-bit prefix
   EXPECT_EQ(twoBit.size(), 28u);  // the 9-bit codes, four per 7-bit prefix

@@ -25,14 +25,23 @@ std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& 
 
 // Decodes in memory, once with exactly the stream and once followed by other bytes (so
 // that the fast loop runs up to the last block's end), and checks what must not depend
-// on that: the result, the output, and the input taken.
-MemoryRun CheckMemoryMode(const std::vector<uint8_t>& stream, size_t capacity = kRoomy) {
+// on that: the result, the output, and the input taken. The padded stream also goes
+// through refills too short for the fast loop, which must take the same input, also
+// where the stream fails.
+MemoryRun CheckMemoryMode(const std::vector<uint8_t>& stream) {
   ClearSlideWindow();
-  MemoryRun exact = RunInMemory(stream, capacity);
+  MemoryRun exact = RunInMemory(stream, kRoomy);
   ClearSlideWindow();
-  MemoryRun padded = RunInMemory(Concat(stream, std::vector<uint8_t>(64, 0xA5)), capacity);
+  std::vector<uint8_t> paddedStream = Concat(stream, std::vector<uint8_t>(64, 0xA5));
+  MemoryRun padded = RunInMemory(paddedStream, kRoomy);
   EXPECT_EQ(padded.result, exact.result);
   EXPECT_EQ(padded.output, exact.output);
+  ClearSlideWindow();
+  RefillRun careful = RunWithRefills(paddedStream, 7);
+  EXPECT_EQ(careful.result, padded.result);
+  EXPECT_EQ(careful.output, padded.output);
+  EXPECT_EQ(careful.consumed, padded.consumed);
+  EXPECT_EQ(careful.fetchesPastEnd, padded.fetchesPastEnd);
   if (exact.result == 0) {
     // At the end of a valid stream only its last code's look-ahead is fetched past it.
     EXPECT_EQ(exact.consumed, stream.size());
@@ -177,6 +186,13 @@ TEST(Inflate, CraftedStreams) {
   std::vector<int> distances30(30, 5);
   distances30[0] = distances30[1] = 4;
 
+  // A complete code of 1 to 9 bits with the length symbol 257 shortest: the lookup of
+  // its 1-bit code takes 9 bits.
+  std::vector<int> deepLiterals(258, 0);
+  const int deepOrder[] = {257, 'a', 256, 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
+  for (int i = 0; i < 10; ++i) deepLiterals[deepOrder[i]] = i < 9 ? i + 1 : 9;
+  std::vector<Code> deep = CanonicalCodes(deepLiterals);
+
   struct Case {
     const char* what;
     std::vector<uint8_t> stream;
@@ -209,6 +225,11 @@ TEST(Inflate, CraftedStreams) {
        1, {}},
       {"fixed: distance code 30",
        BitWriter().PutBlockHeader(true, 1).PutFixedSymbol('a').PutFixedSymbol(257).PutFixedDistance(30).PutFixedSymbol(256).bytes(),
+       1, {}},
+      // two 9-bit literals put the distance code's 5 bits across a byte's end
+      {"fixed: distance code 30 across a byte's end",
+       BitWriter().PutBlockHeader(true, 1).PutFixedSymbol(200).PutFixedSymbol(201).PutFixedSymbol(257)
+           .PutFixedDistance(30).PutFixedSymbol(256).bytes(),
        1, {}},
       {"fixed: distance code 31",
        BitWriter().PutBlockHeader(true, 1).PutFixedSymbol('a').PutFixedSymbol(257).PutFixedDistance(31).PutFixedSymbol(256).bytes(),
@@ -255,6 +276,10 @@ TEST(Inflate, CraftedStreams) {
        BitWriter().PutDynamicHeader(true, literals, {1}).PutCode(literal['a']).PutCode(literal[257]).Put(0, 1)
            .PutCode(literal[256]).bytes(),
        0, Bytes("aaaa")},
+      {"dynamic: the 1-bit distance code no symbol owns, after a 1-bit length code",
+       BitWriter().PutDynamicHeader(true, deepLiterals, {1}).PutCode(deep['a']).PutCode(deep[257]).Put(1, 1)
+           .PutCode(deep[256]).bytes(),
+       1, {}},
       {"dynamic: incomplete distance code",
        BitWriter().PutDynamicHeader(true, literals, {1, 2}).PutCode(literal[256]).bytes(), 1, {}},
       {"dynamic: incomplete literal/length code",
@@ -373,4 +398,180 @@ TEST(Inflate, TruncatedStreamEndsSoon) {
       }
     }
   }
+}
+
+namespace {
+// One step of a crafted stream: a literal (length 0) or a match.
+struct Step {
+  int literal;
+  int length;
+  int distance;
+};
+
+// What the steps make after the bytes before, copying matches byte by byte.
+std::vector<uint8_t> Apply(std::vector<uint8_t> output, const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    if (step.length == 0) output.push_back(static_cast<uint8_t>(step.literal));
+    for (int i = 0; i < step.length; ++i) output.push_back(output[output.size() - step.distance]);
+  }
+  return output;
+}
+
+// The largest of n bases not above value.
+int BaseIndex(const uint16_t* base, int n, int value) {
+  int i = 0;
+  while (i + 1 < n && base[i + 1] <= value) ++i;
+  return i;
+}
+
+// A final fixed block of the steps, after the stored bytes before (if any).
+std::vector<uint8_t> FixedStream(const std::vector<uint8_t>& before, const std::vector<Step>& steps) {
+  static const std::vector<Code> fixed = CanonicalCodes(FixedLiteralLengths());
+  BitWriter writer;
+  if (!before.empty()) writer.PutStoredBlock(false, before);
+  writer.PutBlockHeader(true, 1);
+  for (const Step& step : steps) {
+    if (step.length == 0) {
+      writer.PutCode(fixed[step.literal]);
+      continue;
+    }
+    int l = BaseIndex(LengthBase, 29, step.length);
+    int d = BaseIndex(DistanceBase, 30, step.distance);
+    writer.PutCode(fixed[257 + l]).Put(step.length - LengthBase[l], LengthExtra[l]);
+    writer.PutFixedDistance(d).Put(step.distance - DistanceBase[d], DistanceExtra[d]);
+  }
+  writer.PutCode(fixed[256]);
+  return writer.bytes();
+}
+
+std::vector<Step> Literals(int n, int first) {
+  std::vector<Step> steps;
+  for (int i = 0; i < n; ++i) steps.push_back(Step{first + i, 0, 0});
+  return steps;
+}
+
+std::vector<Step> Join(std::vector<Step> a, const std::vector<Step>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+}  // namespace
+
+// Every refill size, the smallest ones splitting the stream at every offset of every code:
+// the same output, the same input taken, no refill before a byte is needed (one call per
+// refill and one per fetch past the end), and the output handed on a window at a time.
+TEST(Inflate, RefillsOfAnySize) {
+  struct Source {
+    const char* name;
+    std::vector<uint8_t> data;
+    std::vector<uint8_t> stream;
+  } sources[] = {
+      {"dynamic text", TextLike(70000, 21), {}},
+      {"fixed repeats", LongRepeats(40000, 22), {}},
+      {"huffman-only random", RandomBytes(6000, 23), {}},
+      {"stored then dynamic", TextLike(5000, 24), {}},
+  };
+  sources[0].stream = RawDeflate(sources[0].data, 6, Z_DEFAULT_STRATEGY);
+  sources[1].stream = RawDeflate(sources[1].data, 6, Z_FIXED);
+  sources[2].stream = RawDeflate(sources[2].data, 6, Z_HUFFMAN_ONLY);
+  std::vector<uint8_t> stored = RandomBytes(100, 25);
+  sources[3].stream = Concat(BitWriter().PutStoredBlock(false, stored).bytes(),
+                             RawDeflate(sources[3].data, 9, Z_DEFAULT_STRATEGY));
+  sources[3].data = Concat(stored, sources[3].data);
+
+  std::vector<size_t> sizes = {2047, 2048, 4099, 65536};
+  for (size_t size = 1; size <= 70; ++size) sizes.push_back(size);
+  for (const Source& source : sources) {
+    MemoryRun reference = RunInMemory(source.stream, kRoomy);
+    ASSERT_EQ(reference.result, 0);
+    ASSERT_EQ(reference.output, source.data);
+    std::vector<uint32_t> windows(source.data.size() / 32768, 32768);
+    windows.push_back(source.data.size() % 32768);
+    for (size_t size : sizes) {
+      SCOPED_TRACE(std::string(source.name) + " refills of " + std::to_string(size));
+      RefillRun run = RunWithRefills(source.stream, size);
+      ASSERT_EQ(run.result, 0);
+      ASSERT_EQ(run.output, source.data);
+      EXPECT_EQ(run.consumed, source.stream.size());
+      EXPECT_EQ(run.fetchesPastEnd, reference.fetchesPastEnd);
+      EXPECT_EQ(run.refillCalls, static_cast<int>((source.stream.size() + size - 1) / size) + run.fetchesPastEnd);
+      EXPECT_EQ(run.outputCalls, windows);
+    }
+  }
+}
+
+// Matches of every short distance with lengths around the word copies (8-byte words, three
+// of them at once), each followed by literals that must land right after it.
+TEST(Inflate, ShortDistancesAndLengthsAroundTheWordCopy) {
+  std::vector<int> lengths;
+  for (int length = 3; length <= 50; ++length) lengths.push_back(length);
+  for (int length : {63, 64, 65, 100, 227, 257, 258}) lengths.push_back(length);
+  for (int distance = 1; distance <= 40; ++distance) {
+    for (int length : lengths) {
+      SCOPED_TRACE("distance " + std::to_string(distance) + " length " + std::to_string(length));
+      std::vector<Step> steps = Join(Join(Literals(40, 'A'), {Step{0, length, distance}}), Literals(30, '0'));
+      MemoryRun run = CheckMemoryMode(FixedStream({}, steps));
+      ASSERT_EQ(run.result, 0);
+      ASSERT_EQ(run.output, Apply({}, steps));
+    }
+  }
+}
+
+// A match may write past its end into the window's free part; copies from up to 32 KiB
+// back, right after it, still read the history, also the bytes just past that match.
+TEST(Inflate, FarCopiesAfterAShortMatchReadTheHistory) {
+  std::vector<uint8_t> before = RandomBytes(32768 + 100, 26);
+  for (int distance : {32768 - 25, 32768 - 5, 32768 - 3, 32768}) {
+    SCOPED_TRACE("distance " + std::to_string(distance));
+    std::vector<Step> steps = Join({Step{0, 3, 10}, Step{0, 30, distance}, Step{0, 3, distance}}, Literals(40, 'a'));
+    MemoryRun run = CheckMemoryMode(FixedStream(before, steps));
+    ASSERT_EQ(run.result, 0);
+    ASSERT_EQ(run.output, Apply(before, steps));
+  }
+}
+
+// The next stream sees the window as one circular 32 KiB window holds it: this stream's
+// bytes where they were written, the older bytes after them, and nothing a copy wrote past
+// the stream's last byte.
+TEST(Inflate, NextStreamSeesTheWindowAsTheStreamLeftIt) {
+  ClearSlideWindow();
+  std::vector<uint8_t> first = FixedStream({}, {Step{'q', 0, 0}, Step{0, 10, 1}});
+  MemoryRun run = RunInMemory(Concat(first, std::vector<uint8_t>(64, 0x5A)), kRoomy);
+  ASSERT_EQ(run.result, 0);
+  ASSERT_EQ(run.output, std::vector<uint8_t>(11, 'q'));
+  // From window position 0, 32763 back is position 5: six of the q's, then zeros.
+  MemoryRun next = RunInMemory(FixedStream({}, {Step{0, 20, 32763}}), kRoomy);
+  ASSERT_EQ(next.result, 0);
+  std::vector<uint8_t> expected(6, 'q');
+  expected.resize(20, 0);
+  EXPECT_EQ(next.output, expected);
+}
+
+// Codes of 15 bits for the length and distance symbols with the most extra bits, both with
+// all extra bits set and clear: a table step gives the base, the code's bits and the extra
+// bits, up to 28 bits for one distance.
+TEST(Inflate, LongestCodesWithTheMostExtraBits) {
+  // A complete literal/length code: 'a' 1 bit, end of block 2 bits, ..., 284 and 285 15 bits.
+  const int literalOrder[] = {'a', 256, 'b', 257, 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 284, 285};
+  std::vector<int> literals(286, 0);
+  for (int i = 0; i < 16; ++i) literals[literalOrder[i]] = i < 14 ? i + 1 : 15;
+  // A complete distance code: codes 0..13 of 1..14 bits, codes 28 and 29 of 15 bits.
+  std::vector<int> distances(30, 0);
+  for (int i = 0; i < 14; ++i) distances[i] = i + 1;
+  distances[28] = distances[29] = 15;
+  std::vector<Code> literal = CanonicalCodes(literals), distance = CanonicalCodes(distances);
+
+  std::vector<uint8_t> before = RandomBytes(32768 + 300, 27);
+  BitWriter writer;
+  writer.PutStoredBlock(false, before).PutDynamicHeader(true, literals, distances);
+  writer.PutCode(literal[284]).Put(31, 5).PutCode(distance[29]).Put(8191, 13);  // 258 from 32768 back
+  writer.PutCode(literal[284]).Put(0, 5).PutCode(distance[28]).Put(0, 13);      // 227 from 16385 back
+  writer.PutCode(literal[285]).PutCode(distance[13]).Put(3, 5);                 // 258 from 100 back
+  writer.PutCode(literal[284]).Put(30, 5).PutCode(distance[28]).Put(8191, 13);  // 257 from 24576 back
+  for (int i = 0; i < 40; ++i) writer.PutCode(literal[i % 2 ? 'l' : 'a']);
+  writer.PutCode(literal[256]);
+  std::vector<Step> steps = {Step{0, 258, 32768}, Step{0, 227, 16385}, Step{0, 258, 100}, Step{0, 257, 24576}};
+  for (int i = 0; i < 40; ++i) steps.push_back(Step{i % 2 ? 'l' : 'a', 0, 0});
+  MemoryRun run = CheckMemoryMode(writer.bytes());
+  ASSERT_EQ(run.result, 0);
+  EXPECT_EQ(run.output, Apply(before, steps));
 }
