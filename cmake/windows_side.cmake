@@ -16,12 +16,15 @@ set_source_files_properties(src/resources/stub.rc PROPERTIES
 target_include_directories(tarvex-sfx-stub PRIVATE src src/resources ${TARVEX_GENERATED_DIR}
   ${CMAKE_CURRENT_BINARY_DIR})
 target_sources(tarvex-sfx-stub PRIVATE ${TARVEX_GENERATED_DIR}/catalog_data.cc)
-# Without frame pointers and with the 4-byte stack alignment that the Win32 ABI gives
-# anyway, the code is about 700 bytes smaller.
+# Sized for the smallest code (-Oz), without frame pointers and with the 4-byte stack
+# alignment that the Win32 ABI gives anyway: about 1 KB smaller than -Os alone. The
+# decoder keeps -Os: it is where the time goes.
 target_compile_options(tarvex-sfx-stub PRIVATE
-  -Os -fomit-frame-pointer -mpreferred-stack-boundary=2 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
+  -Oz -fomit-frame-pointer -mpreferred-stack-boundary=2 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
   -fno-unwind-tables -fno-stack-protector -fno-threadsafe-statics
   -ffunction-sections -Wall -Wextra)
+set_source_files_properties(src/decode/inflate.cc src/decode/huffman.cc src/decode/crc32.cc
+  src/decode/decrypt.cc PROPERTIES COMPILE_OPTIONS "-Os")
 set_source_files_properties(src/startup/runtime.cc PROPERTIES
   COMPILE_OPTIONS "-fno-builtin;-fno-tree-loop-distribute-patterns")
 target_link_options(tarvex-sfx-stub PRIVATE

@@ -83,14 +83,14 @@ HGDIOBJ SelectMeterFont(HDC dc, HGDIOBJ previous, bool create) {
     if (own) DeleteObject(own);
     return nullptr;
   }
-  HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  HDC display = GetDC(nullptr);
   int pixelsPerInch = display ? GetDeviceCaps(display, LOGPIXELSY) : 0;
   LOGFONTA font = {};
   font.lfHeight = -(6 * pixelsPerInch) / 72;  // 6 points; 96 pixels per inch give -8
   font.lfCharSet = SHIFTJIS_CHARSET;
   lstrcpyA(font.lfFaceName, "MS Sans Serif");
   HFONT made = CreateFontIndirectA(&font);
-  if (display) DeleteDC(display);
+  if (display) ReleaseDC(nullptr, display);
   return made ? SelectObject(dc, made) : nullptr;
 }
 
