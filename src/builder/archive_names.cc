@@ -67,5 +67,6 @@ bool NameArchiveEntries(const ZipArchive& archive, int codePage, ArchiveNames* n
 
 bool IsNameStoredAsIs(const ZipEntry& entry, const std::string& meant, const StoredName& stored) {
   if (stored.bytes != entry.name || (entry.flags & kFlagUtf8) != (stored.flags & kFlagUtf8)) return false;
-  return IsAscii(meant) || UnicodePathName(entry) == meant;
+  // A flagged name is read as it stands, whatever a Unicode Path field beside it says.
+  return (stored.flags & kFlagUtf8) || IsAscii(meant) || UnicodePathName(entry) == meant;
 }

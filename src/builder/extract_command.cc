@@ -2,6 +2,7 @@
 // choice, every other question by giving up, error boxes by OK, which ends the run. The
 // set's disk folders answer a spanned set's disk prompts (disk_set.h). What the archive
 // names reaches the terminal with its control characters escaped (terminal_text.h).
+// Names are written in UTF-8, those stored in a code page converted from it.
 #include "builder/extract_command.h"
 
 #include <stdio.h>
@@ -18,6 +19,7 @@
 #include "extract/extract_state.h"
 #include "image/message_catalog.h"
 #include "platform/host/host_drives.h"
+#include "platform/host/host_wide.h"
 #include "platform/win32.h"
 
 namespace {
@@ -44,7 +46,9 @@ int AnswerForExtract(const RecordedBox& box) {
     case MB_YESNO: return IDNO;
     default: return IDOK;
   }
-  std::string path = EscapeControls(HostPath(DisplayName));
+  // The output path itself, not the name the boxes show: that one is in the ANSI code
+  // page, which may lack characters of a UTF-8 name.
+  std::string path = EscapeControls(HostPath(EntryName));
   switch (overwriteChoice) {
     case OverwriteChoice::Always: return IDYES;
     case OverwriteChoice::Never:
@@ -95,6 +99,8 @@ int RunExtract(int argc, char** argv) {
   std::string problem;
   if (!ParseExtractOptions(argc, argv, &options, &problem)) return ReportUsageError(problem);
   SetVerbosity(options.verbosity);
+  // Names stored without the UTF-8 flag are read in the code page the file was built for.
+  SetHostCodePage(static_cast<UINT>(options.codePage));
   std::string report, programPath;
   if (!ProgramPathForSet(options.path, &programPath, &report)) return ReportFailure(report);
   if (!OpenSelfExtractorSession(programPath, &report)) {

@@ -1,5 +1,5 @@
-// Names and texts to the target code page (code_page.h). A name that is not plain ASCII
-// also gets a Unicode Path field (0x7075: version 1, the CRC-32 of the stored name, the
+// Names as they are, flagged UTF-8, or in the chosen code page (code_page.h); texts in
+// the code page. A code-page name that is not plain ASCII also gets a Unicode Path field (0x7075: version 1, the CRC-32 of the stored name, the
 // UTF-8 name), which other unzip programs read to show the name as meant.
 #include "builder/stub_texts.h"
 
@@ -30,6 +30,15 @@ std::vector<uint8_t> UnicodePathBlock(const std::string& meant, const std::strin
 
 bool StoreName(const std::string& meant, int codePage, StoredName* stored, std::string* error) {
   *stored = StoredName();
+  if (codePage == kUtf8Names) {
+    if (!IsUtf8(meant)) {
+      *error = "it is not UTF-8";
+      return false;
+    }
+    stored->bytes = meant;
+    stored->flags = kFlagUtf8;
+    return true;
+  }
   if (!ConvertToCodePage(meant, codePage, &stored->bytes, error)) return false;
   // A name too long for the block is refused later for its length.
   if (!IsAscii(meant) && meant.size() <= 0xFFFF - 5) stored->unicodePath = UnicodePathBlock(meant, stored->bytes);
@@ -48,7 +57,7 @@ bool StorePassword(const std::string& password, int codePage, std::string* store
 
 bool StoreText(const std::string& utf8, int codePage, const std::string& what, std::string* stored,
                std::string* error) {
-  if (ConvertToCodePage(utf8, codePage, stored, error)) return true;
+  if (ConvertToCodePage(utf8, TextCodePage(codePage), stored, error)) return true;
   *error = what + ": " + *error;
   return false;
 }

@@ -172,7 +172,7 @@ TEST(Interop, Zip64AndSplitArchivesOfOrdinaryToolsAreRefusedByName) {
   }
 }
 
-// "Ölfässer.txt" as each writer stores it comes out as the same name in code page 1252.
+// "Ölfässer.txt" as each writer stores it comes out as the same name, stored in UTF-8.
 TEST(Interop, NamesOfOrdinaryToolsComeOutAsTheirWritersMeantThem) {
   const std::string python =
       "import struct, sys, zipfile, zlib\n"
@@ -208,6 +208,6 @@ TEST(Interop, NamesOfOrdinaryToolsComeOutAsTheirWritersMeantThem) {
     ASSERT_EQ(RunCommand("sh -c 'cd \"" + dir.path() + "\" && " + c.command + "'"), 0);
     RoundTrip trip = BuildAndExtract(ReadBytes(dir.File("out.zip")));
     EXPECT_EQ(trip.code, 0) << trip.error;
-    EXPECT_EQ(trip.tree, (::Tree{{"\xD6lf\xE4sser.txt", "contents\n"}}));
+    EXPECT_EQ(trip.tree, (::Tree{{"\xC3\x96lf\xC3\xA4sser.txt", "contents\n"}}));
   }
 }
