@@ -50,6 +50,14 @@ TEST_F(NameFormsTest, UnicodeAndCodePageNamesSideBySide) {
                                                  std::string("OUT/") + kGreek + "/" + kJapanese + ".txt"}));
   EXPECT_EQ(ReadOnC(std::string("OUT/") + kGreek + "/" + kJapanese + ".txt"), "utf-8");
   EXPECT_EQ(ReadOnC("OUT/caf\xC3\xA9.txt"), "1252");
+
+  // The unzip folder, typed in the ANSI code page, leads the path of either form.
+  RunSetup accented;
+  accented.unzipFolder = "C:\\d\xE9j\xE0";
+  run = Run(MakeZip({Utf8Entry(std::string(kGreek) + ".txt", "utf-8"), MakeEntry("caf\xE9.txt", "1252")}), accented);
+  ASSERT_EQ(run.code, 0) << run.error;
+  EXPECT_EQ(ReadOnC(std::string("d\xC3\xA9j\xC3\xA0/") + kGreek + ".txt"), "utf-8");
+  EXPECT_EQ(ReadOnC("d\xC3\xA9j\xC3\xA0/caf\xC3\xA9.txt"), "1252");
 }
 
 TEST_F(NameFormsTest, MessagesShowUnicodeNamesInTheAnsiCodePage) {

@@ -49,8 +49,9 @@ std::string NameForAnsiCall(LPCWSTR path, size_t limit) {
   if (name.compare(0, 8, "\\\\?\\UNC\\") == 0) {
     name = "\\\\" + name.substr(8);
   } else if (name.compare(0, 4, "\\\\?\\") == 0) {
+    // A drive's path, or a host path from its root; a share takes "\\?\UNC\".
     name = name.substr(4);
-    bool absolute = name[0] == '\\' || (name.size() > 2 && name[1] == ':' && name[2] == '\\');
+    bool absolute = (name[0] == '\\' && name[1] != '\\') || (name.size() > 2 && name[1] == ':' && name[2] == '\\');
     if (!absolute) return "";
   } else {
     return WideLength(path) < limit ? name : "";
