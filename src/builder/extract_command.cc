@@ -19,7 +19,6 @@
 #include "extract/extract_state.h"
 #include "image/message_catalog.h"
 #include "platform/host/host_drives.h"
-#include "platform/host/host_wide.h"
 #include "platform/win32.h"
 
 namespace {
@@ -99,8 +98,7 @@ int RunExtract(int argc, char** argv) {
   std::string problem;
   if (!ParseExtractOptions(argc, argv, &options, &problem)) return ReportUsageError(problem);
   SetVerbosity(options.verbosity);
-  // Names stored without the UTF-8 flag are read in the code page the file was built for.
-  SetHostCodePage(static_cast<UINT>(options.codePage));
+  ScopedHostCodePage codePage(options.codePage);
   std::string report, programPath;
   if (!ProgramPathForSet(options.path, &programPath, &report)) return ReportFailure(report);
   if (!OpenSelfExtractorSession(programPath, &report)) {

@@ -7,7 +7,6 @@
 #include "builder/host_extraction.h"
 #include "builder/sfx_builder.h"
 #include "builder/stub_image.h"
-#include "platform/host/host_wide.h"
 #include "unit/test_files.h"
 
 RoundTrip BuildAndExtract(const std::vector<uint8_t>& zip, const std::string& password, const SfxOptions& options) {
@@ -21,10 +20,11 @@ RoundTrip BuildAndExtract(const std::vector<uint8_t>& zip, const std::string& pa
   HostExtractionOptions run;
   run.unzipFolder = dir.File("out");
   run.password = password;
-  // Names stored in a code page are read in it, as on a machine of that code page.
-  SetHostCodePage(static_cast<UINT>(TextCodePage(options.codePage)));
-  HostExtractionResult result = RunSessionExtraction(run);
-  SetHostCodePage(kDefaultCodePage);
+  HostExtractionResult result;
+  {
+    ScopedHostCodePage codePage(TextCodePage(options.codePage));
+    result = RunSessionExtraction(run);
+  }
   CloseSession();
   trip.code = result.code;
   trip.error = result.error;
