@@ -9,6 +9,7 @@
 #include "control/messages.h"
 #include "control/startup_state.h"
 #include "extract/extract_state.h"
+#include "image/message_catalog.h"
 
 bool EntryNameUtf8;
 
@@ -22,12 +23,9 @@ const int kPrefixRoom = 8;
 // the temporary name written beside an entry's file.
 const DWORD kLongestPlainPath = MAX_PATH - 12;
 
-const char kNotUtf8Format[] = "ZIP damaged: file %s: its name is not UTF-8.";
-const char kNotInCodePageFormat[] = "%s: a name this system's code page cannot hold.";
 
 WCHAR Scratch[kWideCapacity];
 WCHAR PathSlots[2][kWideCapacity];
-const WCHAR kLongPrefix[] = {'\\', '\\', '?', '\\', 'U', 'N', 'C'};  // "\\?\", or "\\?\UNC" for a share
 
 // Text from one code page to another through UTF-16, into a buffer of kOutputPathCapacity
 // bytes (which may be the text's own); 0 when the first conversion fails.
@@ -36,10 +34,6 @@ int Recode(UINT from, DWORD fromFlags, const char* text, UINT to, DWORD toFlags,
   return WideCharToMultiByte(to, toFlags, Scratch, -1, out, kOutputPathCapacity, nullptr, lossy);
 }
 
-[[noreturn]] void RefuseName(const char* format) {
-  wsprintfA(MessageBuffer, format, EntryName);
-  ShowFatal(MessageBuffer);
-}
 
 // The wide form of a UTF-8 path, in the slot: as it is while its full form is short
 // enough for the plain form, else the full form behind the long-path prefix.
@@ -49,9 +43,16 @@ const WCHAR* WidePath(const char* path, WCHAR* slot) {
   DWORD length = GetFullPathNameW(plain, kWideCapacity, Scratch, nullptr);
   if (length < kLongestPlainPath || length >= kWideCapacity - kPrefixRoom) return plain;
   memcpy(plain, Scratch, (length + 1) * sizeof(WCHAR));
-  bool share = plain[0] == '\\' && plain[1] == '\\';
-  WCHAR* full = plain - (share ? 6 : 4);
-  memcpy(full, kLongPrefix, (share ? 7 : 4) * sizeof(WCHAR));
+  // "\\?\" in front, or "\\?\UNC" in place of the first backslash of a share's path.
+  WCHAR* full = plain - 4;
+  if (plain[0] == '\\' && plain[1] == '\\') {
+    full -= 2;
+    full[4] = 'U';
+    full[5] = 'N';
+    full[6] = 'C';
+  }
+  full[0] = full[1] = full[3] = '\\';
+  full[2] = '?';
   return full;
 }
 }  // namespace
@@ -64,10 +65,13 @@ void TakeEntryNameForm(uint16_t entryFlags) {
   BOOL lossy = FALSE;
   if (!Recode(CP_UTF8, MB_ERR_INVALID_CHARS, EntryName, CP_ACP, windows9x ? WC_NO_BEST_FIT_CHARS : 0,
               windows9x ? EntryName : DisplayName, &lossy))
-    RefuseName(kNotUtf8Format);
+    ShowFatal(MessageText(MsgDamaged));
   if (!windows9x) return;
   EntryNameUtf8 = false;
-  if (lossy) RefuseName(kNotInCodePageFormat);
+  if (!lossy) return;
+  // The name as far as the code page holds it, '?' for the rest.
+  wsprintfA(MessageBuffer, MessageText(MsgCannotCreateFile), EntryName);
+  ShowFatal(MessageBuffer);
 }
 
 void CopyUnzipFolderUtf8(char* path) { Recode(CP_ACP, 0, UnzipFolder, CP_UTF8, 0, path, nullptr); }

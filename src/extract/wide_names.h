@@ -15,7 +15,7 @@ extern bool EntryNameUtf8;
 
 // Takes the stored name in EntryName by the entry's flags. A UTF-8 name that is not
 // UTF-8 ends the run as damage; on Windows 9x one the ANSI code page cannot hold (no
-// look-alike counts) ends the run too.
+// look-alike counts) ends it as a file that cannot be created.
 void TakeEntryNameForm(uint16_t entryFlags);
 
 // The ANSI unzip folder in UTF-8, into a buffer of kOutputPathCapacity bytes.

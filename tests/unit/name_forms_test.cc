@@ -36,6 +36,9 @@ const char kGreek[] = "\xCE\xB5\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\
 const char kJapanese[] = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";                           // 日本語
 const char kTableUtf8[] = "\xE8\xA1\xA8";                                                  // 表
 const char kTable932[] = "\x95\x5C";  // 表 in code page 932: its second byte is '\'
+const char kDamaged[] =
+    "Zip file is damaged, truncated, or has been changed since it was created.   If you downloaded this file, try "
+    "downloading again.";
 }  // namespace
 
 TEST_F(NameFormsTest, UnicodeAndCodePageNamesSideBySide) {
@@ -88,7 +91,7 @@ TEST_F(NameFormsTest, FlaggedNameThatIsNotUtf8IsDamage) {
     std::filesystem::remove_all(OnDriveC("OUT"));
     RunResult run = Run(MakeZip({Utf8Entry("first.txt", "1"), Utf8Entry(name, "2")}));
     EXPECT_EQ(run.code, 2);
-    EXPECT_EQ(run.error, std::string("ZIP damaged: file ") + name + ": its name is not UTF-8.");
+    EXPECT_EQ(run.error, kDamaged);
     EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/", "OUT/first.txt"}));
   }
 }
@@ -113,8 +116,7 @@ TEST_F(NameFormsTest, Windows9xTakesUnicodeNamesInTheAnsiCodePageOrRefusesThem) 
     std::filesystem::remove_all(OnDriveC("OUT"));
     run = Run(MakeZip({Utf8Entry("first.txt", "1"), Utf8Entry(c.name, "2")}));
     EXPECT_EQ(run.code, 2);
-    EXPECT_EQ(run.error,
-              c.shown + ": a name this system's code page cannot hold.");
+    EXPECT_EQ(run.error, "Can't create output file: " + c.shown);
     EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/", "OUT/first.txt"}));
   }
 }
