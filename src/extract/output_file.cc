@@ -60,6 +60,10 @@ void PutOutputInPlace() {
 void DiscardOutputFile() {
   if (OutputFile > 0) _lclose(OutputFile);
   OutputFile = 0;
-  if (OutputTempName[0]) EntryNameUtf8 ? DeleteWideFile(OutputTempName) : DeleteFileA(OutputTempName);
+  if (!OutputTempName[0]) return;
+  if (EntryNameUtf8)
+    DeleteWideFile(OutputTempName);
+  else
+    DeleteFileA(OutputTempName);
   OutputTempName[0] = 0;
 }

@@ -23,7 +23,8 @@ const int kPrefixRoom = 8;
 // the temporary name written beside an entry's file.
 const DWORD kLongestPlainPath = MAX_PATH - 12;
 
-
+// Work buffers: one conversion's UTF-16 text, and the wide forms of a call's one or two
+// paths, each with room in front for the long-path prefix.
 WCHAR Scratch[kWideCapacity];
 WCHAR PathSlots[2][kWideCapacity];
 
@@ -33,7 +34,6 @@ int Recode(UINT from, DWORD fromFlags, const char* text, UINT to, DWORD toFlags,
   if (!MultiByteToWideChar(from, fromFlags, text, -1, Scratch, kWideCapacity)) return 0;
   return WideCharToMultiByte(to, toFlags, Scratch, -1, out, kOutputPathCapacity, nullptr, lossy);
 }
-
 
 // The wide form of a UTF-8 path, in the slot: as it is while its full form is short
 // enough for the plain form, else the full form behind the long-path prefix.

@@ -16,4 +16,7 @@ void SetHostWindows9x(bool on);
 // The host (UTF-8) name of an ANSI path. Well-formed UTF-8 is taken as it is: the
 // builder's own paths (the program, the unzip folder) are Linux names. Anything else is
 // read in the host's ANSI code page, as Windows reads an archive's code-page names.
+// MultiByteToWideChar reads CP_ACP text by the same rule; the other direction gives the
+// code page's bytes. (Windows reads both in the code page: a code-page name that happens
+// to be well-formed UTF-8 is the one thing the host reads otherwise.)
 std::string HostNameOfAnsi(LPCSTR path);
