@@ -177,6 +177,7 @@ bool DescribeItem(const FolderItem& item, const std::string& host, const FolderZ
   }
   entry->name = stored.bytes;
   entry->flags = FlagsForStoredName(entry->flags, stored);
+  entry->versionMadeBy = MadeByForStoredName(entry->versionMadeBy, stored);
   entry->localExtra = entry->centralExtra = stored.unicodePath;
   if (entry->name.size() > kLongestName) {
     *error = host + ": the name in the archive is longer than 200 bytes";

@@ -6,6 +6,7 @@
 #include <libdeflate.h>
 
 #include "builder/code_page.h"
+#include "builder/entry_attributes.h"
 #include "builder/entry_names.h"
 
 namespace {
@@ -47,6 +48,12 @@ bool StoreName(const std::string& meant, int codePage, StoredName* stored, std::
 
 uint16_t FlagsForStoredName(uint16_t flags, const StoredName& stored) {
   return static_cast<uint16_t>((flags & ~kFlagUtf8) | stored.flags);
+}
+
+uint16_t MadeByForStoredName(uint16_t versionMadeBy, const StoredName& stored) {
+  uint8_t host = static_cast<uint8_t>(versionMadeBy >> 8);
+  if (!(stored.flags & kFlagUtf8) || (host != kHostDos && host != kHostVfat)) return versionMadeBy;
+  return static_cast<uint16_t>(kHostNtfs << 8 | (versionMadeBy & 0xFF));
 }
 
 bool StorePassword(const std::string& password, int codePage, std::string* stored, std::string* error) {

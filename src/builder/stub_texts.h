@@ -26,6 +26,12 @@ bool StoreName(const std::string& meant, int codePage, StoredName* stored, std::
 // is cleared first.
 uint16_t FlagsForStoredName(uint16_t flags, const StoredName& stored);
 
+// The "version made by" an entry keeps when its name is stored anew: a UTF-8 name from
+// a DOS or VFAT host is marked as from NTFS, whose attributes are the same, since
+// Info-ZIP's unzip reads names from those two hosts in the DOS code page even when they
+// are flagged as UTF-8.
+uint16_t MadeByForStoredName(uint16_t versionMadeBy, const StoredName& stored);
+
 // A text of the command line (UTF-8) as stored: an option string. False with "WHAT: the
 // reason" when the code page cannot hold it.
 bool StoreText(const std::string& utf8, int codePage, const std::string& what, std::string* stored,
