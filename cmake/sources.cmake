@@ -20,6 +20,7 @@ set(PORTABLE_SOURCES
   src/extract/poll_abort.cc
   src/extract/spanned_set.cc
   src/extract/unsafe_names.cc
+  src/extract/wide_names.cc
   src/image/zip_signature.cc
   src/image/info_block.cc
   src/image/message_catalog.cc
@@ -49,10 +50,12 @@ set(STUB_ONLY_SOURCES
 # The host's implementation of the Win32 seam.
 set(HOST_PLATFORM_SOURCES
   src/platform/host/host_boxes.cc
+  src/platform/host/host_code_pages.cc
   src/platform/host/host_files.cc
   src/platform/host/host_link_guard.cc
   src/platform/host/host_memory.cc
   src/platform/host/host_process.cc
   src/platform/host/host_text.cc
   src/platform/host/host_ui.cc
+  src/platform/host/host_wide_files.cc
 )

@@ -66,6 +66,9 @@ bool NameArchiveEntries(const ZipArchive& archive, int codePage, ArchiveNames* n
 }
 
 bool IsNameStoredAsIs(const ZipEntry& entry, const std::string& meant, const StoredName& stored) {
-  if (stored.bytes != entry.name || (entry.flags & kFlagUtf8) != (stored.flags & kFlagUtf8)) return false;
-  return IsAscii(meant) || UnicodePathName(entry) == meant;
+  if (stored.bytes != entry.name || (entry.flags & kFlagUtf8) != (stored.flags & kFlagUtf8) ||
+      entry.versionMadeBy != MadeByForStoredName(entry.versionMadeBy, stored))
+    return false;
+  // A flagged name is read as it stands, whatever a Unicode Path field beside it says.
+  return (stored.flags & kFlagUtf8) || IsAscii(meant) || UnicodePathName(entry) == meant;
 }

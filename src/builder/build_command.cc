@@ -70,7 +70,7 @@ bool ZipInputFolder(const BuildOptions& build, std::vector<uint8_t>* zip, std::s
 }
 
 // The archive the self-extractor carries, and the password verify tests it with: the
-// folder's password in the code page of the names, as the stub will be given it.
+// folder's password in the texts' code page, as the stub will be given it.
 bool ReadInput(const BuildOptions& options, std::vector<uint8_t>* zip, std::string* stubPassword,
                std::string* error) {
   if (!options.inputIsFolder) {

@@ -38,6 +38,7 @@ int RunVerify(int argc, char** argv) {
   std::string problem;
   if (!ParseVerifyOptions(argc, argv, &options, &problem)) return ReportUsageError(problem);
   SetVerbosity(options.verbosity);
+  ScopedHostCodePage codePage(options.codePage);
   return VerifyFile(options.path, options.password);
 }
 

@@ -1,11 +1,19 @@
-// Entry names for the stub: it hands every name byte for byte to the ANSI functions of
-// Windows, so names are stored in the Windows (ANSI) code page of the target machines.
-// Only single-byte code pages are offered: in them no byte of a letter is a separator.
+// The Windows (ANSI) code pages the builder stores texts in. The stub hands option
+// texts and the password to the ANSI functions; names too when a code page is chosen for
+// them (for Windows 9x), else names are UTF-8. Only single-byte code pages are offered:
+// in them no byte of a letter is a separator.
 #pragma once
 
 #include <string>
 
+// Texts go to this code page when none is chosen.
 const int kDefaultCodePage = 1252;
+// The choice when none is given: names in UTF-8 (with the UTF-8 flag), texts in
+// kDefaultCodePage. CP_UTF8's number; never a code page --codepage takes.
+const int kUtf8Names = 65001;
+
+// The code page that texts are stored in under a choice.
+inline int TextCodePage(int codePage) { return codePage == kUtf8Names ? kDefaultCodePage : codePage; }
 
 bool IsSupportedCodePage(int codePage);
 // "874, 1250, ..." for the help text and messages.

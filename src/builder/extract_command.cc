@@ -2,6 +2,7 @@
 // choice, every other question by giving up, error boxes by OK, which ends the run. The
 // set's disk folders answer a spanned set's disk prompts (disk_set.h). What the archive
 // names reaches the terminal with its control characters escaped (terminal_text.h).
+// Names are written in UTF-8, those stored in a code page converted from it.
 #include "builder/extract_command.h"
 
 #include <stdio.h>
@@ -44,7 +45,9 @@ int AnswerForExtract(const RecordedBox& box) {
     case MB_YESNO: return IDNO;
     default: return IDOK;
   }
-  std::string path = EscapeControls(HostPath(DisplayName));
+  // The output path itself, not the name the boxes show: that one is in the ANSI code
+  // page, which may lack characters of a UTF-8 name.
+  std::string path = EscapeControls(HostPath(EntryName));
   switch (overwriteChoice) {
     case OverwriteChoice::Always: return IDYES;
     case OverwriteChoice::Never:
@@ -95,6 +98,7 @@ int RunExtract(int argc, char** argv) {
   std::string problem;
   if (!ParseExtractOptions(argc, argv, &options, &problem)) return ReportUsageError(problem);
   SetVerbosity(options.verbosity);
+  ScopedHostCodePage codePage(options.codePage);
   std::string report, programPath;
   if (!ProgramPathForSet(options.path, &programPath, &report)) return ReportFailure(report);
   if (!OpenSelfExtractorSession(programPath, &report)) {

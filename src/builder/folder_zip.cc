@@ -166,7 +166,7 @@ struct Compressor {
   ~Compressor() { libdeflate_free_compressor(handle); }
 };
 
-// The entry's fields but for its data: the name in the code page, the time, the attributes.
+// The entry's fields but for its data: the name as stored (stub_texts.h), the time, the attributes.
 bool DescribeItem(const FolderItem& item, const std::string& host, const FolderZipOptions& options,
                   OutputEntry* entry, std::string* error) {
   std::string problem = WindowsNameProblem(item.path);
@@ -177,6 +177,7 @@ bool DescribeItem(const FolderItem& item, const std::string& host, const FolderZ
   }
   entry->name = stored.bytes;
   entry->flags = FlagsForStoredName(entry->flags, stored);
+  entry->versionMadeBy = MadeByForStoredName(entry->versionMadeBy, stored);
   entry->localExtra = entry->centralExtra = stored.unicodePath;
   if (entry->name.size() > kLongestName) {
     *error = host + ": the name in the archive is longer than 200 bytes";
@@ -190,7 +191,7 @@ bool DescribeItem(const FolderItem& item, const std::string& host, const FolderZ
 }
 
 // A file's data as stored: read, its CRC and size noted in the entry, deflated when that
-// is smaller, and encrypted when there is a password (in the names' code page).
+// is smaller, and encrypted when there is a password (in the texts' code page).
 bool PackFile(const std::string& host, uint64_t size, const std::string& password, libdeflate_compressor* compressor,
               OutputEntry* entry, std::vector<uint8_t>* stored, std::string* error) {
   std::vector<uint8_t> data;

@@ -1,5 +1,5 @@
 // Zipping a folder for the stub: its contents, folders included (empty ones too), sorted
-// by path component by component, names in a Windows code page, Deflate at libdeflate's
+// by path component by component, names in UTF-8 (or a chosen Windows code page), Deflate at libdeflate's
 // highest level or stored when that does not shrink a file. Same folder, same bytes.
 #pragma once
 
@@ -16,9 +16,9 @@
 #include "builder/code_page.h"
 
 struct FolderZipOptions {
-  int codePage = kDefaultCodePage;
+  int codePage = kUtf8Names;  // the names' form (stub_texts.h)
   // When not empty, every file entry is encrypted with the traditional cipher under this
-  // password, given in UTF-8 and converted to the code page like the names.
+  // password, given in UTF-8 and converted to the texts' code page (TextCodePage).
   std::string password;
   // SOURCE_DATE_EPOCH: when set, every entry carries this time (UTC) instead of its own.
   bool fixedTimeSet = false;

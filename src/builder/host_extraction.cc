@@ -8,6 +8,7 @@
 
 #include <fstream>
 
+#include "builder/code_page.h"
 #include "builder/disk_set.h"
 #include "builder/file_write.h"
 #include "builder/image_checksum.h"
@@ -28,6 +29,7 @@
 #include "image/zip_signature.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_ui.h"
+#include "platform/host/host_wide.h"
 #include "startup/prepare_image.h"
 
 namespace {
@@ -285,3 +287,7 @@ TestExtractionSummary TestExtractSelfExtractor(const std::string& path, const st
   if (!summary.passed) summary.problem = run.error.empty() ? "the run was abandoned" : run.error;
   return summary;
 }
+
+ScopedHostCodePage::ScopedHostCodePage(int codePage) { SetHostCodePage(static_cast<UINT>(codePage)); }
+
+ScopedHostCodePage::~ScopedHostCodePage() { SetHostCodePage(kDefaultCodePage); }

@@ -34,6 +34,16 @@ struct HostExtractionResult {
   std::string error;
 };
 
+// For its lifetime the host plays a machine of this ANSI code page, so that names stored
+// without the UTF-8 flag are read in the code page the file was built for; then 1252.
+class ScopedHostCodePage {
+ public:
+  explicit ScopedHostCodePage(int codePage);
+  ~ScopedHostCodePage();
+  ScopedHostCodePage(const ScopedHostCodePage&) = delete;
+  ScopedHostCodePage& operator=(const ScopedHostCodePage&) = delete;
+};
+
 // Opens a self-extractor through the stub's start-up checks: header, checksum, work
 // buffers, stored texts, option strings, end record, entry point, completeness. False,
 // with the text the stub would show, when one fails (nothing stays open then).

@@ -1,5 +1,7 @@
-// The case mapping covers ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic: every
-// letter the supported code pages hold. Dotless i upper-cases to I, as in Unicode.
+// The case mapping covers ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic (every
+// letter the supported code pages hold), and for UTF-8 names also the Cyrillic
+// supplement, Armenian, Latin Extended Additional (Vietnamese) and the fullwidth Latin
+// letters of East Asian text. Dotless i upper-cases to I, as in Unicode.
 #include "builder/name_case.h"
 
 #include "builder/utf8.h"
@@ -32,12 +34,28 @@ uint32_t GreekOrCyrillicUpperCase(uint32_t code) {
   if (code == 0x3CD || code == 0x3CE) return code - 0x3F;
   if (code >= 0x430 && code <= 0x44F) return code - 0x20;
   if (code >= 0x450 && code <= 0x45F) return code - 0x50;
-  if (code == 0x491) return 0x490;
+  if (((code >= 0x460 && code <= 0x481) || (code >= 0x48A && code <= 0x4BF) || (code >= 0x4D0 && code <= 0x52F)) &&
+      IsLowerOfPair(code, true))
+    return code - 1;
+  if (code >= 0x4C1 && code <= 0x4CE && IsLowerOfPair(code, false)) return code - 1;
+  if (code == 0x4CF) return 0x4C0;
+  if (code >= 0x561 && code <= 0x586) return code - 0x30;  // Armenian
+  return code;
+}
+
+uint32_t OtherUpperCase(uint32_t code) {
+  if (((code >= 0x1E00 && code <= 0x1E95) || (code >= 0x1EA0 && code <= 0x1EFF)) && IsLowerOfPair(code, true))
+    return code - 1;
+  if (code == 0x1E9B) return 0x1E60;
+  if (code >= 0xFF41 && code <= 0xFF5A) return code - 0x20;  // fullwidth a to z
   return code;
 }
 }  // namespace
 
-uint32_t UpperCaseOf(uint32_t code) { return code < 0x370 ? LatinUpperCase(code) : GreekOrCyrillicUpperCase(code); }
+uint32_t UpperCaseOf(uint32_t code) {
+  if (code < 0x370) return LatinUpperCase(code);
+  return code < 0x590 ? GreekOrCyrillicUpperCase(code) : OtherUpperCase(code);
+}
 
 std::string FoldedCase(const std::string& text) {
   std::string folded;

@@ -30,7 +30,8 @@ void ShiftDirectory(const ZipArchive& archive, uint32_t shift, uint8_t* zip) {
 
 bool PrepareProgram(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& input, const SfxOptions& chosen,
                     ProgramParts* parts, std::string* error) {
-  // A streamed archive, one behind other data or one with UTF-8 names is rewritten first.
+  // A streamed archive, one behind other data or one whose names are not stored as the
+  // self-extractor stores them (stub_texts.h) is rewritten first.
   parts->zip = input;
   parts->options = chosen;
   if (!MakeArchiveWalkable(&parts->zip, chosen.codePage, &parts->archive, &parts->warnings, error)) return false;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "builder/code_page.h"
+
 enum QuestionButtons { QuestionOk, QuestionYesNo, QuestionOkCancel };
 
 struct SfxOptions {
@@ -21,7 +23,7 @@ struct SfxOptions {
   bool passwordProtected = false;  // also set when any entry is encrypted
   bool noChecksum = false;
   bool checksumFromStart = false;  // else from the end of the PE headers
-  int codePage = 1252;  // Windows code page that UTF-8 entry names are converted to
+  int codePage = kUtf8Names;  // names in UTF-8, or the Windows code page of names and texts
 };
 
 // The largest strings the stub takes (characters, without the terminator), and the block.

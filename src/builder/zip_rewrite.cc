@@ -62,7 +62,7 @@ void MakeOutputEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, con
   // Format note: an encrypted entry written with a descriptor carries its time's high
   // byte as the password check, and the stub looks there only while flag 3 is set.
   if (!(out->flags & kFlagEncrypted)) out->flags &= static_cast<uint16_t>(~kFlagDescriptor);
-  out->versionMadeBy = entry.versionMadeBy;
+  out->versionMadeBy = MadeByForStoredName(entry.versionMadeBy, name);
   out->versionNeeded = entry.versionNeeded;
   out->method = entry.method;
   out->time = Read16(local + 10);

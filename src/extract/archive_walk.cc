@@ -17,6 +17,7 @@
 #include "extract/output_paths.h"
 #include "extract/spanned_set.h"
 #include "extract/unsafe_names.h"
+#include "extract/wide_names.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
 #include "image/zip_signature.h"
@@ -80,9 +81,9 @@ bool IsFolderEntry() {
 // Entry names never reach outside the unzip folder: the run ends before anything of
 // such an entry is created.
 void RefuseUnsafeName() {
-  const char* reason = UnsafeNameReason(EntryName);
+  const char* reason = UnsafeNameReason(EntryName, !EntryNameUtf8);
   if (!reason) return;
-  wsprintfA(MessageBuffer, kUnsafeNameFormat, reason, EntryName);
+  wsprintfA(MessageBuffer, kUnsafeNameFormat, reason, DisplayName);
   ShowFatal(MessageBuffer);
 }
 }  // namespace
@@ -98,7 +99,7 @@ int RunExtraction() {
     DiscardOutputFile();
     FreeLiveHuffmanTables();
     SetCursor(ArrowCursor);
-    Extracting = false;
+    Extracting = EntryNameUtf8 = false;
     return AbortPoint.code;
   }
   SetCursor(WaitCursor);
@@ -112,7 +113,7 @@ int RunExtraction() {
   WalkArchive();
   PopAbortTarget(&run);
   SetCursor(ArrowCursor);
-  Extracting = false;
+  Extracting = EntryNameUtf8 = false;
   return 0;
 }
 
@@ -144,12 +145,13 @@ void ExtractLocalEntry() {
   if (LocalHeader.nameLength > kLongestEntryName) ShowFatal(MessageText(MsgNameTooLong));
   ReadExact(LocalHeader.nameLength, EntryName);
   CheckLocalAgainstCentral(localOffset);
+  TakeEntryNameForm(LocalHeader.flags);
+  SetDisplayName(EntryName);
   RefuseUnsafeName();
   SkipForward(LocalHeader.extraLength);
   Remaining = LocalHeader.compressedSize;
   EntryCrc = LocalHeader.crc32;
   EntryTime = LocalHeader.time;
-  lstrcpynA(DisplayName, EntryName, kOutputPathCapacity);
 
   if (IsFolderEntry()) {
     CreateParentFolders();

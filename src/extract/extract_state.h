@@ -6,9 +6,10 @@
 
 #include "platform/win32.h"
 
-// An output path is at most a 260-character folder, a separator and a 200-byte name.
+// An output path is at most a 260-character folder, a separator and a 200-byte name; in
+// UTF-8 the folder takes up to three bytes a character.
 const int kLongestEntryName = 200;
-const int kOutputPathCapacity = 520;
+const int kOutputPathCapacity = 1024;
 
 extern HFILE OutputFile;    // the file of the entry being written; 0 when none
 extern char OutputTempName[kOutputPathCapacity];  // its name until it takes the entry's; "" when none

@@ -7,6 +7,7 @@
 #include "control/startup_state.h"
 #include "extract/extract_state.h"
 #include "extract/output_paths.h"
+#include "extract/wide_names.h"
 #include "image/message_catalog.h"
 #include "platform/win32.h"
 
@@ -21,16 +22,18 @@ const int kTempNameTries = 100;
 // OutputTempName becomes the target's folder and the name for try n.
 void MakeTempName(int n) {
   lstrcpynA(OutputTempName, EntryName, kOutputPathCapacity);
-  char* name = FileNamePart(OutputTempName);
+  char* name = FileNamePart(OutputTempName, EntryNameUtf8);
   wsprintfA(name, "~tv%d", n);
 }
 }  // namespace
 
 void CreateOutputFile() {
-  lstrcpynA(DisplayName, EntryName, kOutputPathCapacity);
+  SetDisplayName(EntryName);
   for (int n = 0; n < kTempNameTries; ++n) {
     MakeTempName(n);
-    HANDLE file = CreateFileA(OutputTempName, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = EntryNameUtf8 ? CreateWideFile(OutputTempName)
+                                : CreateFileA(OutputTempName, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       OutputFile = static_cast<HFILE>(reinterpret_cast<intptr_t>(file));
       return;
@@ -44,7 +47,8 @@ void CreateOutputFile() {
 
 void PutOutputInPlace() {
   // Windows 9x has no MoveFileExA: there the old file is deleted first, and only there.
-  bool moved = MoveFileExA(OutputTempName, EntryName, MOVEFILE_REPLACE_EXISTING) != FALSE;
+  bool moved = (EntryNameUtf8 ? ReplaceWithWideFile(OutputTempName, EntryName)
+                              : MoveFileExA(OutputTempName, EntryName, MOVEFILE_REPLACE_EXISTING)) != FALSE;
   if (!moved && GetLastError() == ERROR_CALL_NOT_IMPLEMENTED) {
     DeleteFileA(EntryName);
     moved = MoveFileA(OutputTempName, EntryName) != FALSE;
@@ -56,6 +60,10 @@ void PutOutputInPlace() {
 void DiscardOutputFile() {
   if (OutputFile > 0) _lclose(OutputFile);
   OutputFile = 0;
-  if (OutputTempName[0]) DeleteFileA(OutputTempName);
+  if (!OutputTempName[0]) return;
+  if (EntryNameUtf8)
+    DeleteWideFile(OutputTempName);
+  else
+    DeleteFileA(OutputTempName);
   OutputTempName[0] = 0;
 }

@@ -1,6 +1,6 @@
 // Output paths, folders and the overwrite question. Every copy into a path buffer is
-// bounded by its capacity; a path too long for the platform fails at folder or file
-// creation with that step's message.
+// bounded by its capacity. An entry's paths go to the ANSI file functions byte for byte,
+// or, for a UTF-8 name, to the wide ones (wide_names.h), which take paths of any length.
 #include "extract/output_paths.h"
 
 #include "control/abort_point.h"
@@ -8,6 +8,7 @@
 #include "control/startup_state.h"
 #include "extract/entry_output.h"
 #include "extract/extract_state.h"
+#include "extract/wide_names.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
 
@@ -20,13 +21,33 @@ void AppendBounded(char* to, const char* from, int capacity) {
   int length = lstrlenA(to);
   if (length < capacity - 1) lstrcpynA(to + length, from, capacity - length);
 }
+
+// An entry's paths are in the form of its name: UTF-8 bytes, or ANSI characters of one or
+// (in a DBCS code page) two bytes.
+char* NextChar(char* p, bool utf8) { return utf8 ? p + 1 : CharNextA(p); }
+
+static_assert(kPathWorkSize == kOutputPathCapacity, "the unzip folder in UTF-8 fills a path buffer at most");
+
+void CopyUnzipFolder(char* path) {
+  if (EntryNameUtf8)
+    CopyUnzipFolderUtf8(path);
+  else
+    CopyBounded(path, UnzipFolder, kPathWorkSize);
+}
+
+bool EntryPathExists(const char* path) {
+  return EntryNameUtf8 ? GetWideAttributes(path) != INVALID_FILE_ATTRIBUTES : PathExists(path);
+}
+
+bool MakeEntryFolder(const char* path) { return EntryNameUtf8 ? MakeWideFolder(path) != FALSE : MakeFolder(path); }
 }  // namespace
 
-char* FileNamePart(char* path) {
-  int length = lstrlenA(path);
-  for (int i = length - 1; i >= 1; --i)
-    if (IsSeparator(path[i])) return path + i + 1;
-  return path;
+// Taken forward a character at a time, so that a DBCS trail byte is never a separator.
+char* FileNamePart(char* path, bool utf8) {
+  char* name = path;
+  for (char* p = path; *p; p = NextChar(p, utf8))
+    if (p > path && IsSeparator(*p)) name = p + 1;
+  return name;
 }
 
 const char* FileNamePart(const char* path) { return FileNamePart(const_cast<char*>(path)); }
@@ -74,7 +95,7 @@ void BuildOutputPath() {
   char path[kPathWorkSize];
   path[0] = 0;
   if (UnzipFolder[0]) {
-    CopyBounded(path, UnzipFolder, kPathWorkSize);
+    CopyUnzipFolder(path);
     AppendSeparator(path);
   }
   AppendBounded(path, name, kPathWorkSize);
@@ -87,7 +108,7 @@ void CreateParentFolders() {
   char path[kPathWorkSize];
   int nameLength = lstrlenA(EntryName);
   if (nameLength > 0 && IsSeparator(EntryName[nameLength - 1])) {
-    CopyBounded(path, UnzipFolder, kPathWorkSize);
+    CopyUnzipFolder(path);
     int folderLength = lstrlenA(path);
     if (folderLength > 0 && !IsSeparator(path[folderLength - 1])) AppendBounded(path, "\\", kPathWorkSize);
     // As for file entries, one leading separator is dropped, so that a folder entry stored
@@ -104,6 +125,7 @@ void CreateParentFolders() {
     ShowFatal(MessageBuffer);
   }
 
+  const bool utf8 = EntryNameUtf8;
   char* component = path;
   if (IsSeparator(component[0]) && IsSeparator(component[1])) {
     component += 2;
@@ -114,13 +136,14 @@ void CreateParentFolders() {
   }
   if (IsSeparator(*component)) ++component;
 
-  char* end = FileNamePart(path);
-  for (char* p = component; p < end; ++p) {
+  char* end = FileNamePart(path, utf8);
+  for (char* p = component; p < end; p = NextChar(p, utf8)) {
     if (!IsSeparator(*p)) continue;
     *p = 0;
     bool bareDrive = path[1] == ':' && lstrlenA(path) == 2;
-    if (!PathExists(path) && !bareDrive && !MakeFolder(path)) {
-      wsprintfA(MessageBuffer, MessageText(MsgCannotCreateFolder), path);
+    if (!EntryPathExists(path) && !bareDrive && !MakeEntryFolder(path)) {
+      SetDisplayName(path);
+      wsprintfA(MessageBuffer, MessageText(MsgCannotCreateFolder), DisplayName);
       ShowFatal(MessageBuffer);
     }
     *p = '\\';
@@ -129,10 +152,10 @@ void CreateParentFolders() {
 
 
 bool ConfirmOverwrite() {
-  if (OverwriteAll || !PathExists(EntryName)) return true;
+  if (OverwriteAll || !EntryPathExists(EntryName)) return true;
   // The bar shows where the run stands before the question.
   if (MeterVisible) ShowProgress();
-  CopyBounded(DisplayName, EntryName, kOutputPathCapacity);
+  SetDisplayName(EntryName);
   wsprintfA(MessageBuffer, MessageText(MsgAskOverwrite), DisplayName);
   switch (MessageBoxA(MainWindow, MessageBuffer, ProgramCaption, MB_YESNOCANCEL)) {
     case IDCANCEL:

@@ -5,14 +5,18 @@
 
 #include "platform/win32.h"
 
-const int kPathWorkSize = 520;
+// A 260-character unzip folder takes up to 780 bytes in UTF-8, and a separator and a
+// 200-byte name follow it.
+const int kPathWorkSize = 1024;
 
 void BuildOutputPath();
 void CreateParentFolders();
 // True: write the entry; false: skip it. Cancel leaves through the AbortPoint with code 1.
 bool ConfirmOverwrite();
 
-char* FileNamePart(char* path);
+// The part after the last separator (one in the first place does not count). utf8: the
+// path is UTF-8, else ANSI text in the system's code page.
+char* FileNamePart(char* path, bool utf8 = false);
 const char* FileNamePart(const char* path);
 void AppendSeparator(char* path);
 void TrimTrailingSeparator(char* path);

@@ -41,7 +41,7 @@ const char* ComponentReason(const char* start, const char* end) {
 }
 }  // namespace
 
-const char* UnsafeNameReason(const char* name) {
+const char* UnsafeNameReason(const char* name, bool inAnsiCodePage) {
   // An empty name would stand for the unzip folder itself, and its output path, ending
   // with a separator, would be taken apart as a folder entry's name.
   if (!name[0]) return "an empty name";
@@ -50,7 +50,7 @@ const char* UnsafeNameReason(const char* name) {
     if (*p == ':') return "a drive or a colon";
   for (const char* start = name; *start;) {
     const char* end = start;
-    while (*end && !IsSeparator(*end)) ++end;
+    while (*end && !IsSeparator(*end)) end = inAnsiCodePage ? CharNextA(end) : end + 1;
     if (const char* reason = ComponentReason(start, end)) return reason;
     start = *end ? end + 1 : end;
   }

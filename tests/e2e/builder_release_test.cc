@@ -11,7 +11,6 @@
 #include <random>
 
 #include "bounded_process.h"
-#include "builder/code_page.h"
 #include "builder/disk_set.h"
 #include "builder/span_writer.h"
 #include "dialog_runs.h"
@@ -50,20 +49,15 @@ const Tree kRelease = {
     {"data/zero.bin", ""},
 };
 
-// The tree as written by a run: every folder listed, names in code page 1252 bytes
-// (how `extract` names files) or in UTF-8 (how Wine names them for Windows programs).
-Tree Expected(bool inCodePage) {
+// The tree as written by a run: every folder listed, names in UTF-8 (how `extract` names
+// files, and how Wine names them for Windows programs).
+Tree Expected() {
   Tree tree;
   for (const auto& [path, content] : kRelease) {
-    std::string name = path;
-    if (inCodePage) {
-      std::string error;
-      EXPECT_TRUE(ConvertToCodePage(path, 1252, &name, &error)) << error;
-    }
-    tree[name] = content;
-    for (size_t slash = name.find('/'); slash != std::string::npos && slash + 1 < name.size();
-         slash = name.find('/', slash + 1))
-      tree[name.substr(0, slash + 1)] = "";
+    tree[path] = content;
+    for (size_t slash = path.find('/'); slash != std::string::npos && slash + 1 < path.size();
+         slash = path.find('/', slash + 1))
+      tree[path.substr(0, slash + 1)] = "";
   }
   return tree;
 }
@@ -160,14 +154,14 @@ TEST_F(BuilderRelease, ArchivesOfTheCommonWritersBecomeSelfExtractors) {
       t->erase("META-INF/");
       t->erase("META-INF/MANIFEST.MF");
     }
-    EXPECT_EQ(TreeDifference(tree, Expected(true)), "");
-    EXPECT_EQ(TreeDifference(underWine, Expected(false)), "");
+    EXPECT_EQ(TreeDifference(tree, Expected()), "");
+    EXPECT_EQ(TreeDifference(underWine, Expected()), "");
   }
 }
 
 TEST_F(BuilderRelease, AFolderBecomesASelfExtractor) {
-  EXPECT_EQ(TreeDifference(BuildVerifyExtract(Input(), Path("folder.exe"), Path("out")), Expected(true)), "");
-  EXPECT_EQ(TreeDifference(ExtractUnderWine(Path("folder.exe"), Path("wine-out")), Expected(false)), "");
+  EXPECT_EQ(TreeDifference(BuildVerifyExtract(Input(), Path("folder.exe"), Path("out")), Expected()), "");
+  EXPECT_EQ(TreeDifference(ExtractUnderWine(Path("folder.exe"), Path("wine-out")), Expected()), "");
   // Info-ZIP unzip reads the same archive.
   BoundedRun tested = RunTool({"unzip", "-tq", Path("folder.exe")});
   EXPECT_EQ(tested.exitStatus, 0) << tested.out << tested.err;
@@ -179,7 +173,7 @@ TEST_F(BuilderRelease, AFolderBecomesASelfExtractor) {
   std::filesystem::remove_all(Path("out"));
   BoundedRun extracted = RunTool({TARVEX_SFX_PATH, "extract", Path("secret.exe"), "-d", Path("out"), "-p", "s\xE9same"});
   EXPECT_EQ(extracted.exitStatus, 0) << extracted.out << extracted.err;
-  EXPECT_EQ(TreeDifference(ReadTree(Path("out")), Expected(true)), "");
+  EXPECT_EQ(TreeDifference(ReadTree(Path("out")), Expected()), "");
 }
 
 TEST_F(BuilderRelease, TheSameFolderGivesTheSameBytes) {
@@ -247,7 +241,7 @@ TEST_F(BuilderRelease, ASpannedSetExtractsUnderWineDiskByDisk) {
     std::filesystem::remove(driveLink);
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.transcript, expected + "exit 0\n") << run.errors;
-    EXPECT_EQ(TreeDifference(std::filesystem::exists(out) ? ReadTree(out) : Tree(), Expected(false)), "");
+    EXPECT_EQ(TreeDifference(std::filesystem::exists(out) ? ReadTree(out) : Tree(), Expected()), "");
   }
 }
 
@@ -277,7 +271,7 @@ TEST_F(BuilderRelease, ASignedSelfExtractorStillPassesItsOwnChecks) {
   std::filesystem::remove_all(Path("out"));
   BoundedRun extracted = RunTool({TARVEX_SFX_PATH, "extract", Path("signed.exe"), "-d", Path("out")});
   EXPECT_EQ(extracted.exitStatus, 0) << extracted.out << extracted.err;
-  EXPECT_EQ(TreeDifference(ReadTree(Path("out")), Expected(true)), "");
+  EXPECT_EQ(TreeDifference(ReadTree(Path("out")), Expected()), "");
 
   // Under Wine its first window is the start-up question, not a damage message; AUTO
   // unzips past the certificate table to the end record.
@@ -287,7 +281,7 @@ TEST_F(BuilderRelease, ASignedSelfExtractorStillPassesItsOwnChecks) {
   ScenarioResult start = RunScenario(StartLine(exe) + "window\npress 7\nexit\n");
   EXPECT_FALSE(start.timedOut);
   EXPECT_EQ(start.transcript, question + "exit 1\n") << start.errors;
-  EXPECT_EQ(TreeDifference(ExtractUnderWine(exe, Path("wine-out"), "window\npress 6\n", question), Expected(false)),
+  EXPECT_EQ(TreeDifference(ExtractUnderWine(exe, Path("wine-out"), "window\npress 6\n", question), Expected()),
             "");
 
   // Checked from offset 0, the checksum covers the headers that signing changes: the

@@ -63,7 +63,8 @@ SfxOptions InCodePage(int codePage) {
 
 TEST(ArchiveNames, NamesComeOutAsTheirWritersMeantThem) {
   const std::string oelfaesser = "\xC3\x96lf\xC3\xA4sser.txt";  // "Ölfässer.txt" in UTF-8
-  const std::string inCp437 = "\x99lf\x84sser.txt", inCp1252 = "\xD6lf\xE4sser.txt";
+  const std::string inCp437 = "\x99lf\x84sser.txt";
+  const std::string mir = "\xD0\xBC\xD0\xB8\xD1\x80.txt";  // "мир.txt" in UTF-8
   TestEntry link = Named("latest", kUnix);
   link.data = "releases/1.0";
   link.method = 0;
@@ -72,34 +73,36 @@ TEST(ArchiveNames, NamesComeOutAsTheirWritersMeantThem) {
   dosFolder.externalAttributes = 0x10;
   TestEntry unixFolderBit = Named("plain", kUnix);
   unixFolderBit.externalAttributes = 0x10;
+  // Stored as UTF-8 by default, or in a code page (and read back in it): either way the
+  // names come out in UTF-8 on the host.
   struct Case {
     const char* what;
     std::vector<TestEntry> entries;
     Tree tree;
     int codePage;
   } cases[] = {
-      {"the UTF-8 flag", {Named(oelfaesser, kDos, 0x800)}, {{inCp1252, kText}}, 1252},
+      {"the UTF-8 flag", {Named(oelfaesser, kDos, 0x800)}, {{oelfaesser, kText}}, kUtf8Names},
       {"the flag before a Unicode Path field",
-       {WithUnicodePath(Named(oelfaesser, kUnix, 0x800), "other.txt", oelfaesser)}, {{inCp1252, kText}}, 1252},
+       {WithUnicodePath(Named(oelfaesser, kUnix, 0x800), "other.txt", oelfaesser)}, {{oelfaesser, kText}}, 1252},
       {"a Unicode Path field for the header's name",
-       {WithUnicodePath(Named("?lf?sser.txt", kUnix), oelfaesser, "?lf?sser.txt")}, {{inCp1252, kText}}, 1252},
+       {WithUnicodePath(Named("?lf?sser.txt", kUnix), oelfaesser, "?lf?sser.txt")}, {{oelfaesser, kText}}, kUtf8Names},
       {"a Unicode Path field made for another name is passed over",
-       {WithUnicodePath(Named(inCp437, kNtfs), "wrong.txt", "renamed.txt")}, {{inCp1252, kText}}, 1252},
-      {"code page 437 from DOS", {Named(inCp437, kDos)}, {{inCp1252, kText}}, 1252},
-      {"code page 437 from NTFS", {Named(inCp437, kNtfs)}, {{inCp1252, kText}}, 1252},
-      {"code page 437 from VFAT", {Named(inCp437, kVfat)}, {{inCp1252, kText}}, 1252},
-      {"code page 437 from HPFS", {Named(inCp437, kHpfs)}, {{inCp1252, kText}}, 1252},
-      {"code page 437 to 1250", {Named("\x99lf\x84sser.txt", kDos)}, {{"\xD6lf\xE4sser.txt", kText}}, 1250},
+       {WithUnicodePath(Named(inCp437, kNtfs), "wrong.txt", "renamed.txt")}, {{oelfaesser, kText}}, 1252},
+      {"code page 437 from DOS", {Named(inCp437, kDos)}, {{oelfaesser, kText}}, kUtf8Names},
+      {"code page 437 from NTFS", {Named(inCp437, kNtfs)}, {{oelfaesser, kText}}, 1252},
+      {"code page 437 from VFAT", {Named(inCp437, kVfat)}, {{oelfaesser, kText}}, kUtf8Names},
+      {"code page 437 from HPFS", {Named(inCp437, kHpfs)}, {{oelfaesser, kText}}, 1252},
+      {"code page 437 to 1250", {Named(inCp437, kDos)}, {{oelfaesser, kText}}, 1250},
       {"ASCII from anywhere", {Named("plain.txt", kMacClassic)}, {{"plain.txt", kText}}, 1252},
-      {"UTF-8 from Unix without the flag, as Info-ZIP zip writes it",
-       {Named("\xD0\xBC\xD0\xB8\xD1\x80.txt", kUnix)}, {{"\xEC\xE8\xF0.txt", kText}}, 1251},
+      {"UTF-8 from Unix without the flag, as Info-ZIP zip writes it", {Named(mir, kUnix)}, {{mir, kText}}, 1251},
+      {"UTF-8 from Unix without the flag, to UTF-8", {Named(mir, kUnix)}, {{mir, kText}}, kUtf8Names},
       {"UTF-8 from a DOS host without the flag, as fastjar writes it", {Named(oelfaesser, kDos)},
-       {{inCp1252, kText}}, 1252},
+       {{oelfaesser, kText}}, 1252},
       {"folders by their DOS attribute",
        {dosFolder, Named("docs/a.txt", kNtfs)},
-       {{"docs/", ""}, {"docs/a.txt", kText}}, 1252},
+       {{"docs/", ""}, {"docs/a.txt", kText}}, kUtf8Names},
       {"the folder bit of a Unix writer means nothing", {unixFolderBit}, {{"plain", kText}}, 1252},
-      {"a symbolic link becomes a file holding its target", {link}, {{"latest", "releases/1.0"}}, 1252},
+      {"a symbolic link becomes a file holding its target", {link}, {{"latest", "releases/1.0"}}, kUtf8Names},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

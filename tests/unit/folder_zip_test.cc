@@ -63,31 +63,42 @@ void SetModified(const std::string& root, int64_t time) {
 TEST(FolderZip, EntriesInPathOrderWithFoldersAndTheSmallerOfStoredAndDeflated) {
   TempDir dir;
   MakeTree(dir.File("in"), kSample);
-  std::vector<uint8_t> zip = ZipOf(dir.File("in"));
-  ZipArchive archive = Directory(zip);
-  struct Expected {
-    const char* name;
-    uint16_t method;
-  } expected[] = {
-      {"a/", 0}, {"a/b/", 0}, {"a/z.txt", 8}, {"a-b.txt", 8}, {"b.txt", 8},
-      {"docs/", 0}, {"docs/caf\xE9.txt", 8}, {"empty.txt", 0}, {"noise.bin", 0},
-  };
-  ASSERT_EQ(archive.entries.size(), std::size(expected));
-  for (size_t i = 0; i < archive.entries.size(); ++i) {
-    EXPECT_EQ(archive.entries[i].name, expected[i].name);
-    EXPECT_EQ(archive.entries[i].method, expected[i].method) << expected[i].name;
-    EXPECT_EQ(archive.entries[i].flags, 0) << expected[i].name;
-  }
-  std::string error;
-  EXPECT_TRUE(CheckArchiveForStub(zip, archive, &error)) << error;
+  // Names are UTF-8 and flagged so, or in the code page chosen for Windows 9x.
+  const struct {
+    int codePage;
+    const char* cafe;
+    uint16_t flags;
+  } forms[] = {{kUtf8Names, "docs/caf\xC3\xA9.txt", 0x800}, {1252, "docs/caf\xE9.txt", 0}};
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.codePage);
+    FolderZipOptions options;
+    options.codePage = form.codePage;
+    std::vector<uint8_t> zip = ZipOf(dir.File("in"), options);
+    ZipArchive archive = Directory(zip);
+    struct Expected {
+      const char* name;
+      uint16_t method;
+    } expected[] = {
+        {"a/", 0}, {"a/b/", 0}, {"a/z.txt", 8}, {"a-b.txt", 8}, {"b.txt", 8},
+        {"docs/", 0}, {form.cafe, 8}, {"empty.txt", 0}, {"noise.bin", 0},
+    };
+    ASSERT_EQ(archive.entries.size(), std::size(expected));
+    for (size_t i = 0; i < archive.entries.size(); ++i) {
+      EXPECT_EQ(archive.entries[i].name, expected[i].name);
+      EXPECT_EQ(archive.entries[i].method, expected[i].method) << expected[i].name;
+      EXPECT_EQ(archive.entries[i].flags, form.flags) << expected[i].name;
+    }
+    std::string error;
+    EXPECT_TRUE(CheckArchiveForStub(zip, archive, &error)) << error;
 
-  Tree extracted = kSample;
-  extracted.erase("docs/caf\xC3\xA9.txt");
-  extracted["docs/caf\xE9.txt"] = kSample.at("docs/caf\xC3\xA9.txt");
-  extracted["a/"] = extracted["docs/"] = "";
-  RoundTrip trip = BuildAndExtract(zip);
-  EXPECT_EQ(trip.code, 0) << trip.error;
-  EXPECT_EQ(trip.tree, extracted);
+    Tree extracted = kSample;
+    extracted["a/"] = extracted["docs/"] = "";
+    SfxOptions sfx;
+    sfx.codePage = form.codePage;
+    RoundTrip trip = BuildAndExtract(zip, "", sfx);
+    EXPECT_EQ(trip.code, 0) << trip.error;
+    EXPECT_EQ(trip.tree, extracted);
+  }
 }
 
 TEST(FolderZip, TimesComeFromTheFilesOrSourceDateEpoch) {
@@ -137,7 +148,7 @@ TEST(FolderZip, APasswordEncryptsEveryFile) {
   std::vector<uint8_t> zip = ZipOf(dir.File("in"), options);
   for (const ZipEntry& entry : Directory(zip).entries) {
     bool folder = entry.name.back() == '/';
-    EXPECT_EQ(entry.flags, folder ? 0 : 1) << entry.name;
+    EXPECT_EQ(entry.flags, folder ? 0x800 : 0x801) << entry.name;
     if (entry.method == 0 && !folder) {
       EXPECT_EQ(entry.compressedSize, entry.uncompressedSize + 12) << entry.name;
     }
@@ -171,9 +182,12 @@ TEST(FolderZip, RefusesWhatWindowsCannotHoldNamingThePath) {
     std::function<void(const std::string& in)> make;
     std::string path;
     std::string reason;
+    int codePage = kUtf8Names;
   } cases[] = {
       {"a name outside the code page", [](auto& in) { MakeTree(in, {{"\xE6\x97\xA5.txt", "x"}}); },
-       "\xE6\x97\xA5.txt", "\"\xE6\x97\xA5\" has no character in code page 1252"},
+       "\xE6\x97\xA5.txt", "\"\xE6\x97\xA5\" has no character in code page 1252", 1252},
+      {"a name that is not UTF-8", [](auto& in) { MakeTree(in, {{"caf\xE9.txt", "x"}}); }, "caf\xE9.txt",
+       "not UTF-8"},
       {"a backslash", [](auto& in) { MakeTree(in, {{"a\\b.txt", "x"}}); }, "a\\b.txt", "backslash"},
       {"a question mark", [](auto& in) { MakeTree(in, {{"sub/what?.txt", "x"}}); }, "sub/what?.txt", "\"?\""},
       {"a name of 201 bytes", [](auto& in) { MakeTree(in, {{std::string(100, 'd') + "/" + std::string(100, 'f'), ""}}); },
@@ -190,7 +204,9 @@ TEST(FolderZip, RefusesWhatWindowsCannotHoldNamingThePath) {
     c.make(dir.File("in"));
     std::vector<uint8_t> zip;
     std::string error;
-    EXPECT_FALSE(Zip(dir.File("in"), FolderZipOptions(), &zip, &error)) << c.what;
+    FolderZipOptions options;
+    options.codePage = c.codePage;
+    EXPECT_FALSE(Zip(dir.File("in"), options, &zip, &error)) << c.what;
     EXPECT_EQ(error.rfind(dir.File("in") + "/" + c.path + ": ", 0), 0u) << c.what << ": " << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
   }

@@ -10,11 +10,13 @@
 #include <map>
 #include <string>
 
+#include "builder/folder_zip.h"
 #include "builder/host_extraction.h"
 #include "builder/sfx_builder.h"
 #include "builder/stub_image.h"
 #include "unit/round_trip.h"
 #include "unit/test_files.h"
+#include "unit/zip_writer.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -172,7 +174,7 @@ TEST(Interop, Zip64AndSplitArchivesOfOrdinaryToolsAreRefusedByName) {
   }
 }
 
-// "Ölfässer.txt" as each writer stores it comes out as the same name in code page 1252.
+// "Ölfässer.txt" as each writer stores it comes out as the same name, stored in UTF-8.
 TEST(Interop, NamesOfOrdinaryToolsComeOutAsTheirWritersMeantThem) {
   const std::string python =
       "import struct, sys, zipfile, zlib\n"
@@ -208,6 +210,33 @@ TEST(Interop, NamesOfOrdinaryToolsComeOutAsTheirWritersMeantThem) {
     ASSERT_EQ(RunCommand("sh -c 'cd \"" + dir.path() + "\" && " + c.command + "'"), 0);
     RoundTrip trip = BuildAndExtract(ReadBytes(dir.File("out.zip")));
     EXPECT_EQ(trip.code, 0) << trip.error;
-    EXPECT_EQ(trip.tree, (::Tree{{"\xD6lf\xE4sser.txt", "contents\n"}}));
+    EXPECT_EQ(trip.tree, (::Tree{{"\xC3\x96lf\xC3\xA4sser.txt", "contents\n"}}));
+  }
+}
+
+// Info-ZIP's unzip lists the names of a self-extractor as meant: names rewritten from a
+// DOS writer's code page and names of a zipped folder, stored in UTF-8 and flagged so.
+TEST(Interop, UnzipListsTheStoredUtf8NamesAsMeant) {
+  const std::string oelfaesser = "\xC3\x96lf\xC3\xA4sser.txt";
+  TempDir dir;
+  TestEntry fromDos = MakeEntry("\x99lf\x84sser.txt", "contents\n");  // code page 437
+  fromDos.versionMadeBy = 20;
+  MakeTree(dir.File("folder"), {{oelfaesser, "contents\n"}});
+  std::vector<uint8_t> folderZip;
+  std::string error;
+  ASSERT_TRUE(ZipFolder(dir.File("folder"), FolderZipOptions(), &folderZip, &error)) << error;
+  const std::vector<uint8_t> inputs[] = {MakeZip({fromDos}), folderZip};
+  std::vector<uint8_t> stub(StubImage, StubImage + StubImageSize);
+  for (const std::vector<uint8_t>& input : inputs) {
+    std::vector<uint8_t> exe;
+    ASSERT_TRUE(BuildSelfExtractor(stub, input, SfxOptions(), &exe, &error)) << error;
+    WriteBytes(dir.File("setup.exe"), exe);
+    std::string listed;
+    if (FILE* pipe = popen(("LC_ALL=C.UTF-8 timeout 60 unzip -Z1 \"" + dir.File("setup.exe") + "\" 2>/dev/null").c_str(), "r")) {
+      char line[256];
+      while (fgets(line, sizeof line, pipe)) listed += line;
+      pclose(pipe);
+    }
+    EXPECT_EQ(listed, oelfaesser + "\n");
   }
 }

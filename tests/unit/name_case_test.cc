@@ -1,5 +1,6 @@
-// Case as Windows ignores it: every letter of the supported code pages upper-cases as
-// Unicode says (Python's str.upper, single characters only), every other character stays.
+// Case as Windows ignores it: every letter of the supported code pages, and of the other
+// scripts with case that UTF-8 names bring, upper-cases as Unicode says (Python's
+// str.upper, single characters only), every other character stays.
 #include "builder/name_case.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,22 @@ std::string PythonUpperCases() {
   }
   return out;
 }
+
+// "CODE UPPER" lines for the characters of the ranges, as PythonUpperCases gives them.
+std::string PythonUpperCasesOf(const std::string& ranges) {
+  std::string command = "timeout 30 python3 -c \"\n"
+                        "for first, last in (" + ranges + "):\n"
+                        "    for n in range(first, last + 1):\n"
+                        "        c = chr(n); u = c.upper() if len(c.upper()) == 1 else c\n"
+                        "        print('%x %x' % (n, ord(u)))\"";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char line[64];
+    while (fgets(line, sizeof line, pipe)) out += line;
+    pclose(pipe);
+  }
+  return out;
+}
 }  // namespace
 
 TEST(NameCase, EveryLetterOfTheCodePagesUpperCasesAsUnicodeSays) {
@@ -55,4 +72,21 @@ TEST(NameCase, EveryLetterOfTheCodePagesUpperCasesAsUnicodeSays) {
   EXPECT_EQ(ours, lines);
   EXPECT_EQ(FoldedCase("caf\xC3\xA9 \xCF\x82 \xD0\xB4\xD0\xB0 \xFF"), "CAF\xC3\x89 \xCE\xA3 \xD0\x94\xD0\x90 \xFF")
       << "UTF-8 letters fold, a stray byte stays";
+}
+
+TEST(NameCase, OtherScriptsOfUtf8NamesUpperCaseAsUnicodeSays) {
+  // The Cyrillic supplement, Armenian, Latin Extended Additional, fullwidth Latin, and
+  // scripts without case (Hebrew, Arabic, kana, CJK) around them.
+  const std::string lines = PythonUpperCasesOf(
+      "(0x400, 0x52F), (0x531, 0x5FF), (0x1E00, 0x1EFF), (0x3040, 0x30FF), (0x4E00, 0x4E3F), (0xFF01, 0xFF65)");
+  ASSERT_GT(lines.size(), 10000u) << "python3 gave no table";
+  std::string ours;
+  for (size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1) {
+    unsigned code = 0, upper = 0;
+    sscanf(lines.c_str() + at, "%x %x", &code, &upper);
+    char line[32];
+    snprintf(line, sizeof line, "%x %x\n", code, UpperCaseOf(code));
+    ours += line;
+  }
+  EXPECT_EQ(ours, lines);
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "builder/code_page.h"
 #include "builder/host_extraction.h"
 #include "builder/sfx_builder.h"
 #include "builder/stub_image.h"
@@ -19,7 +20,11 @@ RoundTrip BuildAndExtract(const std::vector<uint8_t>& zip, const std::string& pa
   HostExtractionOptions run;
   run.unzipFolder = dir.File("out");
   run.password = password;
-  HostExtractionResult result = RunSessionExtraction(run);
+  HostExtractionResult result;
+  {
+    ScopedHostCodePage codePage(TextCodePage(options.codePage));
+    result = RunSessionExtraction(run);
+  }
   CloseSession();
   trip.code = result.code;
   trip.error = result.error;

@@ -1,5 +1,6 @@
 // A ZIP archive made into a self-extractor by the builder library and extracted again
-// through the stub's own start-up checks and walk (the builder's host session).
+// through the stub's own start-up checks and walk (the builder's host session), on a
+// host whose ANSI code page is the one the options store texts in.
 #pragma once
 
 #include <stdint.h>

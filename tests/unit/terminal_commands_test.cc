@@ -119,6 +119,29 @@ TEST(TerminalCommands, ExtractEscapesTheNamesItPrints) {
   EXPECT_FALSE(HasControlBytes(first.out + first.err + second.out + second.err));
 }
 
+// Names stored in a code page (for Windows 9x) come out in UTF-8 when `extract` is told
+// that code page, and the lines it prints name files in UTF-8, whatever the code page lacks.
+TEST(TerminalCommands, ExtractWritesAndNamesEveryFileInUtf8) {
+  TempDir dir;
+  const std::string mir = "\xD0\xBC\xD0\xB8\xD1\x80.txt";
+  SfxOptions cyrillic;
+  cyrillic.codePage = 1251;
+  std::string exe = BuildInto(dir.path(), {MakeEntry(mir, "1251")}, cyrillic);
+  CommandRun run = RunCaptured(RunExtract, {"extract", "--codepage", "1251", exe, "-d", dir.File("out")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(NamesBelow(dir.File("out")), std::vector<std::string>{mir});
+  EXPECT_NE(run.out.find("  unzipping: " + dir.File("out/" + mir) + "\n"), std::string::npos) << run.out;
+
+  run = RunCaptured(RunExtract, {"extract", "--codepage", "1251", exe, "-d", dir.File("out"), "--never-overwrite"});
+  EXPECT_NE(run.out.find("  skipped: " + dir.File("out/" + mir) + " (exists)"), std::string::npos) << run.out;
+
+  const std::string greek = "\xCE\xB5\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC.txt";
+  exe = BuildInto(dir.path(), {MakeEntry(greek, "utf-8")});
+  for (int twice = 0; twice < 2; ++twice)
+    run = RunCaptured(RunExtract, {"extract", exe, "-d", dir.File("greek"), "--never-overwrite"});
+  EXPECT_NE(run.out.find("  skipped: " + dir.File("greek/" + greek) + " (exists)"), std::string::npos) << run.out;
+}
+
 TEST(TerminalCommands, VerifyAndInfoEscapeNamesAndOptionStrings) {
   TempDir dir;
   TestEntry damaged = MakeEntry("bad\x1b]0;owned\x07.txt", "data");

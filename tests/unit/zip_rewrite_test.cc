@@ -116,10 +116,11 @@ TEST(ZipRewrite, MakesWhatStreamingWritersAndPrefixesLeaveExtractable) {
                                        commented)),
                 Noise(300)),
        plain},
-      {"UTF-8 names, flagged", MakeZip({utf8Flagged}), {{"caf\xE9/", ""}, {"caf\xE9/cr\xE8me.txt", kText}}},
-      {"UTF-8 names of a Unix writer, not flagged", MakeZip({utf8FromUnix}), {{"na\xEFve.txt", kText}}},
+      {"UTF-8 names, flagged", MakeZip({utf8Flagged}),
+       {{"caf\xC3\xA9/", ""}, {"caf\xC3\xA9/cr\xC3\xA8me.txt", kText}}},
+      {"UTF-8 names of a Unix writer, not flagged", MakeZip({utf8FromUnix}), {{"na\xC3\xAFve.txt", kText}}},
       {"names of a DOS writer, in code page 437", MakeZip({MakeEntry("na\x8Bve.txt", kText)}),
-       {{"na\xEFve.txt", kText}}},
+       {{"na\xC3\xAFve.txt", kText}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

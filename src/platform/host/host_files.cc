@@ -19,6 +19,7 @@
 #include "platform/host/host_drives.h"
 #include "platform/host/host_link_guard.h"
 #include "platform/host/host_output.h"
+#include "platform/host/host_wide.h"
 #include "platform/win32.h"
 
 namespace {
@@ -125,7 +126,7 @@ bool HostDryRun() { return dryRun; }
 void SetHostCreateObserver(CreateObserver observer) { createObserver = observer; }
 
 std::string HostPath(LPCSTR path) {
-  std::string result(path);
+  std::string result = HostNameOfAnsi(path);
   if (size_t prefix = UncPrefixLength(result)) {
     // A server alone, or a share nobody mapped, names nothing on the host.
     auto share = shares.find(ShareKey(result.substr(0, prefix)));

@@ -18,6 +18,9 @@ typedef unsigned int UINT;
 typedef char CHAR;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
+typedef char16_t WCHAR;  // UTF-16, as on Windows
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
 typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef void* HANDLE;
@@ -61,6 +64,7 @@ typedef struct {
 } WIN32_FIND_DATAA;
 
 #define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
 #define FILE_ATTRIBUTE_DIRECTORY 0x10
 #define FILE_ATTRIBUTE_NORMAL 0x80
 #define GENERIC_WRITE 0x40000000u
@@ -189,6 +193,26 @@ BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
 HWND GetDlgItem(HWND dialog, int id);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND window);
+
+// Names in other character sets, and the files and folders the wide names open
+// (platform/host/host_wide.h). A wide path may start with "\\?\" or "\\?\UNC\".
+#define CP_ACP 0
+#define CP_UTF8 65001
+#define MB_ERR_INVALID_CHARS 0x0008
+#define WC_NO_BEST_FIT_CHARS 0x0400
+UINT GetACP();
+DWORD GetVersion();
+LPSTR CharNextA(LPCSTR text);
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide, int capacity);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int length, LPSTR text, int capacity,
+                        LPCSTR defaultChar, BOOL* usedDefault);
+DWORD GetFullPathNameW(LPCWSTR path, DWORD capacity, LPWSTR full, LPWSTR* namePart);
+HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, void* security, DWORD creation, DWORD flags,
+                   HANDLE templateFile);
+BOOL CreateDirectoryW(LPCWSTR path, void* security);
+DWORD GetFileAttributesW(LPCWSTR path);
+BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
+BOOL DeleteFileW(LPCWSTR path);
 
 // Message boxes and the process.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
