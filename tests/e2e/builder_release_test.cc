@@ -310,7 +310,7 @@ TEST_F(BuilderRelease, ABrandedSelfExtractorRunsUnderWine) {
                                  {"--icon", Path("brand.ico"), "--product-name", "Demo Suite", "--product-version",
                                   "2.1", "--file-version", "2.1.0.7", "--company", "M\xC3\xBCller Software",
                                   "--description", "Demo Suite Setup", "--copyright", "\xC2\xA9 2026 M\xC3\xBCller"});
-  EXPECT_EQ(TreeDifference(tree, Expected(true)), "");
+  EXPECT_EQ(TreeDifference(tree, Expected()), "");
   BoundedRun unzipped = RunTool({"unzip", "-t", exe});
   EXPECT_EQ(unzipped.exitStatus, 0) << unzipped.out << unzipped.err;
   BoundedRun icons = RunTool({"sh", "-c", "wrestool -x --type=14 " + Quoted(exe) + " > " + Quoted(Path("got.ico")) +
@@ -320,7 +320,7 @@ TEST_F(BuilderRelease, ABrandedSelfExtractorRunsUnderWine) {
   BoundedRun info = RunTool({TARVEX_SFX_PATH, "info", exe});
   EXPECT_NE(info.out.find("ProductName \"Demo Suite\""), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("CompanyName \"M\xC3\xBCller Software\""), std::string::npos) << info.out;
-  EXPECT_EQ(TreeDifference(ExtractUnderWine(exe, Path("wine-out")), Expected(false)), "");
+  EXPECT_EQ(TreeDifference(ExtractUnderWine(exe, Path("wine-out")), Expected()), "");
 }
 
 TEST(BuilderHelp, EveryCommandHasItsHelp) {
