@@ -8,6 +8,7 @@
 #include "control/startup_state.h"
 #include "extract/entry_output.h"
 #include "extract/extract_state.h"
+#include "extract/folder_cache.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
 
@@ -119,12 +120,13 @@ void CreateParentFolders() {
     if (!IsSeparator(*p)) continue;
     *p = 0;
     bool bareDrive = path[1] == ':' && lstrlenA(path) == 2;
-    if (!PathExists(path) && !bareDrive && !MakeFolder(path)) {
+    if (!IsKnownFolder(path) && !PathExists(path) && !bareDrive && !MakeFolder(path)) {
       wsprintfA(MessageBuffer, MessageText(MsgCannotCreateFolder), path);
       ShowFatal(MessageBuffer);
     }
     *p = '\\';
   }
+  RememberFolder(path, static_cast<int>(end - path) - 1);
 }
 
 
