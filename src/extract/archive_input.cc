@@ -22,14 +22,17 @@ bool ExeNames;
 uint16_t CurrentDisk;
 
 namespace {
-// The bytes the next refill takes: whole batches (the last one shorter at the data's
-// end), as many as the block holds. Fewer than one batch only when the file ends inside
-// it; HFILE_ERROR when a read fails.
-UINT HeldBatches() {
-  UINT batch = Remaining < kInputBatch ? Remaining : kInputBatch;
+// The bytes of the next batch held in the block: the batch, or fewer when the file ends
+// inside it; HFILE_ERROR when a read fails.
+UINT HeldBatch(UINT batch) {
   UINT held = HoldArchiveBytes(batch);
-  if (held == static_cast<UINT>(HFILE_ERROR) || held <= batch) return held;
-  return held >= Remaining ? Remaining : held - held % kInputBatch;
+  return held != static_cast<UINT>(HFILE_ERROR) && held > batch ? batch : held;
+}
+
+uint8_t* TakeHeld(UINT count) {
+  uint8_t* bytes = ArchiveBlock.cursor;
+  TakeArchiveBytes(count);
+  return bytes;
 }
 }  // namespace
 
@@ -39,30 +42,25 @@ int32_t FillInput() {
     return 0;
   }
   UINT batch = Remaining < kInputBatch ? Remaining : kInputBatch;
-  uint8_t* bytes;
-  UINT got = HeldBatches();
-  if (got == static_cast<UINT>(HFILE_ERROR) || got < batch) {
+  UINT got = HeldBatch(batch);
+  if (got == static_cast<UINT>(HFILE_ERROR)) ReportReadError(kReadSiteEntryData);
+  uint8_t* bytes = TakeHeld(got);
+  if (got < batch) {
     // A single archive ends the run on any short read. In a spanned set the disk ran out
     // inside the entry: what came is delivered, and the rest is read from the next disk;
     // when nothing came, from there at once. An empty segment there ends the entry's data.
-    if (!Spanned || got == static_cast<UINT>(HFILE_ERROR)) ReportReadError(kReadSiteEntryData);
+    if (!Spanned) ReportReadError(kReadSiteEntryData);
     // A segment that gives nothing from its very start is empty: the data cannot go on
     // there, and asking for the disk after it would not mend that.
     if (got == 0 && SeekArchive(0, FILE_CURRENT) == 0) ReportReadError(kReadSiteEntryData);
-    // The short batch is taken before the change of disk starts the block afresh; its
-    // bytes stay where they lie in InputBuffer until the next refill.
-    bytes = ArchiveBlock.cursor;
-    TakeArchiveBytes(got);
+    // The short batch's bytes stay where they lie in InputBuffer while the change of disk
+    // starts the block afresh: the next block read comes with the next refill.
     RequestDisk(static_cast<uint16_t>(CurrentDisk + 1), ExeNames);
     if (got == 0) {
-      got = HeldBatches();
+      got = HeldBatch(batch);
       if (got == static_cast<UINT>(HFILE_ERROR) || got == 0) ReportReadError(kReadSiteEntryData);
-      bytes = ArchiveBlock.cursor;
-      TakeArchiveBytes(got);
+      bytes = TakeHeld(got);
     }
-  } else {
-    bytes = ArchiveBlock.cursor;
-    TakeArchiveBytes(got);
   }
   Remaining -= got;
   if (EntryEncrypted) DecryptInPlace(bytes, got);

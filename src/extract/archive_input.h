@@ -1,9 +1,9 @@
-// The source of an entry's compressed bytes: its data, taken in batches of 2048 bytes
-// that never pass the entry's compressed size (and are decrypted in place) into the
-// decoder's input (decode/decode_io.h). A refill hands over as many whole batches as the
-// archive's block holds (archive_block.h), and a batch the file cannot fill is short just
-// where a read of that batch alone would have been. Every failed read of the archive is
-// fatal and names where it happened.
+// The source of an entry's compressed bytes: its data, in refills of at most 2048 bytes
+// that never pass the entry's compressed size (and are decrypted in place), handed to the
+// decoder's input (decode/decode_io.h) where they lie in the archive's block
+// (archive_block.h), without a copy. The file itself is read 64 KiB at a time; a refill
+// comes short exactly where a read of the file would have. Every failed read of the
+// archive is fatal and names where it happened.
 #pragma once
 
 #include <stdint.h>
@@ -48,9 +48,8 @@ extern uint16_t CurrentDisk; // the disk whose segment file is open
 // The password last confirmed in the password dialog, or null; never empty when present.
 extern const char* Password;
 
-// Points the decoder's input at the entry's next bytes, read into InputBuffer and taken
-// there; returns the bytes now available, 0 at the end of the data. The decoder's
-// refillInput.
+// Points the decoder's input at the entry's next bytes in InputBuffer; returns the bytes
+// now available, 0 at the end of the data. The decoder's refillInput.
 int32_t FillInput();
 
 // Reads exactly count bytes (at most 2048) at the walk's position into buffer (which

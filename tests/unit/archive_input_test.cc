@@ -75,8 +75,7 @@ TEST(ArchiveInput, RefillsStopAtTheEntrysData) {
     for (int32_t expected : c.refills) {
       EXPECT_EQ(FillInput(), expected);
       EXPECT_EQ(InputCount, expected);
-      EXPECT_EQ(InputCursor, InputBuffer);
-      EXPECT_EQ(memcmp(InputBuffer, data.data() + position, expected), 0);
+      EXPECT_EQ(memcmp(InputCursor, data.data() + position, expected), 0);
       position += expected;
       EXPECT_EQ(entry.Position(), position);
     }
