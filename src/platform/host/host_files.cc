@@ -98,6 +98,13 @@ int64_t TicksOf(const FILETIME* time) {
   return static_cast<int64_t>(static_cast<uint64_t>(time->dwHighDateTime) << 32 | time->dwLowDateTime);
 }
 
+// Seconds that local time is ahead of UTC at a moment.
+long UtcOffsetAt(time_t moment) {
+  struct tm fields;
+  localtime_r(&moment, &fields);
+  return fields.tm_gmtoff;
+}
+
 int DaysInMonth(int year, int month) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -236,8 +243,9 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, void*, DWORD creation, DWOR
     Fail(ERROR_CALL_NOT_IMPLEMENTED);
     return INVALID_HANDLE_VALUE;
   }
+  // The open itself neither follows nor replaces a link in the last component.
   std::string host = HostPath(path);
-  if (!dryRun && PassesThroughLink(host)) {
+  if (!dryRun && FolderPassesThroughLink(host)) {
     Fail(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
@@ -255,17 +263,29 @@ BOOL DeleteFileA(LPCSTR path) {
   return unlink(HostPath(path).c_str()) == 0 ? TRUE : Fail(ErrorOf(errno));
 }
 
-// Windows refuses to replace a read-only file; a file without write permission stands for one.
+namespace {
+// Windows refuses to replace a read-only file; a file without write permission stands for
+// one, and a link (or anything but a file) is not replaced either.
+BOOL ReplaceExisting(const std::string& from, const std::string& target, DWORD flags) {
+  struct stat info;
+  if (lstat(target.c_str(), &info) == 0) {
+    if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
+    if (!S_ISREG(info.st_mode) || !(info.st_mode & 0222)) return Fail(ERROR_ACCESS_DENIED);
+  }
+  return rename(from.c_str(), target.c_str()) == 0 ? TRUE : Fail(ErrorOf(errno));
+}
+}  // namespace
+
+// A name nothing holds yet is taken in one call, as on Windows; only a name in use (or a
+// file system without the no-replace rename) is looked at before it is replaced.
 BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
   if (!dryRun) {
-    std::string target = HostPath(to);
-    if (PassesThroughLink(target)) return Fail(ERROR_ACCESS_DENIED);
-    struct stat info;
-    if (lstat(target.c_str(), &info) == 0) {
-      if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
-      if (!S_ISREG(info.st_mode) || !(info.st_mode & 0222)) return Fail(ERROR_ACCESS_DENIED);
+    std::string source = HostPath(from), target = HostPath(to);
+    if (FolderPassesThroughLink(target)) return Fail(ERROR_ACCESS_DENIED);
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+      if (errno != EEXIST && errno != EINVAL && errno != ENOSYS) return Fail(ErrorOf(errno));
+      if (!ReplaceExisting(source, target, flags)) return FALSE;
     }
-    if (rename(HostPath(from).c_str(), target.c_str()) != 0) return Fail(ErrorOf(errno));
   }
   if (createObserver) createObserver(to);
   return TRUE;
@@ -295,8 +315,9 @@ BOOL FindClose(HANDLE) { return TRUE; }
 
 BOOL CreateDirectoryA(LPCSTR path, void*) {
   if (dryRun) return TRUE;
+  // mkdir never follows a link in the last component: it fails there as on any name in use.
   std::string host = HostPath(path);
-  return !PassesThroughLink(host) && mkdir(host.c_str(), 0777) == 0;
+  return !FolderPassesThroughLink(host) && mkdir(host.c_str(), 0777) == 0;
 }
 
 UINT GetDriveTypeA(LPCSTR root) {
@@ -344,12 +365,17 @@ BOOL DosDateTimeToFileTime(WORD date, WORD time, FILETIME* fileTime) {
   return TRUE;
 }
 
+// The local time less the offset from UTC in force then. Near a change of offset the
+// first guess may not hold at the time it gives: then the other offset does, or the time
+// is one the change skips (the offset rose), taken with the offset before the change, as
+// mktime takes it. localtime_r reads the zone once per process, where mktime looks at the
+// zone file at every call.
 BOOL LocalFileTimeToFileTime(const FILETIME* local, FILETIME* utc) {
   time_t asIfUtc = static_cast<time_t>(TicksOf(local) / kTicksPerSecond - kSecondsFrom1601To1970);
-  struct tm fields;
-  gmtime_r(&asIfUtc, &fields);
-  fields.tm_isdst = -1;
-  time_t real = mktime(&fields);
+  long guess = UtcOffsetAt(asIfUtc);
+  long offset = UtcOffsetAt(asIfUtc - guess);
+  if (offset != guess && UtcOffsetAt(asIfUtc - offset) != offset && guess < offset) offset = guess;
+  time_t real = asIfUtc - offset;
   PutFileTime((static_cast<int64_t>(real) + kSecondsFrom1601To1970) * kTicksPerSecond + TicksOf(local) % kTicksPerSecond,
               utc);
   return TRUE;
