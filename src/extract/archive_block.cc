@@ -25,7 +25,8 @@ void StartArchiveBlock(LONG position) {
 
 UINT HoldArchiveBytes(UINT count) {
   if (ArchiveBlock.held >= count) return ArchiveBlock.held;
-  __builtin_memmove(InputBuffer, ArchiveBlock.cursor, ArchiveBlock.held);
+  // Forward, byte by byte: the bytes carried lie further on in the same buffer.
+  for (UINT i = 0; i < ArchiveBlock.held; ++i) InputBuffer[i] = ArchiveBlock.cursor[i];
   ArchiveBlock.cursor = InputBuffer;
   UINT got = _lread(ArchiveFile, InputBuffer + ArchiveBlock.held, kArchiveBlock);
   if (got == static_cast<UINT>(HFILE_ERROR)) return got;

@@ -6,30 +6,23 @@
 #include "platform/win32.h"
 
 namespace {
-char KnownFolder[kOutputPathCapacity];  // "" when none; zero-filled at start, no bytes in the file
-int KnownLength;
+char KnownFolder[kOutputPathCapacity];  // zero-filled at start: no bytes in the file
+int KnownLength;                        // 0 when none is kept
 }  // namespace
 
-void ForgetFolders() {
-  KnownFolder[0] = 0;
-  KnownLength = 0;
-}
+void ForgetFolders() { KnownLength = 0; }
 
 bool IsKnownFolder(const char* path) {
-  int length = lstrlenA(path);
-  if (length == 0 || length > KnownLength) return false;
-  for (int i = 0; i < length; ++i)
-    if (path[i] != KnownFolder[i]) return false;
+  int length = 0;
+  for (; path[length]; ++length)
+    if (length >= KnownLength || path[length] != KnownFolder[length]) return false;
   char next = KnownFolder[length];
-  return next == 0 || next == '\\' || next == '/';
+  return length > 0 && (next == 0 || next == '\\' || next == '/');
 }
 
 void RememberFolder(const char* path, int length) {
-  if (length <= 0 || length >= kOutputPathCapacity) {
-    ForgetFolders();
-    return;
-  }
-  for (int i = 0; i < length; ++i) KnownFolder[i] = path[i];
-  KnownFolder[length] = 0;
+  KnownLength = 0;
+  if (length <= 0 || length >= kOutputPathCapacity) return;
+  lstrcpynA(KnownFolder, path, length + 1);
   KnownLength = length;
 }
