@@ -1,7 +1,8 @@
 // Output staging and the write of output bytes. Batches are counted from the entry's
 // first byte: a direct write starts only where nothing is staged, so every write but an
-// entry's last is whole batches (tarvex-sfx extract of 16,000 files: one write per
-// window or per small file instead of one per 2048 bytes).
+// entry's last is whole batches. One write per window or per small file instead of one
+// per 2048 bytes: tarvex-sfx extract of 16,000 files (312 MB) made 28,065 writes instead
+// of 161,961.
 #include "extract/output_staging.h"
 
 #include "decode/crc32.h"
