@@ -1,5 +1,8 @@
 // Refills of entry data, decrypted in place, the reads of the archive walk, and the
-// read-error report that every short read of the archive ends in.
+// read-error report that every short read of the archive ends in. A refill stays one
+// batch: refills of every whole batch the block held measured no faster (tarvex-sfx
+// extract and bench/inflate_bench, within their noise), and batches keep the refill
+// edges where the decoder's tests put them.
 #include "extract/archive_input.h"
 
 #include "control/messages.h"
