@@ -73,8 +73,8 @@ std::vector<uint8_t> Random(size_t n, std::mt19937* random) {
 
 // Ours, in file mode, as an entry's extraction runs it.
 uint32_t InflateOurs(HFILE archive, uint32_t size) {
-  _llseek(archive, 0, FILE_BEGIN);
   ArchiveFile = archive;
+  SeekArchive(0, FILE_BEGIN);
   Remaining = size;
   InputCount = 0;
   RunningCrc = 0xFFFFFFFF;

@@ -9,11 +9,13 @@ set(PORTABLE_SOURCES
   src/decode/decrypt.cc
   src/decode/huffman.cc
   src/decode/inflate.cc
+  src/extract/archive_block.cc
   src/extract/archive_input.cc
   src/extract/archive_walk.cc
   src/extract/central_check.cc
   src/extract/entry_output.cc
   src/extract/extract_state.cc
+  src/extract/folder_cache.cc
   src/extract/output_file.cc
   src/extract/output_paths.cc
   src/extract/output_staging.cc

@@ -79,6 +79,8 @@ int ExtractInSession(const ExtractOptions& options) {
   run.chooser = AnswerForExtract;
   run.onCreate = PrintCreated;
   run.refuseLinks = true;
+  // --overwrite is the dialog's "overwrite without prompting": no file is looked for first.
+  run.overwriteAll = options.overwrite == OverwriteChoice::Always;
   overwriteChoice = options.overwrite;
   HostExtractionResult result = RunSessionExtraction(run);
   std::string text = ResultText(result);

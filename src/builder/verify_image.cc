@@ -9,7 +9,6 @@
 #include <string.h>
 
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "builder/file_write.h"
@@ -26,6 +25,8 @@
 #include "startup/prepare_image.h"
 
 namespace {
+const size_t kHeaderSearchLength = 256 << 10;
+
 // Runs the checks; false when one of them failed.
 bool RunStartupChecks() {
   AbortTarget target;
@@ -81,7 +82,11 @@ bool VerifySelfExtractor(const std::string& path, std::string* report) {
     *report = CannotMessage("read", path, errno);
     return false;
   }
-  std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The header lies in the stub, in the file's first 32 KiB; the archive after it is read
+  // by the checks themselves (reading the whole file here made verify slower than extract).
+  std::vector<uint8_t> file(kHeaderSearchLength);
+  in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  file.resize(static_cast<size_t>(in.gcount()));
   long headerOffset = FindSfxHeader(file, file.size());
   if (headerOffset < 0) {
     *report = "no self-extractor header in " + path;

@@ -1,5 +1,8 @@
-// Buffered, decrypting reads of entry data, the direct reads of the archive walk, and the
-// read-error report that every short read of the archive ends in.
+// Refills of entry data, decrypted in place, the reads of the archive walk, and the
+// read-error report that every short read of the archive ends in. A refill stays one
+// batch: refills of every whole batch the block held measured no faster (tarvex-sfx
+// extract and bench/inflate_bench, within their noise), and batches keep the refill
+// edges where the decoder's tests put them.
 #include "extract/archive_input.h"
 
 #include "control/messages.h"
@@ -21,43 +24,63 @@ bool Spanned;
 bool ExeNames;
 uint16_t CurrentDisk;
 
+namespace {
+// The bytes of the next batch held in the block: the batch, or fewer when the file ends
+// inside it; HFILE_ERROR when a read fails.
+UINT HeldBatch(UINT batch) {
+  UINT held = HoldArchiveBytes(batch);
+  return held != static_cast<UINT>(HFILE_ERROR) && held > batch ? batch : held;
+}
+
+uint8_t* TakeHeld(UINT count) {
+  uint8_t* bytes = ArchiveBlock.cursor;
+  TakeArchiveBytes(count);
+  return bytes;
+}
+}  // namespace
+
 int32_t FillInput() {
   if (Remaining == 0) {
     InputCount = 0;
     return 0;
   }
-  UINT request = Remaining < kInputBatch ? Remaining : kInputBatch;
-  UINT got = _lread(ArchiveFile, InputBuffer, request);
-  if (got != request) {
+  UINT batch = Remaining < kInputBatch ? Remaining : kInputBatch;
+  UINT got = HeldBatch(batch);
+  if (got == static_cast<UINT>(HFILE_ERROR)) ReportReadError(kReadSiteEntryData);
+  uint8_t* bytes = TakeHeld(got);
+  if (got < batch) {
     // A single archive ends the run on any short read. In a spanned set the disk ran out
     // inside the entry: what came is delivered, and the rest is read from the next disk;
     // when nothing came, from there at once. An empty segment there ends the entry's data.
-    if (!Spanned || got == static_cast<UINT>(HFILE_ERROR)) ReportReadError(kReadSiteEntryData);
+    if (!Spanned) ReportReadError(kReadSiteEntryData);
     // A segment that gives nothing from its very start is empty: the data cannot go on
     // there, and asking for the disk after it would not mend that.
-    if (got == 0 && _llseek(ArchiveFile, 0, FILE_CURRENT) == 0) ReportReadError(kReadSiteEntryData);
+    if (got == 0 && SeekArchive(0, FILE_CURRENT) == 0) ReportReadError(kReadSiteEntryData);
+    // The short batch's bytes stay where they lie in InputBuffer while the change of disk
+    // starts the block afresh: the next block read comes with the next refill.
     RequestDisk(static_cast<uint16_t>(CurrentDisk + 1), ExeNames);
     if (got == 0) {
-      got = _lread(ArchiveFile, InputBuffer, request);
+      got = HeldBatch(batch);
       if (got == static_cast<UINT>(HFILE_ERROR) || got == 0) ReportReadError(kReadSiteEntryData);
+      bytes = TakeHeld(got);
     }
   }
   Remaining -= got;
-  InputCursor = InputBuffer;
-  if (EntryEncrypted) DecryptInPlace(InputBuffer, got);
+  if (EntryEncrypted) DecryptInPlace(bytes, got);
+  InputCursor = bytes;
   InputCount = static_cast<int32_t>(got);
   return InputCount;
 }
 
 void ReadExact(uint32_t count, char* buffer) {
-  if (count > 0 && _lread(ArchiveFile, buffer, count) != count) ReportReadError(kReadSiteName);
+  if (count > 0 && ReadArchive(buffer, count) != count) ReportReadError(kReadSiteName);
   buffer[count] = 0;
 }
 
 bool CheckPassword() {
   if (!Password) return false;
   uint8_t header[kEncryptionHeaderSize];
-  if (_lread(ArchiveFile, header, kEncryptionHeaderSize) != kEncryptionHeaderSize)
+  if (ReadArchive(header, kEncryptionHeaderSize) != kEncryptionHeaderSize)
     ReportReadError(kReadSiteEncryptionHeader);
   Remaining -= kEncryptionHeaderSize;
   // Format note: writers that stream an entry do not know its CRC before the data, so with

@@ -1,18 +1,21 @@
-// The extraction run and the walk over the archive's records. Records, names and skips
-// go straight to the file; only entry data goes through the input buffer, whose refills
-// never pass the entry's data. After an entry the walk goes on where its recorded data
-// ends, whatever its data held, so no byte of one entry is ever read as another; and the
-// entries read must be the ones the end record counts.
+// The extraction run and the walk over the archive's records. Records, names, skips and
+// entry data all come through the archive's block (archive_block.h), whose reads and
+// seeks answer as the file's would; refills never pass the entry's data. After an entry
+// the walk goes on where its recorded data ends, whatever its data held, so no byte of
+// one entry is ever read as another; and the entries read must be the ones the end
+// record counts.
 #include "extract/archive_walk.h"
 
 #include "control/abort_point.h"
 #include "control/messages.h"
 #include "control/startup_state.h"
 #include "decode/huffman.h"
+#include "extract/archive_block.h"
 #include "extract/archive_input.h"
 #include "extract/central_check.h"
 #include "extract/entry_output.h"
 #include "extract/extract_state.h"
+#include "extract/folder_cache.h"
 #include "extract/output_file.h"
 #include "extract/output_paths.h"
 #include "extract/spanned_set.h"
@@ -37,14 +40,14 @@ const char kUnsafeNameFormat[] = "The archive holds an unsafe file name (%s):\n%
 // A record read; in a spanned set a short read moves on to the next disk and reads the
 // whole record again from the start of its segment.
 void ReadRecord(void* record, UINT length, ReadErrorSite nextDiskSite, ReadErrorSite singleSite) {
-  if (_lread(ArchiveFile, record, length) == length) return;
+  if (ReadArchive(record, length) == length) return;
   if (!Spanned) ReportReadError(singleSite);
   RequestDisk(static_cast<uint16_t>(CurrentDisk + 1), ExeNames);
-  if (_lread(ArchiveFile, record, length) != length) ReportReadError(nextDiskSite);
+  if (ReadArchive(record, length) != length) ReportReadError(nextDiskSite);
 }
 
 void ReadWithoutDiskChange(void* record, UINT length, ReadErrorSite site) {
-  if (_lread(ArchiveFile, record, length) != length) ReportReadError(site);
+  if (ReadArchive(record, length) != length) ReportReadError(site);
 }
 
 // Skips forward; in a single archive a skip past the end shows up as a short read of the
@@ -52,23 +55,24 @@ void ReadWithoutDiskChange(void* record, UINT length, ReadErrorSite site) {
 // start of the next disk's, so that an entry passed over (a file the user keeps) whose
 // data ends on a later disk leaves the walk at the record after it, not inside its data.
 // A skip that a signed 32-bit seek cannot express goes to the end of the file, so that a
-// damaged size can never move the walk backwards.
+// damaged size can never move the walk backwards. Bytes already held lie in the current
+// segment, so a skip within them is a move in the block.
 void SkipForward(uint32_t count) {
   if (count > 0x7FFFFFFF) {
-    _llseek(ArchiveFile, 0, FILE_END);
+    SeekArchive(0, FILE_END);
     return;
   }
-  while (Spanned) {
-    LONG here = _llseek(ArchiveFile, 0, FILE_CURRENT);
-    LONG left = _llseek(ArchiveFile, 0, FILE_END) - here;
+  while (Spanned && count > ArchiveBlock.held) {
+    LONG here = SeekArchive(0, FILE_CURRENT);
+    LONG left = SeekArchive(0, FILE_END) - here;
     if (here < 0 || left < 0 || count <= static_cast<uint32_t>(left)) {
-      _llseek(ArchiveFile, here, FILE_BEGIN);
+      SeekArchive(here, FILE_BEGIN);
       break;
     }
     count -= static_cast<uint32_t>(left);
     RequestDisk(static_cast<uint16_t>(CurrentDisk + 1), ExeNames);
   }
-  _llseek(ArchiveFile, static_cast<LONG>(count), FILE_CURRENT);
+  SeekArchive(static_cast<LONG>(count), FILE_CURRENT);
 }
 
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -104,10 +108,11 @@ int RunExtraction() {
   }
   SetCursor(WaitCursor);
   EntriesRead = 0;
+  ForgetFolders();
   if (Spanned) RequestDisk(1, ExeNames);
   if (!Spanned || ExeNames) {
     LONG start = static_cast<LONG>(SfxHeader.archiveStart);
-    if (_llseek(ArchiveFile, start, FILE_BEGIN) != start) ShowFatal(MessageText(MsgIoError));
+    if (SeekArchive(start, FILE_BEGIN) != start) ShowFatal(MessageText(MsgIoError));
   }
   StartCentralCheck();
   WalkArchive();
@@ -137,7 +142,7 @@ void WalkArchive() {
 }
 
 void ExtractLocalEntry() {
-  uint32_t localOffset = static_cast<uint32_t>(_llseek(ArchiveFile, 0, FILE_CURRENT) - 4);
+  uint32_t localOffset = static_cast<uint32_t>(SeekArchive(0, FILE_CURRENT) - 4);
   ReadRecord(&LocalHeader, sizeof LocalHeader, kReadSiteLocalHeaderNextDisk, kReadSiteLocalHeader);
   ++EntriesRead;
   EntryEncrypted = (LocalHeader.flags & kFlagEncrypted) != 0;

@@ -1,9 +1,11 @@
-// Each comparison reads one central record (and its name) through a seek there and back;
-// the directory is never held in memory.
+// Each comparison reads one central record (and its name) at its offset through the
+// directory's block (archive_block.h), which keeps the next records of the directory;
+// the walk's position stays.
 #include "extract/central_check.h"
 
 #include "control/messages.h"
 #include "control/startup_state.h"
+#include "extract/archive_block.h"
 #include "extract/archive_input.h"
 #include "extract/archive_walk.h"
 #include "extract/extract_state.h"
@@ -23,11 +25,6 @@ uint32_t Read32(const uint8_t* p) { return Read16(p) | static_cast<uint32_t>(Rea
 
 [[noreturn]] void ReportDamaged() { ShowFatal(MessageText(MsgDamaged)); }
 
-bool ReadAt(uint32_t offset, void* to, UINT length) {
-  return _llseek(ArchiveFile, static_cast<LONG>(offset), FILE_BEGIN) == static_cast<LONG>(offset) &&
-         _lread(ArchiveFile, to, length) == length;
-}
-
 // Whether the record (with its signature) describes the entry the walk has just read.
 bool RecordMatches(const uint8_t* record, uint32_t localOffset) {
   // Format note: builders may give offsets from the archive's start or from the file's.
@@ -44,9 +41,8 @@ void StartCentralCheck() {
   uint32_t end = SfxHeader.endRecordOffset;
   if (end == 0 || Spanned) return;
   uint8_t record[kEndRecordLength];
-  LONG here = _llseek(ArchiveFile, 0, FILE_CURRENT);
-  if (!ReadAt(end, record, kEndRecordLength)) ReportDamaged();
-  _llseek(ArchiveFile, here, FILE_BEGIN);
+  ForgetDirectoryBlock();
+  if (!ReadArchiveAt(end, record, kEndRecordLength)) ReportDamaged();
   uint32_t size = Read32(record + 12);
   if (size > end) ReportDamaged();
   CentralCursor.next = end - size;
@@ -57,16 +53,15 @@ void StartCentralCheck() {
 void CheckLocalAgainstCentral(uint32_t localOffset) {
   if (!CentralCursor.active) return;
   if (CentralCursor.left == 0) ReportDamaged();
-  LONG here = _llseek(ArchiveFile, 0, FILE_CURRENT);
   uint8_t record[kCentralRecordLength];
   char name[kLongestEntryName + 1];
   uint32_t at = CentralCursor.next;
-  if (!ReadAt(at, record, kCentralRecordLength) || !MatchesSignature(reinterpret_cast<char*>(record), SignatureCentral) ||
-      !RecordMatches(record, localOffset) || _lread(ArchiveFile, name, LocalHeader.nameLength) != LocalHeader.nameLength)
+  if (!ReadArchiveAt(at, record, kCentralRecordLength) ||
+      !MatchesSignature(reinterpret_cast<char*>(record), SignatureCentral) || !RecordMatches(record, localOffset) ||
+      !ReadArchiveAt(at + kCentralRecordLength, name, LocalHeader.nameLength))
     ReportDamaged();
   for (int i = 0; i < LocalHeader.nameLength; ++i)
     if (name[i] != EntryName[i]) ReportDamaged();
   CentralCursor.next = at + kCentralRecordLength + LocalHeader.nameLength + Read16(record + 30) + Read16(record + 32);
   --CentralCursor.left;
-  _llseek(ArchiveFile, here, FILE_BEGIN);
 }

@@ -1,5 +1,5 @@
-// One entry's output. FlushOutput (output staging) writes every full batch through
-// CheckWrite; the last, shorter batch is written here and does not count as progress.
+// One entry's output. Output staging writes it, every write checked by CheckWrite; only
+// whole 2048-byte batches count as progress, the last, shorter batch does not.
 // The data gives exactly the entry's recorded size, its CRC matches, or the run ends
 // before the file takes its target's place.
 #include "extract/entry_output.h"
@@ -79,12 +79,11 @@ uint32_t Percent(uint32_t part, uint32_t whole) {
   return quotient;
 }
 
-void CheckWrite(UINT result) {
-  if (result == static_cast<UINT>(HFILE_ERROR) || result != static_cast<UINT>(OutputCount)) {
+void CheckWrite(UINT result, UINT count) {
+  if (result == static_cast<UINT>(HFILE_ERROR) || result != count) {
     wsprintfA(MessageBuffer, MessageText(MsgWriteError), DisplayName);
     ShowFatal(MessageBuffer);
   }
-  if (PollAbort()) AbortWithCode(kAbortCancelled);
 }
 
 void ShowProgress() {
@@ -145,10 +144,7 @@ void ExtractEntryData() {
   }
   CheckOutputSize();
   ++FileCount;
-  if (OutputCount > 0) {
-    CrcUpdate(OutputBuffer, static_cast<uint32_t>(OutputCount));
-    CheckWrite(_lwrite(OutputFile, reinterpret_cast<LPCSTR>(OutputBuffer), static_cast<UINT>(OutputCount)));
-  }
+  if (OutputCount > 0) FlushOutput();
   SetEntryFileTime();
   _lclose(OutputFile);
   OutputFile = 0;

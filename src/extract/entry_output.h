@@ -8,8 +8,8 @@
 
 // Extracts the current entry into the file EntryName names; every failure is fatal.
 void ExtractEntryData();
-// Fatal unless result is OutputCount; then a user who confirms the abort question ends the run.
-void CheckWrite(UINT result);
+// Fatal unless result, what a write of count bytes returned, is count.
+void CheckWrite(UINT result, UINT count);
 // Moves the bar, when it is shown, to BytesDone's share of the archive's total size, and
 // redraws the dialog.
 void ShowProgress();

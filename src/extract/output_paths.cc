@@ -8,6 +8,7 @@
 #include "control/startup_state.h"
 #include "extract/entry_output.h"
 #include "extract/extract_state.h"
+#include "extract/folder_cache.h"
 #include "extract/wide_names.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
@@ -141,13 +142,14 @@ void CreateParentFolders() {
     if (!IsSeparator(*p)) continue;
     *p = 0;
     bool bareDrive = path[1] == ':' && lstrlenA(path) == 2;
-    if (!EntryPathExists(path) && !bareDrive && !MakeEntryFolder(path)) {
+    if (!IsKnownFolder(path) && !EntryPathExists(path) && !bareDrive && !MakeEntryFolder(path)) {
       SetDisplayName(path);
       wsprintfA(MessageBuffer, MessageText(MsgCannotCreateFolder), DisplayName);
       ShowFatal(MessageBuffer);
     }
     *p = '\\';
   }
+  RememberFolder(path, static_cast<int>(end - path) - 1);
 }
 
 

@@ -2,6 +2,7 @@
 // progress bar keep drawing; input aimed elsewhere is dropped.
 #include "extract/poll_abort.h"
 
+#include "control/abort_point.h"
 #include "control/messages.h"
 #include "control/startup_state.h"
 #include "image/message_catalog.h"
@@ -39,4 +40,8 @@ bool PollAbort() {
     }
   }
   return false;
+}
+
+void PollAbortAfterWrite() {
+  if (PollAbort()) AbortWithCode(kAbortCancelled);
 }

@@ -5,3 +5,5 @@
 
 // True when the user answered Yes to "Abort unzip operation?".
 bool PollAbort();
+// After a write: a user who confirms the abort question ends the run.
+void PollAbortAfterWrite();

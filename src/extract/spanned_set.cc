@@ -4,6 +4,7 @@
 
 #include "control/messages.h"
 #include "control/startup_state.h"
+#include "extract/archive_block.h"
 #include "extract/archive_input.h"
 #include "extract/extract_state.h"
 #include "image/message_catalog.h"
@@ -68,4 +69,5 @@ void RequestDisk(uint16_t disk, bool exeNames) {
     ArchiveFile = 0;
     ShowHeaderCorrupt();
   }
+  StartArchiveBlock(0);
 }

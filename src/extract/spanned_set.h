@@ -8,7 +8,8 @@ const uint16_t kNoDiskNumber = 65535;
 
 // Closes the current segment, makes sure the disk is in the program's drive (asking
 // until it is, or until the user gives up or answers Ignore), and opens its segment at
-// offset 0. Does not return when the user aborts or the file cannot be opened.
+// offset 0, where the archive's block starts afresh. Does not return when the user
+// aborts or the file cannot be opened.
 void RequestDisk(uint16_t disk, bool exeNames);
 
 // The disk number in the drive's volume label, or kNoDiskNumber.

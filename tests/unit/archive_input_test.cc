@@ -35,7 +35,7 @@ class EntryOnDisk {
     archive.insert(archive.end(), after.begin(), after.end());
     WriteBytes(dir_.File("archive.zip"), archive);
     ArchiveFile = _lopen(dir_.File("archive.zip").c_str(), OF_READ);
-    _llseek(ArchiveFile, kBefore, FILE_BEGIN);
+    SeekArchive(kBefore, FILE_BEGIN);
     Remaining = static_cast<uint32_t>(data.size());
     InputCount = 0;
     DecodeIo.refillInput = FillInput;
@@ -46,7 +46,7 @@ class EntryOnDisk {
     EntryEncrypted = false;
   }
   // Position relative to the start of the entry's data.
-  long Position() const { return _llseek(ArchiveFile, 0, FILE_CURRENT) - static_cast<long>(kBefore); }
+  long Position() const { return SeekArchive(0, FILE_CURRENT) - static_cast<long>(kBefore); }
 
  private:
   TempDir dir_;
@@ -75,8 +75,7 @@ TEST(ArchiveInput, RefillsStopAtTheEntrysData) {
     for (int32_t expected : c.refills) {
       EXPECT_EQ(FillInput(), expected);
       EXPECT_EQ(InputCount, expected);
-      EXPECT_EQ(InputCursor, InputBuffer);
-      EXPECT_EQ(memcmp(InputBuffer, data.data() + position, expected), 0);
+      EXPECT_EQ(memcmp(InputCursor, data.data() + position, expected), 0);
       position += expected;
       EXPECT_EQ(entry.Position(), position);
     }

@@ -119,7 +119,7 @@ FileRun InflateFromFile(const std::vector<uint8_t>& stream, size_t offset) {
   ArchiveFile = _lopen(dir.File("archive.zip").c_str(), OF_READ);
   OutputFile = _lcreat(dir.File("entry.out").c_str(), 0);
   if (ArchiveFile == HFILE_ERROR || OutputFile == HFILE_ERROR) throw std::runtime_error("files");
-  _llseek(ArchiveFile, static_cast<LONG>(offset), FILE_BEGIN);
+  SeekArchive(static_cast<LONG>(offset), FILE_BEGIN);
   Remaining = static_cast<uint32_t>(stream.size());
   InputCount = 0;
   RunningCrc = 0xFFFFFFFF;
@@ -133,7 +133,7 @@ FileRun InflateFromFile(const std::vector<uint8_t>& stream, size_t offset) {
   CrcUpdate(OutputBuffer, static_cast<uint32_t>(OutputCount));
   _lwrite(OutputFile, reinterpret_cast<LPCSTR>(OutputBuffer), static_cast<UINT>(OutputCount));
   run.crc = ~RunningCrc;
-  run.archiveEnd = _llseek(ArchiveFile, 0, FILE_CURRENT) - static_cast<long>(offset);
+  run.archiveEnd = SeekArchive(0, FILE_CURRENT) - static_cast<long>(offset);
   run.remaining = Remaining;
   _lclose(ArchiveFile);
   _lclose(OutputFile);

@@ -43,7 +43,7 @@ struct FileRun {
   uint32_t crc;                 // complement of RunningCrc after the tail
   long flushed;                 // bytes FlushOutput had written when Inflate returned
   int32_t staged;               // OutputCount when Inflate returned
-  long archiveEnd;              // position of ArchiveFile after the decode
+  long archiveEnd;              // the walk's position in ArchiveFile after the decode
   uint32_t remaining;           // Remaining after the decode
 };
 // Inflates stream as an entry's data that starts `offset` bytes into an archive file (and

@@ -70,7 +70,7 @@ Extraction ExtractFirstEntry(const unsigned char* zip, size_t size, const char* 
   LocalEntry entry = ReadLocalEntry(zip);
   EXPECT_EQ(entry.method, 8);
   ArchiveFile = _lopen(dir.File("archive.zip").c_str(), OF_READ);
-  _llseek(ArchiveFile, static_cast<LONG>(entry.dataOffset), FILE_BEGIN);
+  SeekArchive(static_cast<LONG>(entry.dataOffset), FILE_BEGIN);
   Remaining = entry.compressedSize;
   EntryCrc = entry.crc;
   EntryTime = entry.time;
@@ -158,11 +158,11 @@ TEST(Decrypt, NoPasswordReadsNothing) {
   TempDir dir;
   WriteBytes(dir.File("archive.zip"), std::vector<uint8_t>(SecretZip, SecretZip + sizeof SecretZip));
   ArchiveFile = _lopen(dir.File("archive.zip").c_str(), OF_READ);
-  _llseek(ArchiveFile, 60, FILE_BEGIN);
+  SeekArchive(60, FILE_BEGIN);
   Remaining = 500;
   Password = nullptr;
   EXPECT_FALSE(CheckPassword());
-  EXPECT_EQ(_llseek(ArchiveFile, 0, FILE_CURRENT), 60);
+  EXPECT_EQ(SeekArchive(0, FILE_CURRENT), 60);
   EXPECT_EQ(Remaining, 500u);
   _lclose(ArchiveFile);
   ArchiveFile = 0;
@@ -174,7 +174,7 @@ TEST(Decrypt, EntryOfOnlyTheHeaderHasNoData) {
   WriteBytes(dir.File("archive.zip"), std::vector<uint8_t>(SecretZip, SecretZip + sizeof SecretZip));
   LocalEntry entry = ReadLocalEntry(SecretZip);
   ArchiveFile = _lopen(dir.File("archive.zip").c_str(), OF_READ);
-  _llseek(ArchiveFile, static_cast<LONG>(entry.dataOffset), FILE_BEGIN);
+  SeekArchive(static_cast<LONG>(entry.dataOffset), FILE_BEGIN);
   Remaining = 12;
   EntryCrc = entry.crc;
   HasDescriptor = false;
@@ -185,7 +185,7 @@ TEST(Decrypt, EntryOfOnlyTheHeaderHasNoData) {
   InputCount = 0;
   uint16_t value = 7;
   EXPECT_EQ(NextByte(&value), 0);
-  EXPECT_EQ(_llseek(ArchiveFile, 0, FILE_CURRENT), static_cast<LONG>(entry.dataOffset + 12));
+  EXPECT_EQ(SeekArchive(0, FILE_CURRENT), static_cast<LONG>(entry.dataOffset + 12));
   _lclose(ArchiveFile);
   ArchiveFile = 0;
   EntryEncrypted = false;
@@ -198,7 +198,7 @@ TEST(Decrypt, ShortEncryptionHeaderIsAReadError) {
   WriteBytes(dir.File("archive.zip"), std::vector<uint8_t>(SecretZip, SecretZip + 20));
   strcpy(ProgramPath, "C:\\SETUP.EXE");
   ArchiveFile = _lopen(dir.File("archive.zip").c_str(), OF_READ);
-  _llseek(ArchiveFile, 10, FILE_BEGIN);
+  SeekArchive(10, FILE_BEGIN);
   Password = "secret";
   ResetHostBoxes();
   EXPECT_EQ(RunArmed([] { CheckPassword(); }), kAbortFailed);

@@ -79,7 +79,7 @@ RunResult ExtractionTest::RunFile(const std::string& path, const RunSetup& setup
   result.boxes = run.boxes;
   result.error = run.error;
   result.ui = HostUiLog();
-  result.archivePosition = ArchiveFile > 0 ? _llseek(ArchiveFile, 0, FILE_CURRENT) : -1;
+  result.archivePosition = ArchiveFile > 0 ? SeekArchive(0, FILE_CURRENT) : -1;
   CloseSession();
   MainWindow = nullptr;
   return result;

@@ -41,7 +41,7 @@ struct RunResult {
   std::vector<RecordedBox> boxes;
   std::vector<std::string> ui;  // the host UI log of the run
   std::string error;            // the error box that ended the run, or ""
-  long archivePosition = -1;    // where ArchiveFile stood when the run ended
+  long archivePosition = -1;    // where the walk stood in ArchiveFile when the run ended
 
   std::vector<std::string> BoxTexts() const;
 };

@@ -290,6 +290,44 @@ TEST_F(ExtractionTest, SpannedSetSkipsAnEntryWhoseDataEndsOnTheNextDisk) {
   }
 }
 
+// A disk that ends inside an encrypted entry: inside its encryption header the read is
+// short (that read never changes disks); inside its data, in the disk's first block or
+// after more than a block, the data goes on on disk 2 with the keys carried over.
+TEST_F(ExtractionTest, SpannedSetEndsInsideAnEncryptedEntry) {
+  std::string secret = Text(150000, 5);
+  std::vector<uint8_t> zip = MakeZip({MakeEntry("first.txt", "one", 0), EncryptedEntry("secret.txt", secret, "pw", false, 0),
+                                      MakeEntry("last.txt", "three", 0)});
+  const size_t header = 30 + 9 + 3 + 30 + 10;  // secret.txt's encryption header
+  struct Case {
+    const char* what;
+    size_t cut;
+    bool whole;
+  } cases[] = {
+      {"inside the encryption header", header + 5, false},
+      {"inside the data, in the first block", header + 12 + 700, true},
+      {"inside the data, after more than a block", header + 12 + 100333, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(OnDriveC("OUT"));
+    RunSetup setup = PlaceTwoDisks(dir_.path(), Slice(zip, 0, c.cut), Slice(zip, c.cut, zip.size()));
+    setup.overwriteAll = true;
+    setup.password = "pw";
+    RunResult run = RunFile("A:\\SETUP.ZIP", setup);
+    EXPECT_EQ(ReadOnC("OUT/first.txt"), "one");
+    if (c.whole) {
+      EXPECT_EQ(run.code, 0) << run.error;
+      EXPECT_EQ(run.BoxTexts(), std::vector<std::string>{"Please insert disk 2 in drive A:."});
+      EXPECT_EQ(ReadOnC("OUT/secret.txt"), secret);
+      EXPECT_EQ(ReadOnC("OUT/last.txt"), "three");
+    } else {
+      EXPECT_EQ(run.code, 2);
+      EXPECT_EQ(run.error, ReadErrorText("A:\\SETUP.ZIP", kReadSiteEncryptionHeader));
+      EXPECT_FALSE(ExistsOnC("OUT/secret.txt"));
+    }
+  }
+}
+
 TEST_F(ExtractionTest, WalkGoesOnWhereTheEntrysRecordedDataEnds) {
   // Bytes after the end of a Deflate stream, in its last refill or in later ones, are
   // passed over: the next record is where the recorded size says.

@@ -11,6 +11,7 @@
 namespace {
 bool rootSet;
 std::string root;  // normalised; "" for the current directory
+std::string clearFolder;  // normalised; a folder below the root with no link on its way; "" none
 
 // The path without empty or "." components; "/" stays "/", "." becomes "".
 std::string Normalised(const std::string& path) {
@@ -42,26 +43,51 @@ size_t StartBelowRoot(const std::string& path) {
 void SetHostOutputRoot(const std::string& folder) {
   root = Normalised(HostPath(folder.c_str()));
   rootSet = true;
+  clearFolder.clear();
 }
 
 void ClearHostOutputRoot() {
   rootSet = false;
   root.clear();
+  clearFolder.clear();
 }
 
 bool GuardedByOutputRoot(const std::string& hostPath) {
   return StartBelowRoot(Normalised(hostPath)) != std::string::npos;
 }
 
-bool PassesThroughLink(const std::string& hostPath) {
+namespace {
+bool IsLink(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// Where the components not yet known clear start in a normalised path below the root:
+// after the folder kept, when the path lies in it.
+size_t StartOfUnknown(const std::string& path, size_t below) {
+  size_t kept = clearFolder.size();
+  if (kept > below && path.size() > kept && path[kept] == '/' && path.compare(0, kept, clearFolder) == 0)
+    return kept + 1;
+  return below;
+}
+}  // namespace
+
+bool FolderPassesThroughLink(const std::string& hostPath) {
   std::string path = Normalised(hostPath);
-  size_t at = StartBelowRoot(path);
-  if (at == std::string::npos) return false;
-  for (; at <= path.size(); ++at) {
+  size_t below = StartBelowRoot(path);
+  if (below == std::string::npos) return false;
+  size_t last = path.rfind('/');
+  if (last == std::string::npos || last < below) return false;
+  for (size_t at = StartOfUnknown(path, below); at < last; ++at) {
     at = path.find('/', at);
-    if (at == std::string::npos) at = path.size();
-    struct stat info;
-    if (lstat(path.substr(0, at).c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return true;
+    if (IsLink(path.substr(0, at))) return true;
   }
+  clearFolder = path.substr(0, last);
   return false;
+}
+
+bool PassesThroughLink(const std::string& hostPath) {
+  if (FolderPassesThroughLink(hostPath)) return true;
+  std::string path = Normalised(hostPath);
+  return StartBelowRoot(path) != std::string::npos && IsLink(path);
 }

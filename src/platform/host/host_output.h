@@ -9,8 +9,9 @@
 
 // In a dry run the output side is a sink: every path reads as an existing file (so no
 // folder is made and each file entry meets the overwrite question, which the caller
-// answers), folder creation succeeds without a folder, created files are the null device,
-// and file times are not set. Reads of existing files are real.
+// answers), folder creation succeeds without a folder, created files are one handle
+// that takes every write and goes nowhere, and file times are not set. Reads of existing
+// files are real.
 void SetHostDryRun(bool on);
 bool HostDryRun();
 
