@@ -23,8 +23,7 @@ target_compile_options(tarvex-sfx-stub PRIVATE
   -Oz -fomit-frame-pointer -mpreferred-stack-boundary=2 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
   -fno-unwind-tables -fno-stack-protector -fno-threadsafe-statics
   -ffunction-sections -Wall -Wextra)
-set_source_files_properties(src/decode/inflate.cc src/decode/huffman.cc src/decode/crc32.cc
-  src/decode/decrypt.cc PROPERTIES COMPILE_OPTIONS "-Os")
+set_source_files_properties(src/decode/inflate.cc src/decode/crc32.cc PROPERTIES COMPILE_OPTIONS "-Os")
 set_source_files_properties(src/startup/runtime.cc PROPERTIES
   COMPILE_OPTIONS "-fno-builtin;-fno-tree-loop-distribute-patterns")
 target_link_options(tarvex-sfx-stub PRIVATE

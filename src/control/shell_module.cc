@@ -33,7 +33,7 @@ void LoadShellModule() {
   char path[MAX_PATH + 16];
   UINT length = GetSystemDirectoryA(path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return;
-  lstrcatA(path, "\\Shell32.dll");
+  lstrcpynA(path + length, "\\Shell32.dll", 16);
   ShellModule.module = LoadLibraryA(path);
   if (!ShellModule.module) return;
   ShellModule.browseForFolder = GetProcAddress(ShellModule.module, "SHBrowseForFolder");

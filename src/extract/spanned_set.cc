@@ -23,7 +23,7 @@ void SegmentFileName(char* name, bool exeNames) {
     else if (*p == '\\' || *p == '/') dot = nullptr;
   if (!dot) dot = name + lstrlenA(name);
   if (dot - name + 5 > kPathCapacity) ShowHeaderCorrupt();
-  lstrcpyA(dot, exeNames ? ".EXE" : ".ZIP");
+  lstrcpynA(dot, exeNames ? ".EXE" : ".ZIP", 5);
 }
 }  // namespace
 

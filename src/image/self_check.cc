@@ -62,11 +62,10 @@ bool ImageChecksumOf(BYTE* image, DWORD length, DWORD checksumField, bool afterH
 }
 
 void VerifyImageChecksum(DWORD length, DWORD expected, const BYTE* magic) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length);
-  BYTE* image = block ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+  // Fixed memory: the handle is the pointer, nothing to lock.
+  BYTE* image = static_cast<BYTE*>(GlobalAlloc(GPTR, length));
   bool matches = image && ImageChecksumMatches(image, length, expected, magic);
-  if (image) GlobalUnlock(block);
-  if (block) GlobalFree(block);
+  if (image) GlobalFree(image);
   if (!matches) ShowHeaderCorrupt();
 }
 
@@ -79,20 +78,18 @@ void CheckEndRecord() {
 }
 
 bool CheckEntryPoint() {
-  BYTE* headers = static_cast<BYTE*>(LocalAlloc(LPTR, kPeHeadersLength));
-  if (!headers) return false;
+  BYTE headers[kPeHeadersLength];
   bool matches = false;
   HFILE file = _lopen(ProgramPath, OF_READ | OF_SHARE_DENY_NONE);
   if (file != HFILE_ERROR) {
-    BYTE dosHeader[64];
-    if (_lread(file, dosHeader, 64) == 64) {
-      LONG newHeader = static_cast<LONG>(ReadDword(dosHeader + kNewHeaderOffsetField));
+    // The DOS header's 64 bytes first, in the same buffer, for the PE headers' offset.
+    if (_lread(file, headers, 64) == 64) {
+      LONG newHeader = static_cast<LONG>(ReadDword(headers + kNewHeaderOffsetField));
       matches = _llseek(file, newHeader, FILE_BEGIN) == newHeader &&
                 _lread(file, headers, kPeHeadersLength) == kPeHeadersLength &&
                 ReadDword(headers + 40) == SfxHeader.entryPoint;
     }
     _lclose(file);
   }
-  LocalFree(headers);
   return matches;
 }

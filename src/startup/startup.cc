@@ -93,7 +93,7 @@ void MakeLongPath(char* path) {
   for (char* p = path; *p; ++p)
     if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
   int room = kProgramPathLimit - static_cast<int>(name - path);
-  if (lstrlenA(found.cFileName) < room) lstrcpyA(name, found.cFileName);
+  if (lstrlenA(found.cFileName) < room) lstrcpynA(name, found.cFileName, room);
 }
 
 int StartUp(HINSTANCE instance, char* tail) {

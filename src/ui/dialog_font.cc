@@ -19,13 +19,13 @@ void SelectDialogFont() {
   // declares itself DPI aware, so Windows no longer stretches the dialog for it.
   HDC screen = GetDC(nullptr);
   LOGFONTA font = {};
-  font.lfHeight = MulDiv(14, screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96, 96);
+  font.lfHeight = (14 * (screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96) + 48) / 96;
   if (screen) ReleaseDC(nullptr, screen);
   font.lfCharSet = SHIFTJIS_CHARSET;  // 128 on all five code pages alike
   font.lfClipPrecision = CLIP_LH_ANGLES | CLIP_STROKE_PRECIS;
   font.lfQuality = PROOF_QUALITY;
   font.lfPitchAndFamily = VARIABLE_PITCH;
-  lstrcpyA(font.lfFaceName, "Helv");
+  lstrcpynA(font.lfFaceName, "Helv", LF_FACESIZE);
   DialogFont = CreateFontIndirectA(&font);
 }
 

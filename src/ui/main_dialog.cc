@@ -119,20 +119,17 @@ void RunCommand(HWND dialog, WPARAM command) {
 }  // namespace
 
 void RunMainDialog() {
-  HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kMainTemplateCopySize);
-  if (!handle) return;
-  BYTE* copy = static_cast<BYTE*>(GlobalLock(handle));
-  if (copy) {
-    const char* stored = MessageText(MsgMainDialogTemplate);
-    for (int i = 0; i < kMainTemplateCopySize; ++i) copy[i] = static_cast<BYTE>(stored[i]);
-    // An abort to start-up from inside this loop ends the process (see AbortWithCode).
-    ++AbortPoint.messageLoopDepth;
-    DialogBoxIndirectParamA(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEA>(copy), nullptr, MainDialogProc, 0);
-    --AbortPoint.messageLoopDepth;
-    MainWindow = nullptr;
-    GlobalUnlock(handle);
-  }
-  GlobalFree(handle);
+  // Fixed memory: the handle is the pointer, nothing to lock.
+  BYTE* copy = static_cast<BYTE*>(GlobalAlloc(GPTR, kMainTemplateCopySize));
+  if (!copy) return;
+  const char* stored = MessageText(MsgMainDialogTemplate);
+  for (int i = 0; i < kMainTemplateCopySize; ++i) copy[i] = static_cast<BYTE>(stored[i]);
+  // An abort to start-up from inside this loop ends the process (see AbortWithCode).
+  ++AbortPoint.messageLoopDepth;
+  DialogBoxIndirectParamA(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEA>(copy), nullptr, MainDialogProc, 0);
+  --AbortPoint.messageLoopDepth;
+  MainWindow = nullptr;
+  GlobalFree(copy);
 }
 
 void ShowDialogItem(HWND dialog, int id, int how) {

@@ -20,10 +20,10 @@ void StoreWord(HWND window, int index, WPARAM value) {
   UpdateWindow(window);
 }
 
-// The text colour becomes the background colour and the background the text colour.
-void SwapColours(HDC dc) {
-  COLORREF replaced = SetTextColor(dc, GetBkColor(dc));
-  SetBkColor(dc, replaced);
+// The text and background colours for the next piece of text.
+void SetColours(HDC dc, COLORREF text, COLORREF background) {
+  SetTextColor(dc, text);
+  SetBkColor(dc, background);
 }
 
 void PaintMeter(HWND window) {
@@ -39,10 +39,9 @@ void PaintMeter(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   HGDIOBJ previous = SelectMeterFont(dc, nullptr, true);
-  SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-  SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHT));
+  COLORREF fill = GetSysColor(COLOR_HIGHLIGHT), paper = GetSysColor(COLOR_HIGHLIGHTTEXT);
   SetTextAlign(dc, TA_CENTER | TA_TOP);
-  SwapColours(dc);
+  SetColours(dc, paper, fill);
 
   RECT client;
   GetClientRect(window, &client);
@@ -57,7 +56,7 @@ void PaintMeter(HWND window) {
     ExtTextOutA(dc, x, y, ETO_CLIPPED | ETO_OPAQUE, &filled, text, length, nullptr);
   }
   RECT rest = {filled.right, 0, width, client.bottom};
-  SwapColours(dc);
+  SetColours(dc, fill, paper);
   ExtTextOutA(dc, x, y, ETO_CLIPPED | ETO_OPAQUE, &rest, text, length, nullptr);
 
   SelectMeterFont(dc, previous, false);
@@ -88,7 +87,7 @@ HGDIOBJ SelectMeterFont(HDC dc, HGDIOBJ previous, bool create) {
   LOGFONTA font = {};
   font.lfHeight = -(6 * pixelsPerInch) / 72;  // 6 points; 96 pixels per inch give -8
   font.lfCharSet = SHIFTJIS_CHARSET;
-  lstrcpyA(font.lfFaceName, "MS Sans Serif");
+  lstrcpynA(font.lfFaceName, "MS Sans Serif", LF_FACESIZE);
   HFONT made = CreateFontIndirectA(&font);
   if (display) ReleaseDC(nullptr, display);
   return made ? SelectObject(dc, made) : nullptr;

@@ -24,19 +24,15 @@ void InflatePasswordTemplate(BYTE* block) {
 // The dialog's result: its EndDialog value, -1 when it could not be made, 0 when the
 // template's global copy could not be had.
 INT_PTR RunPasswordTemplate(const BYTE* block, HWND owner) {
-  HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kPasswordBlockSize);
-  if (!handle) return 0;
-  BYTE* copy = static_cast<BYTE*>(GlobalLock(handle));
-  INT_PTR result = 0;
-  if (copy) {
-    for (UINT i = 0; i < kPasswordBlockSize; ++i) copy[i] = block[i];
-    ++AbortPoint.messageLoopDepth;
-    result = DialogBoxIndirectParamA(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEA>(copy), owner,
-                                     PasswordDialogProc, 0);
-    --AbortPoint.messageLoopDepth;
-    GlobalUnlock(handle);
-  }
-  GlobalFree(handle);
+  // Fixed memory: the handle is the pointer, nothing to lock.
+  BYTE* copy = static_cast<BYTE*>(GlobalAlloc(GPTR, kPasswordBlockSize));
+  if (!copy) return 0;
+  for (UINT i = 0; i < kPasswordBlockSize; ++i) copy[i] = block[i];
+  ++AbortPoint.messageLoopDepth;
+  INT_PTR result =
+      DialogBoxIndirectParamA(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEA>(copy), owner, PasswordDialogProc, 0);
+  --AbortPoint.messageLoopDepth;
+  GlobalFree(copy);
   return result;
 }
 
@@ -44,7 +40,9 @@ INT_PTR RunPasswordTemplate(const BYTE* block, HWND owner) {
 // when the new block cannot be had Password is none and the dialog stays.
 void ConfirmPassword(HWND dialog) {
   char typed[kPasswordRead];
-  int length = GetDlgItemTextA(dialog, IDC_PASSWORD, typed, kPasswordRead);
+  // WM_GETTEXT is what GetDlgItemText sends; the stub imports one function fewer.
+  int length = static_cast<int>(
+      SendDlgItemMessageA(dialog, IDC_PASSWORD, WM_GETTEXT, kPasswordRead, reinterpret_cast<LPARAM>(typed)));
   if (length <= 0) return;
   if (Password) LocalFree(const_cast<char*>(Password));
   char* copy = static_cast<char*>(LocalAlloc(LPTR, length + 1));

@@ -35,7 +35,8 @@ void MakeCloseTheDefault(HWND dialog) {
 // cannot be used.
 bool TakeDialogChoices(HWND dialog) {
   OverwriteAll = SendDlgItemMessageA(dialog, IDC_OVERWRITE, BM_GETCHECK, 0, 0) == BST_CHECKED;
-  GetDlgItemTextA(dialog, IDC_FOLDER, UnzipFolder, kFolderRead);
+  // WM_GETTEXT is what GetDlgItemText sends; the stub imports one function fewer.
+  SendDlgItemMessageA(dialog, IDC_FOLDER, WM_GETTEXT, kFolderRead, reinterpret_cast<LPARAM>(UnzipFolder));
   if (!UnzipFolder[0]) {
     MessageBoxA(dialog, MessageText(MsgNoFolder), ProgramCaption, MB_OK | MB_ICONERROR);
     return false;
