@@ -12,12 +12,17 @@ uint32_t Read32At(const std::vector<uint8_t>& b, size_t at) {
 
 // Format note: the sum folds its carry back after every word, so it never exceeds 16 bits
 // for long; an odd last byte counts as a word with a zero high byte.
-uint32_t SumWords(const std::vector<uint8_t>& file) {
-  uint32_t sum = 0;
-  for (size_t at = 0; at < file.size(); at += 2) {
-    sum += file[at] | (at + 1 < file.size() ? file[at + 1] << 8 : 0);
+// Pieces summed one after another must be of even length but for the last.
+uint32_t AddWords(uint32_t sum, const uint8_t* bytes, size_t size) {
+  for (size_t at = 0; at < size; at += 2) {
+    sum += bytes[at] | (at + 1 < size ? bytes[at + 1] << 8 : 0);
     sum = (sum & 0xFFFF) + (sum >> 16);
   }
+  return sum;
+}
+
+uint32_t SumWords(const std::vector<uint8_t>& file) {
+  uint32_t sum = AddWords(0, file.data(), file.size());
   return (sum & 0xFFFF) + (sum >> 16);
 }
 
@@ -43,6 +48,23 @@ uint32_t ComputePeChecksum(const std::vector<uint8_t>& file, size_t checksumFiel
   sum = SubtractWord(sum, stored & 0xFFFF);
   sum = SubtractWord(sum, stored >> 16);
   return (sum & 0xFFFF) + static_cast<uint32_t>(file.size());
+}
+
+bool ComputeStreamPeChecksum(std::istream& in, uint32_t storedChecksum, uint32_t* checksum) {
+  std::vector<uint8_t> block(1 << 20);  // even, so words never straddle two blocks
+  uint32_t sum = 0;
+  uint64_t length = 0;
+  while (in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size())) ||
+         in.gcount() > 0) {
+    sum = AddWords(sum, block.data(), static_cast<size_t>(in.gcount()));
+    length += static_cast<uint64_t>(in.gcount());
+  }
+  if (in.bad()) return false;
+  sum = (sum & 0xFFFF) + (sum >> 16);
+  sum = SubtractWord(sum, storedChecksum & 0xFFFF);
+  sum = SubtractWord(sum, storedChecksum >> 16);
+  *checksum = (sum & 0xFFFF) + static_cast<uint32_t>(length);
+  return true;
 }
 
 bool SealPeChecksum(std::vector<uint8_t>* file, std::string* error) {

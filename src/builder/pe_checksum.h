@@ -7,6 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ bool FindPeChecksumField(const std::vector<uint8_t>& file, size_t* offset);
 
 // The checksum of the whole file, whatever its CheckSum field holds now.
 uint32_t ComputePeChecksum(const std::vector<uint8_t>& file, size_t checksumField);
+
+// The same checksum of a file read from `in` to its end, for files not held in memory;
+// storedChecksum is what the file's CheckSum field holds. False when reading failed.
+bool ComputeStreamPeChecksum(std::istream& in, uint32_t storedChecksum, uint32_t* checksum);
 
 // Writes the checksum into the file's CheckSum field: the very last change to a file.
 bool SealPeChecksum(std::vector<uint8_t>* file, std::string* error);

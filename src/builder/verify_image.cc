@@ -57,15 +57,24 @@ void ReleaseEverything() {
 // so any other value means the file changed since. Files from builders before that have
 // no resources and a stale checksum (the linker's, made wrong by the entry-point stamp):
 // theirs is not looked at, so they still pass as they did. 0 means none was written.
-bool PeChecksumHolds(const std::vector<uint8_t>& file, std::string* report) {
+// `file` is the file's beginning, which holds the stub; the sum is taken over the whole
+// file, read again in blocks.
+bool PeChecksumHolds(const std::vector<uint8_t>& file, const std::string& path, std::string* report) {
   size_t field = 0;
   if (!FindPeChecksumField(file, &field)) return true;  // the start-up checks refuse such a file
   PeImage image;
   std::string ignored;
   if (!ReadPeImage(file, &image, &ignored) || ReadDataDirectory(file, image, kResourceDirectory).size == 0)
     return true;
-  const uint32_t stored = Read32(&file[field]), computed = ComputePeChecksum(file, field);
-  if (stored == 0 || stored == computed) return true;
+  const uint32_t stored = Read32(&file[field]);
+  if (stored == 0) return true;
+  std::ifstream in(HostPath(path.c_str()), std::ios::binary);
+  uint32_t computed = 0;
+  if (!in || !ComputeStreamPeChecksum(in, stored, &computed)) {
+    *report = CannotMessage("read", path, errno);
+    return false;
+  }
+  if (stored == computed) return true;
   char text[160];
   snprintf(text, sizeof text,
            "the PE checksum is 0x%08x, but the file sums to 0x%08x: it was changed after it was built", stored,
@@ -112,6 +121,6 @@ bool VerifySelfExtractor(const std::string& path, std::string* report) {
     report->assign(RecordedBoxes().empty() ? "start-up was abandoned" : RecordedBoxes().back().text);
   }
   ReleaseEverything();
-  if (passed && !PeChecksumHolds(file, report)) passed = false;
+  if (passed && !PeChecksumHolds(file, path, report)) passed = false;
   return passed;
 }

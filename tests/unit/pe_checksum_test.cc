@@ -85,6 +85,30 @@ TEST(PeChecksum, ASpannedSetsProgramCarriesItsOwn) {
   }
 }
 
+// verify reads only the head of a file for its header: the checksum is still taken over
+// the whole file, of an odd length too, and a change past the head is found.
+TEST(PeChecksum, VerifySumsFilesLargerThanTheHeadItReads) {
+  std::string noise(700001, '\0');
+  uint32_t state = 12345;
+  for (char& c : noise) c = static_cast<char>((state = state * 1103515245 + 12345) >> 24);
+  std::vector<uint8_t> out;
+  std::string error, report;
+  ASSERT_TRUE(BuildSelfExtractor(Stub(), MakeZip({MakeEntry("noise.bin", noise, 0)}), SfxOptions(), &out, &error))
+      << error;
+  ASSERT_GT(out.size(), 600000u);
+  TempDir dir;
+  WriteBytes(dir.File("large.exe"), out);
+  EXPECT_TRUE(VerifySelfExtractor(dir.File("large.exe"), &report)) << report;
+
+  size_t field = 0;
+  ASSERT_TRUE(FindPeChecksumField(out, &field));
+  std::vector<uint8_t> wrong = out;
+  Write32(&wrong[field], StoredChecksum(out) ^ 0x100);
+  WriteBytes(dir.File("wrong.exe"), wrong);
+  EXPECT_FALSE(VerifySelfExtractor(dir.File("wrong.exe"), &report));
+  EXPECT_NE(report.find("the PE checksum is 0x"), std::string::npos) << report;
+}
+
 TEST(PeChecksum, VerifyRefusesAWrongOneAndTakesNoneOrAnOldFilesStaleOne) {
   std::vector<uint8_t> out;
   std::string error, report;
