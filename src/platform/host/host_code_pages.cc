@@ -4,9 +4,12 @@
 // code page lacks becomes '?' and sets the used-default flag, as WC_NO_BEST_FIT_CHARS asks.
 #include <errno.h>
 #include <iconv.h>
+#include <stdint.h>
 #include <string.h>
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "platform/host/host_wide.h"
 #include "platform/win32.h"
@@ -19,23 +22,37 @@ const char16_t kReplacement = 0xFFFD;
 
 std::string IconvName(UINT codePage) { return codePage == CP_UTF8 ? "UTF-8" : "CP" + std::to_string(codePage); }
 
+// One converter per pair of character sets for the process's life, its state reset
+// before each use: opening one loads the C library's conversion modules, which cost more
+// than the conversions of a whole extraction. (iconv_t)-1 when the pair is unknown.
+iconv_t Converter(const std::string& to, const std::string& from) {
+  static std::map<std::pair<std::string, std::string>, iconv_t> converters;
+  auto found = converters.find({to, from});
+  if (found == converters.end())
+    found = converters.emplace(std::make_pair(to, from), iconv_open(to.c_str(), from.c_str())).first;
+  iconv_t cd = found->second;
+  if (cd != reinterpret_cast<iconv_t>(-1)) iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  return cd;
+}
+
 bool IsWellFormedUtf8(const std::string& bytes) {
-  iconv_t cd = iconv_open("UTF-16LE", "UTF-8");
+  bool ascii = true;
+  for (unsigned char c : bytes) ascii = ascii && c < 0x80;
+  if (ascii) return true;
+  iconv_t cd = Converter("UTF-16LE", "UTF-8");
   std::string in = bytes;
   std::u16string out(in.size() + 1, u'\0');
   char* inCursor = in.data();
   size_t inLeft = in.size();
   char* outCursor = reinterpret_cast<char*>(out.data());
   size_t outLeft = out.size() * 2;
-  bool ok = iconv(cd, &inCursor, &inLeft, &outCursor, &outLeft) != static_cast<size_t>(-1);
-  iconv_close(cd);
-  return ok;
+  return iconv(cd, &inCursor, &inLeft, &outCursor, &outLeft) != static_cast<size_t>(-1);
 }
 
 // Bytes in a code page to UTF-16. A sequence the code page does not define fails when
 // strict, else becomes U+FFFD.
 bool Decode(UINT codePage, const std::string& bytes, bool strict, std::u16string* text) {
-  iconv_t cd = iconv_open("UTF-16LE", IconvName(codePage).c_str());
+  iconv_t cd = Converter("UTF-16LE", IconvName(codePage));
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   std::string in = bytes;
   char* inCursor = in.data();
@@ -57,13 +74,44 @@ bool Decode(UINT codePage, const std::string& bytes, bool strict, std::u16string
     ++inCursor;
     --inLeft;
   }
-  iconv_close(cd);
   return ok;
+}
+
+// UTF-16 to UTF-8 without iconv (every extracted name takes this way); an unpaired
+// surrogate becomes U+FFFD and sets the used-default flag.
+std::string EncodeUtf8(const std::u16string& text, BOOL* usedDefault) {
+  std::string bytes;
+  for (size_t at = 0; at < text.size(); ++at) {
+    uint32_t c = text[at];
+    if (c >= 0xD800 && c < 0xDC00 && at + 1 < text.size() && text[at + 1] >= 0xDC00 && text[at + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++at] - 0xDC00);
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = kReplacement;
+      if (usedDefault) *usedDefault = TRUE;
+    }
+    if (c < 0x80) {
+      bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+      bytes += static_cast<char>(0xC0 | c >> 6);
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      bytes += static_cast<char>(0xE0 | c >> 12);
+      bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      bytes += static_cast<char>(0xF0 | c >> 18);
+      bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return bytes;
 }
 
 // UTF-16 to a code page, one character at a time; one the code page lacks is '?'.
 std::string Encode(UINT codePage, const std::u16string& text, BOOL* usedDefault) {
-  iconv_t cd = iconv_open(IconvName(codePage).c_str(), "UTF-16LE");
+  if (codePage == CP_UTF8) return EncodeUtf8(text, usedDefault);
+  iconv_t cd = Converter(IconvName(codePage), "UTF-16LE");
   std::string bytes;
   for (size_t at = 0; at < text.size();) {
     size_t units = (text[at] >= 0xD800 && text[at] < 0xDC00 && at + 1 < text.size()) ? 2 : 1;
@@ -82,7 +130,6 @@ std::string Encode(UINT codePage, const std::u16string& text, BOOL* usedDefault)
     }
     at += units;
   }
-  iconv_close(cd);
   return bytes;
 }
 
