@@ -13,6 +13,17 @@
 namespace {
 const int kCodePages[] = {874, 1250, 1251, 1252, 1253, 1254, 1256, 1257};
 
+// What a command writes to its standard output.
+std::string CommandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char line[64];
+    while (fgets(line, sizeof line, pipe)) out += line;
+    pclose(pipe);
+  }
+  return out;
+}
+
 // "CODEPAGE CODE UPPER" lines (code and upper in hex) for every character of the code
 // pages' upper halves, from Python's codecs; upper is the character itself where Unicode
 // maps it to several.
@@ -27,13 +38,7 @@ std::string PythonUpperCases() {
       "        except UnicodeDecodeError: continue\n"
       "        u = c.upper() if len(c.upper()) == 1 else c\n"
       "        print('%d %x %x' % (page, ord(c), ord(u)))\"";
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char line[64];
-    while (fgets(line, sizeof line, pipe)) out += line;
-    pclose(pipe);
-  }
-  return out;
+  return CommandOutput(command);
 }
 
 // "CODE UPPER" lines for the characters of the ranges, as PythonUpperCases gives them.
@@ -43,13 +48,7 @@ std::string PythonUpperCasesOf(const std::string& ranges) {
                         "    for n in range(first, last + 1):\n"
                         "        c = chr(n); u = c.upper() if len(c.upper()) == 1 else c\n"
                         "        print('%x %x' % (n, ord(u)))\"";
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char line[64];
-    while (fgets(line, sizeof line, pipe)) out += line;
-    pclose(pipe);
-  }
-  return out;
+  return CommandOutput(command);
 }
 }  // namespace
 
