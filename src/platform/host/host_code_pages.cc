@@ -25,11 +25,19 @@ std::string IconvName(UINT codePage) { return codePage == CP_UTF8 ? "UTF-8" : "C
 // One converter per pair of character sets for the process's life, its state reset
 // before each use: opening one loads the C library's conversion modules, which cost more
 // than the conversions of a whole extraction. (iconv_t)-1 when the pair is unknown.
+struct ConverterCache {
+  std::map<std::pair<std::string, std::string>, iconv_t> open;
+  ~ConverterCache() {
+    for (auto& [pair, cd] : open)
+      if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  }
+};
+
 iconv_t Converter(const std::string& to, const std::string& from) {
-  static std::map<std::pair<std::string, std::string>, iconv_t> converters;
-  auto found = converters.find({to, from});
-  if (found == converters.end())
-    found = converters.emplace(std::make_pair(to, from), iconv_open(to.c_str(), from.c_str())).first;
+  static ConverterCache converters;
+  auto found = converters.open.find({to, from});
+  if (found == converters.open.end())
+    found = converters.open.emplace(std::make_pair(to, from), iconv_open(to.c_str(), from.c_str())).first;
   iconv_t cd = found->second;
   if (cd != reinterpret_cast<iconv_t>(-1)) iconv(cd, nullptr, nullptr, nullptr, nullptr);
   return cd;
