@@ -2,13 +2,10 @@
 // two words of the CheckSum field are taken out again by one's-complement subtraction.
 #include "builder/pe_checksum.h"
 
-namespace {
-const size_t kNewHeaderField = 60;
-const size_t kCheckSumFromSignature = 24 + 64;  // signature and file header, then 64 into the optional header
+#include "builder/zip_archive.h"
+#include "image/self_check.h"
 
-uint32_t Read32At(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
+namespace {
 
 // Format note: the sum folds its carry back after every word, so it never exceeds 16 bits
 // for long; an odd last byte counts as a word with a zero high byte.
@@ -34,16 +31,16 @@ uint32_t SubtractWord(uint32_t sum, uint32_t word) {
 }  // namespace
 
 bool FindPeChecksumField(const std::vector<uint8_t>& file, size_t* offset) {
-  if (file.size() < kNewHeaderField + 4 || file[0] != 'M' || file[1] != 'Z') return false;
-  size_t signature = Read32At(file, kNewHeaderField);
-  if (signature > file.size() || file.size() - signature < kCheckSumFromSignature + 4) return false;
-  if (Read32At(file, signature) != 0x00004550) return false;
-  *offset = signature + kCheckSumFromSignature;
+  if (file.size() < kNewHeaderOffsetField + 4 || file[0] != 'M' || file[1] != 'Z') return false;
+  size_t signature = Read32(&file[kNewHeaderOffsetField]);
+  if (signature > file.size() || file.size() - signature < kPeChecksumField + 4) return false;
+  if (Read32(&file[signature]) != 0x00004550) return false;
+  *offset = signature + kPeChecksumField;
   return true;
 }
 
 uint32_t ComputePeChecksum(const std::vector<uint8_t>& file, size_t checksumField) {
-  const uint32_t stored = Read32At(file, checksumField);
+  const uint32_t stored = Read32(&file[checksumField]);
   uint32_t sum = SumWords(file);
   sum = SubtractWord(sum, stored & 0xFFFF);
   sum = SubtractWord(sum, stored >> 16);

@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "builder/zip_archive.h"
+#include "image/self_check.h"
 
 namespace {
-const size_t kNewHeaderField = 60;
 const size_t kFileHeaderLength = 20;
 const size_t kSectionHeaderLength = 40;
 const uint16_t kPe32Magic = 0x10B;
@@ -79,9 +79,9 @@ bool CheckSections(const std::vector<uint8_t>& file, const PeImage& image, std::
 
 bool ReadPeImage(const std::vector<uint8_t>& file, PeImage* image, std::string* error) {
   *image = PeImage();
-  if (!Fits(file.size(), 0, kNewHeaderField + 4) || file[0] != 'M' || file[1] != 'Z')
+  if (!Fits(file.size(), 0, kNewHeaderOffsetField + 4) || file[0] != 'M' || file[1] != 'Z')
     return Refuse("not a Windows program (no MZ header)", error);
-  const size_t signature = Read32(&file[kNewHeaderField]);
+  const size_t signature = Read32(&file[kNewHeaderOffsetField]);
   if (!Fits(file.size(), signature, 4 + kFileHeaderLength) || Read32(&file[signature]) != 0x00004550)
     return Refuse("not a Windows program (no PE signature)", error);
   const uint8_t* fileHeader = &file[signature + 4];

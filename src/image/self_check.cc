@@ -11,7 +11,6 @@
 #include "image/zip_signature.h"
 
 // The PE checksum (the optional header's CheckSum) lies 88 bytes after the PE signature.
-static const DWORD kPeChecksumField = 88;
 
 static DWORD ReadDword(const BYTE* p) {
   return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24;

@@ -8,6 +8,9 @@
 // take 248 bytes from there, after which the section table begins.
 const DWORD kNewHeaderOffsetField = 60;
 const DWORD kPeHeadersLength = 248;
+// The optional header's CheckSum field, counted from the PE signature (24 bytes of
+// signature and file header, then 64 into the optional header).
+const DWORD kPeChecksumField = 88;
 
 // The image checksum of image[0, length), the file up to its archive: the CRC-32 from
 // offset 0, or from the end of the PE headers when afterHeaders is set, with the four
