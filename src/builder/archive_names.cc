@@ -9,7 +9,6 @@
 #include "builder/name_conflicts.h"
 
 namespace {
-const uint16_t kFlagUtf8 = 0x0800;
 
 std::string Quoted(const std::string& name) { return "entry \"" + name + "\": "; }
 

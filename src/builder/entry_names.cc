@@ -12,7 +12,6 @@
 #include "builder/entry_attributes.h"
 
 namespace {
-const uint16_t kFlagUtf8 = 0x0800;
 const uint8_t kUnicodePathVersion = 1;
 
 std::string Quoted(const ZipEntry& entry) { return "entry \"" + entry.name + "\": "; }

@@ -7,6 +7,8 @@
 
 #include "builder/zip_archive.h"
 
+// Bit 11 of an entry's flags: its name (and comment) is UTF-8.
+const uint16_t kFlagUtf8 = 0x0800;
 // The extra field that carries a name in UTF-8 with the CRC-32 of the header's name.
 const uint16_t kUnicodePathExtraId = 0x7075;
 

@@ -10,7 +10,6 @@
 #include "builder/entry_names.h"
 
 namespace {
-const uint16_t kFlagUtf8 = 0x0800;
 
 void Put16(std::vector<uint8_t>* out, size_t value) {
   out->push_back(static_cast<uint8_t>(value));
