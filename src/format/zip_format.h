@@ -1,0 +1,35 @@
+// ZIP facts shared by the self-extractor and the builder: record signatures, record sizes
+// and the general-purpose flags. The stub never compares against the signature values as
+// written here (the constant would put the signature's bytes into its image, where a
+// search for an end record could find them); it keeps its byte forms in image/zip_signature.
+#ifndef TARVEX_FORMAT_ZIP_FORMAT_H
+#define TARVEX_FORMAT_ZIP_FORMAT_H
+
+#include <stdint.h>
+
+// Record signatures (little-endian "PK" and two bytes).
+const uint32_t kLocalHeaderSignature = 0x04034B50;
+const uint32_t kCentralHeaderSignature = 0x02014B50;
+const uint32_t kEndRecordSignature = 0x06054B50;
+const uint32_t kZip64EndRecordSignature = 0x06064B50;
+const uint32_t kZip64LocatorSignature = 0x07064B50;
+const uint32_t kDescriptorSignature = 0x08074B50;  // also the spanned set's marker
+
+// Record sizes, signature included, without the variable fields after them.
+const uint32_t kLocalHeaderSize = 30;
+const uint32_t kCentralHeaderSize = 46;
+const uint32_t kEndRecordSize = 22;
+const uint32_t kZip64LocatorSize = 20;
+
+// General-purpose flags.
+const uint16_t kFlagEncrypted = 0x0001;
+const uint16_t kFlagDescriptor = 0x0008;
+const uint16_t kFlagStrongEncryption = 0x0040;
+const uint16_t kFlagUtf8 = 0x0800;
+
+// Compression methods.
+const uint16_t kMethodStored = 0;
+const uint16_t kMethodDeflated = 8;
+const uint16_t kMethodAes = 99;  // the real method is in the AES extra field
+
+#endif  // TARVEX_FORMAT_ZIP_FORMAT_H
