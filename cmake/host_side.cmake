@@ -74,8 +74,8 @@ target_sources(tarvex_core PRIVATE ${CATALOG_DATA_SOURCE})
 # --- The builder ------------------------------------------------------------------
 # The stub, stamped with its own entry point and PE checksum, is what the builder carries and what the
 # build ships beside it.
-add_executable(embed_stub tools/embed/embed_stub.cc src/image/sfx_header.cc src/builder/pe_checksum.cc
-  src/builder/zip_archive.cc)
+add_executable(embed_stub tools/embed/embed_stub.cc src/image/sfx_header.cc src/builder/pe/pe_checksum.cc
+  src/builder/zip/zip_archive.cc)
 target_include_directories(embed_stub PRIVATE src)
 set(STUB_IMAGE_SOURCE ${CMAKE_BINARY_DIR}/generated/stub_image.cc)
 set(TARVEX_STAMPED_STUB ${CMAKE_BINARY_DIR}/tarvex-sfx-stub.exe)
@@ -89,61 +89,66 @@ find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
 find_library(LIBDEFLATE_LIBRARY deflate REQUIRED)
 
 add_library(tarvex_builder STATIC
-  src/builder/archive_checks.cc
-  src/builder/archive_names.cc
-  src/builder/branding.cc
-  src/builder/build_command.cc
-  src/builder/build_report.cc
-  src/builder/check_commands.cc
-  src/builder/code_page.cc
-  src/builder/command_exit.cc
-  src/builder/command_options.cc
-  src/builder/commands.cc
-  src/builder/describe.cc
-  src/builder/entry_attributes.cc
-  src/builder/entry_names.cc
-  src/builder/extract_command.cc
-  src/builder/help_texts.cc
-  src/builder/folder_zip.cc
-  src/builder/icon_file.cc
-  src/builder/host_extraction.cc
-  src/builder/image_checksum.cc
-  src/builder/man_page.cc
-  src/builder/options_file.cc
-  src/builder/pe_checksum.cc
-  src/builder/pe_image.cc
-  src/builder/resource_tree.cc
-  src/builder/name_case.cc
-  src/builder/name_conflicts.cc
-  src/builder/sfx_builder.cc
-  src/builder/span_writer.cc
-  src/builder/disk_set.cc
-  src/builder/disk_folders.cc
-  src/builder/file_write.cc
-  src/builder/sfx_options.cc
-  src/builder/stub_texts.cc
-  src/builder/terminal_text.cc
-  src/builder/utf8.cc
-  src/builder/verbosity.cc
-  src/builder/verify_image.cc
-  src/builder/version_info.cc
-  src/builder/written_files.cc
-  src/builder/zip_archive.cc
-  src/builder/zip_encrypt.cc
-  src/builder/zip_output.cc
-  src/builder/zip_rewrite.cc
+  # base/: text and files
+  src/builder/base/code_page.cc
+  src/builder/base/file_write.cc
+  src/builder/base/terminal_text.cc
+  src/builder/base/utf8.cc
+  src/builder/base/written_files.cc
+  # zip/: reading, writing and rewriting ZIP archives; entry names
+  src/builder/zip/archive_checks.cc
+  src/builder/zip/archive_names.cc
+  src/builder/zip/entry_attributes.cc
+  src/builder/zip/entry_names.cc
+  src/builder/zip/folder_zip.cc
+  src/builder/zip/name_case.cc
+  src/builder/zip/name_conflicts.cc
+  src/builder/zip/stub_texts.cc
+  src/builder/zip/zip_archive.cc
+  src/builder/zip/zip_encrypt.cc
+  src/builder/zip/zip_output.cc
+  src/builder/zip/zip_rewrite.cc
+  # pe/: PE images: resources, icon, version information, checksum
+  src/builder/pe/branding.cc
+  src/builder/pe/icon_file.cc
+  src/builder/pe/pe_checksum.cc
+  src/builder/pe/pe_image.cc
+  src/builder/pe/resource_tree.cc
+  src/builder/pe/version_info.cc
+  # sfx/: the self-extractor: options, image checksum, spanned sets, verify and extract on the host
+  src/builder/sfx/disk_folders.cc
+  src/builder/sfx/disk_set.cc
+  src/builder/sfx/host_extraction.cc
+  src/builder/sfx/image_checksum.cc
+  src/builder/sfx/sfx_builder.cc
+  src/builder/sfx/sfx_options.cc
+  src/builder/sfx/span_writer.cc
+  src/builder/sfx/verify_image.cc
+  # cli/: the command line: commands, options, help, reports
+  src/builder/cli/build_command.cc
+  src/builder/cli/build_report.cc
+  src/builder/cli/check_commands.cc
+  src/builder/cli/command_exit.cc
+  src/builder/cli/command_options.cc
+  src/builder/cli/commands.cc
+  src/builder/cli/describe.cc
+  src/builder/cli/extract_command.cc
+  src/builder/cli/help_texts.cc
+  src/builder/cli/man_page.cc
+  src/builder/cli/options_file.cc
+  src/builder/cli/verbosity.cc
   ${STUB_IMAGE_SOURCE})
 target_include_directories(tarvex_builder PRIVATE ${LIBDEFLATE_INCLUDE_DIR})
 target_link_libraries(tarvex_builder PUBLIC tarvex_core ${LIBDEFLATE_LIBRARY})
 
-add_executable(tarvex-sfx src/builder/main.cc)
+add_executable(tarvex-sfx src/builder/cli/main.cc)
 target_link_libraries(tarvex-sfx PRIVATE tarvex_builder)
 target_compile_definitions(tarvex-sfx PRIVATE TARVEX_VERSION="${PROJECT_VERSION}")
 
 # --- The manual page and the installation (make install PREFIX=...) -----------------
 # The page is written from the help texts at build time, so it says what --help says.
 include(GNUInstallDirs)
-add_executable(man_page_generator src/builder/man_page_main.cc src/builder/man_page.cc src/builder/help_texts.cc)
+add_executable(man_page_generator src/builder/cli/man_page_main.cc src/builder/cli/man_page.cc src/builder/cli/help_texts.cc)
 target_include_directories(man_page_generator PRIVATE src)
 set(TARVEX_MAN_PAGE ${CMAKE_BINARY_DIR}/tarvex-sfx.1)
 add_custom_command(OUTPUT ${TARVEX_MAN_PAGE}

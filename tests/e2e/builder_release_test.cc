@@ -11,8 +11,8 @@
 #include <random>
 
 #include "bounded_process.h"
-#include "builder/disk_set.h"
-#include "builder/span_writer.h"
+#include "builder/sfx/disk_set.h"
+#include "builder/sfx/span_writer.h"
 #include "dialog_runs.h"
 #include "stub_runs.h"
 #include "time_scale.h"

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "builder/sfx_builder.h"
-#include "builder/stub_image.h"
+#include "builder/sfx/sfx_builder.h"
+#include "builder/sfx/stub_image.h"
 #include "stub_runs.h"
 #include "wine_bed.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "builder/sfx_options.h"
+#include "builder/sfx/sfx_options.h"
 #include "unit/zip_writer.h"
 
 // A self-extractor of the entries, written as a fresh file named name in this program's

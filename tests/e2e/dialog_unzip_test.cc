@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "bounded_process.h"
-#include "builder/image_checksum.h"
+#include "builder/sfx/image_checksum.h"
 #include "dialog_runs.h"
 #include "stub_runs.h"
 #include "wine_bed.h"

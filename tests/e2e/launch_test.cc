@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "bounded_process.h"
-#include "builder/image_checksum.h"
+#include "builder/sfx/image_checksum.h"
 #include "dialog_runs.h"
 #include "image/sfx_header.h"
 #include "stub_runs.h"

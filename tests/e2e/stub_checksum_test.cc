@@ -4,9 +4,9 @@
 // finds the bare stub incomplete.
 #include <gtest/gtest.h>
 
-#include "builder/image_checksum.h"
-#include "builder/pe_checksum.h"
-#include "builder/stub_image.h"
+#include "builder/sfx/image_checksum.h"
+#include "builder/pe/pe_checksum.h"
+#include "builder/sfx/stub_image.h"
 #include "stub_runs.h"
 #include "wine_bed.h"
 

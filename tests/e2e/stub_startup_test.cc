@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "bounded_process.h"
-#include "builder/image_checksum.h"
-#include "builder/sfx_builder.h"
-#include "builder/stub_image.h"
+#include "builder/sfx/image_checksum.h"
+#include "builder/sfx/sfx_builder.h"
+#include "builder/sfx/stub_image.h"
 #include "dialog_runs.h"
 #include "stub_runs.h"
 #include "unit/zip_writer.h"

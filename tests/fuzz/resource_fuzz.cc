@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "builder/branding.h"
-#include "builder/icon_file.h"
-#include "builder/resource_tree.h"
-#include "builder/version_info.h"
+#include "builder/pe/branding.h"
+#include "builder/pe/icon_file.h"
+#include "builder/pe/resource_tree.h"
+#include "builder/pe/version_info.h"
 
 namespace {
 const uint32_t kSectionAddress = 0x6000;

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "builder/host_extraction.h"
-#include "builder/zip_archive.h"
+#include "builder/sfx/host_extraction.h"
+#include "builder/zip/zip_archive.h"
 #include "platform/win32.h"
 
 namespace {

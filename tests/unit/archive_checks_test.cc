@@ -1,13 +1,13 @@
 // The builder refuses, naming the entry, every archive the stub could not extract, and
 // accepts the archives ordinary tools make.
-#include "builder/archive_checks.h"
+#include "builder/zip/archive_checks.h"
 
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
-#include "builder/zip_archive.h"
-#include "builder/zip_rewrite.h"
+#include "builder/zip/zip_archive.h"
+#include "builder/zip/zip_rewrite.h"
 #include "unit/exit_guard.h"
 #include "unit/memory_limit.h"
 #include "unit/zip_writer.h"

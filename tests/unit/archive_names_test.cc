@@ -1,12 +1,12 @@
 // Entry names as their writers meant them: the UTF-8 flag, the Unicode Path field, code
 // page 437 from DOS and Windows writers, ASCII; folders by their DOS attribute, symbolic
 // links; and the names refused because they cannot be known, stored or told apart.
-#include "builder/archive_names.h"
+#include "builder/zip/archive_names.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "builder/zip_rewrite.h"
+#include "builder/zip/zip_rewrite.h"
 #include "unit/round_trip.h"
 #include "unit/zip_writer.h"
 

@@ -1,19 +1,19 @@
 // Branding: the version texts and the icon put into a program's resources, read back by
 // wrestool and icotool; what is not given stays; a program without resources gets them;
 // a branded self-extractor still passes verify and unzip, and `info` shows its brand.
-#include "builder/branding.h"
+#include "builder/pe/branding.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "builder/describe.h"
-#include "builder/image_checksum.h"
-#include "builder/sfx_builder.h"
-#include "builder/stub_image.h"
-#include "builder/verify_image.h"
-#include "builder/version_info.h"
-#include "builder/zip_archive.h"
+#include "builder/cli/describe.h"
+#include "builder/sfx/image_checksum.h"
+#include "builder/sfx/sfx_builder.h"
+#include "builder/sfx/stub_image.h"
+#include "builder/sfx/verify_image.h"
+#include "builder/pe/version_info.h"
+#include "builder/zip/zip_archive.h"
 #include "unit/pe_fixture.h"
 #include "unit/test_files.h"
 #include "unit/zip_writer.h"

@@ -1,6 +1,6 @@
 // Names for the stub's ANSI calls: UTF-8 converted to the chosen Windows code page, and
 // every name the code page cannot hold refused with the character at fault.
-#include "builder/code_page.h"
+#include "builder/base/code_page.h"
 
 #include <gtest/gtest.h>
 

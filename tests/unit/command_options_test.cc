@@ -1,6 +1,6 @@
 // The command lines of tarvex-sfx's commands: what each option sets, the usage errors and
 // the order they are checked in, the lines that ask for help, and the table's rows.
-#include "builder/command_options.h"
+#include "builder/cli/command_options.h"
 
 #include <getopt.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "builder/commands.h"
+#include "builder/cli/commands.h"
 #include "unit/test_files.h"
 
 namespace {

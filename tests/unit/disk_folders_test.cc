@@ -1,7 +1,7 @@
 // The disk folders of a spanned set: a folder left from an earlier build is used again,
 // a disk folder that is a symbolic link is refused with its path and nothing is written
 // where it points.
-#include "builder/disk_folders.h"
+#include "builder/sfx/disk_folders.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "builder/host_extraction.h"
+#include "builder/sfx/host_extraction.h"
 #include "extract/archive_input.h"
 #include "platform/host/host_boxes.h"
 #include "platform/win32.h"

@@ -1,7 +1,7 @@
 // The builder's whole-file writes: a write cut short, or one that cannot start or finish,
 // reports failure and leaves the file that was there as it was and no temporary file; a
 // whole write replaces it with an executable file; links and parallel writers are safe.
-#include "builder/file_write.h"
+#include "builder/base/file_write.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

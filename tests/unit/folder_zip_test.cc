@@ -1,7 +1,7 @@
 // Zipping a folder: the order, folder entries, stored and deflated entries, names in the
 // code page, the times (from the files or SOURCE_DATE_EPOCH) and reproducible bytes,
 // encryption, and the paths refused with what is wrong with them.
-#include "builder/folder_zip.h"
+#include "builder/zip/folder_zip.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 #include <functional>
 #include <random>
 
-#include "builder/archive_checks.h"
-#include "builder/zip_archive.h"
+#include "builder/zip/archive_checks.h"
+#include "builder/zip/zip_archive.h"
 #include "unit/round_trip.h"
 #include "unit/test_files.h"
 

@@ -2,7 +2,7 @@
 // start-up preparation and walk, the test extraction of `verify` (every entry decoded
 // and CRC-checked, nothing written, encrypted entries without a password passed over),
 // and the process-wide state put back after a session.
-#include "builder/host_extraction.h"
+#include "builder/sfx/host_extraction.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "builder/pe_checksum.h"
-#include "builder/sfx_builder.h"
-#include "builder/stub_image.h"
-#include "builder/verify_image.h"
+#include "builder/pe/pe_checksum.h"
+#include "builder/sfx/sfx_builder.h"
+#include "builder/sfx/stub_image.h"
+#include "builder/sfx/verify_image.h"
 #include "control/startup_state.h"
 #include "image/sfx_header.h"
 #include "platform/win32.h"

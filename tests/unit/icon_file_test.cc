@@ -1,10 +1,10 @@
 // .ico files: bitmap and PNG images read as they are, the group that lists them, and a
 // table of broken files, each refused with its reason.
-#include "builder/icon_file.h"
+#include "builder/pe/icon_file.h"
 
 #include <gtest/gtest.h>
 
-#include "builder/zip_archive.h"
+#include "builder/zip/zip_archive.h"
 #include "unit/pe_fixture.h"
 #include "unit/test_files.h"
 

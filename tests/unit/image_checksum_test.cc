@@ -1,7 +1,7 @@
 // The builder's image checksum: the same CRC-32 that an independent computation gives
 // over the file with the two checksum fields zeroed, from 0 or from the end of the PE
 // headers.
-#include "builder/image_checksum.h"
+#include "builder/sfx/image_checksum.h"
 
 #include <gtest/gtest.h>
 #include <string.h>

@@ -10,10 +10,10 @@
 #include <map>
 #include <string>
 
-#include "builder/folder_zip.h"
-#include "builder/host_extraction.h"
-#include "builder/sfx_builder.h"
-#include "builder/stub_image.h"
+#include "builder/zip/folder_zip.h"
+#include "builder/sfx/host_extraction.h"
+#include "builder/sfx/sfx_builder.h"
+#include "builder/sfx/stub_image.h"
 #include "unit/round_trip.h"
 #include "unit/test_files.h"
 #include "unit/zip_writer.h"

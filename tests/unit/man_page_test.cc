@@ -1,10 +1,10 @@
 // The manual page says what the help says: every line of every help text is on it, as
 // roff shows it, and no line of text is taken for a roff request.
-#include "builder/man_page.h"
+#include "builder/cli/man_page.h"
 
 #include <gtest/gtest.h>
 
-#include "builder/help_texts.h"
+#include "builder/cli/help_texts.h"
 
 TEST(ManPage, EscapesWhatRoffWouldReadOtherwise) {
   const struct {

@@ -1,14 +1,14 @@
 // Case as Windows ignores it: every letter of the supported code pages, and of the other
 // scripts with case that UTF-8 names bring, upper-cases as Unicode says (Python's
 // str.upper, single characters only), every other character stays.
-#include "builder/name_case.h"
+#include "builder/zip/name_case.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>
 
 #include <string>
 
-#include "builder/code_page.h"
+#include "builder/base/code_page.h"
 
 namespace {
 const int kCodePages[] = {874, 1250, 1251, 1252, 1253, 1254, 1256, 1257};

@@ -1,6 +1,6 @@
 // Options files: one option a line, comments and blank lines passed over, values kept
 // whole; what is not an option, or names another options file, is refused with its line.
-#include "builder/options_file.h"
+#include "builder/cli/options_file.h"
 
 #include <gtest/gtest.h>
 

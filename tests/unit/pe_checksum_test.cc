@@ -2,15 +2,15 @@
 // field not counting, every built file (a spanned set's program too) carrying its
 // checksum, verify refusing a wrong one, and the image checksum from offset 0 not
 // chasing it.
-#include "builder/pe_checksum.h"
+#include "builder/pe/pe_checksum.h"
 
 #include <gtest/gtest.h>
 
-#include "builder/sfx_builder.h"
-#include "builder/span_writer.h"
-#include "builder/stub_image.h"
-#include "builder/verify_image.h"
-#include "builder/zip_archive.h"
+#include "builder/sfx/sfx_builder.h"
+#include "builder/sfx/span_writer.h"
+#include "builder/sfx/stub_image.h"
+#include "builder/sfx/verify_image.h"
+#include "builder/zip/zip_archive.h"
 #include "unit/pe_fixture.h"
 #include "unit/test_files.h"
 #include "unit/zip_writer.h"

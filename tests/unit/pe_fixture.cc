@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <zlib.h>
 
-#include "builder/zip_archive.h"
+#include "builder/zip/zip_archive.h"
 #include "unit/test_files.h"
 
 std::vector<uint8_t> FixtureProgram() { return ReadBytes(TARVEX_BRANDING_FIXTURE); }

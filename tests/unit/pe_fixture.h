@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "builder/icon_file.h"
+#include "builder/pe/icon_file.h"
 
 std::vector<uint8_t> FixtureProgram();      // with resources
 std::vector<uint8_t> BareFixtureProgram();  // the same code without resources

@@ -1,13 +1,13 @@
 // The resource section: the tree the MinGW tools wrote read as it is, laid out again and
 // read back the same, the section grown, shrunk and added with .reloc moved behind it
 // (checked by objdump and wrestool), and malformed directories refused with a reason.
-#include "builder/resource_tree.h"
+#include "builder/pe/resource_tree.h"
 
 #include <gtest/gtest.h>
 #include <string.h>
 
-#include "builder/pe_image.h"
-#include "builder/zip_archive.h"
+#include "builder/pe/pe_image.h"
+#include "builder/zip/zip_archive.h"
 #include "unit/pe_fixture.h"
 #include "unit/test_files.h"
 

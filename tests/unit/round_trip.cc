@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "builder/code_page.h"
-#include "builder/host_extraction.h"
-#include "builder/sfx_builder.h"
-#include "builder/stub_image.h"
+#include "builder/base/code_page.h"
+#include "builder/sfx/host_extraction.h"
+#include "builder/sfx/sfx_builder.h"
+#include "builder/sfx/stub_image.h"
 #include "unit/test_files.h"
 
 RoundTrip BuildAndExtract(const std::vector<uint8_t>& zip, const std::string& password, const SfxOptions& options) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "builder/sfx_options.h"
+#include "builder/sfx/sfx_options.h"
 #include "unit/tree_files.h"
 
 struct RoundTrip {

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "builder/image_checksum.h"
+#include "builder/sfx/image_checksum.h"
 #include "control/abort_point.h"
 #include "control/messages.h"
 #include "control/startup_state.h"

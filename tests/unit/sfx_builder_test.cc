@@ -1,15 +1,15 @@
 // Building self-extractors from the embedded stub: the header fields, the shifted
 // directory, the option strings and their limits, determinism, and the builder's verify
 // on good and damaged files.
-#include "builder/sfx_builder.h"
+#include "builder/sfx/sfx_builder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "builder/image_checksum.h"
-#include "builder/stub_image.h"
-#include "builder/verify_image.h"
-#include "builder/zip_archive.h"
+#include "builder/sfx/image_checksum.h"
+#include "builder/sfx/stub_image.h"
+#include "builder/sfx/verify_image.h"
+#include "builder/zip/zip_archive.h"
 #include "unit/test_files.h"
 #include "unit/zip_writer.h"
 

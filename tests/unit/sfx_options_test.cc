@@ -1,6 +1,6 @@
 // The option strings block: the five strings in their order, each up to the length the
 // stub takes, and the block as a whole up to its own limit.
-#include "builder/sfx_options.h"
+#include "builder/sfx/sfx_options.h"
 
 #include <gtest/gtest.h>
 

@@ -2,17 +2,17 @@
 // reads the set back disk by disk into the same tree (the disk prompts answered by
 // changing the disk), that Info-ZIP joins the segments into a sound archive, and the
 // sizes that are refused.
-#include "builder/span_writer.h"
+#include "builder/sfx/span_writer.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "builder/disk_folders.h"
-#include "builder/disk_set.h"
-#include "builder/folder_zip.h"
-#include "builder/host_extraction.h"
-#include "builder/stub_image.h"
-#include "builder/zip_archive.h"
+#include "builder/sfx/disk_folders.h"
+#include "builder/sfx/disk_set.h"
+#include "builder/zip/folder_zip.h"
+#include "builder/sfx/host_extraction.h"
+#include "builder/sfx/stub_image.h"
+#include "builder/zip/zip_archive.h"
 #include "unit/test_files.h"
 #include "unit/tree_files.h"
 #include "unit/zip_writer.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "builder/stub_image.h"
+#include "builder/sfx/stub_image.h"
 #include "unit/test_files.h"
 
 namespace {

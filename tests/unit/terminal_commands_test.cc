@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "builder/check_commands.h"
-#include "builder/commands.h"
-#include "builder/extract_command.h"
-#include "builder/sfx_builder.h"
-#include "builder/stub_image.h"
+#include "builder/cli/check_commands.h"
+#include "builder/cli/commands.h"
+#include "builder/cli/extract_command.h"
+#include "builder/sfx/sfx_builder.h"
+#include "builder/sfx/stub_image.h"
 #include "unit/exit_guard.h"
 #include "unit/memory_limit.h"
 #include "unit/test_files.h"

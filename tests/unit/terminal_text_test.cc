@@ -1,6 +1,6 @@
 // Names and texts on the terminal: every control character is shown as \xNN, line breaks
 // too unless the text is a message of several lines; everything else is shown as is.
-#include "builder/terminal_text.h"
+#include "builder/base/terminal_text.h"
 
 #include <gtest/gtest.h>
 

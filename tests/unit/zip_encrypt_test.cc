@@ -1,11 +1,11 @@
 // Traditional encryption when writing: byte for byte what Info-ZIP's zipcloak writes for
 // the same header, readable by Info-ZIP's unzip, and a fresh random header every time.
-#include "builder/zip_encrypt.h"
+#include "builder/zip/zip_encrypt.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "builder/zip_output.h"
+#include "builder/zip/zip_output.h"
 #include "decode/crc32.h"
 #include "decode/decrypt.h"
 #include "unit/encrypted_fixtures.h"

@@ -1,11 +1,11 @@
 // The clean archive writer: what it writes is an archive the stub walks as it is, with
 // a signed descriptor only where flag 3 stays, and it stops before Zip64 would be needed.
-#include "builder/zip_output.h"
+#include "builder/zip/zip_output.h"
 
 #include <gtest/gtest.h>
 
-#include "builder/archive_checks.h"
-#include "builder/zip_archive.h"
+#include "builder/zip/archive_checks.h"
+#include "builder/zip/zip_archive.h"
 #include "unit/zip_writer.h"
 
 TEST(ZipOutput, WritesWhatTheStubWalksAsItIs) {

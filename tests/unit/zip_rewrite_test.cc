@@ -1,11 +1,11 @@
 // Rewriting archives the stub cannot walk as they are: streamed entries (sizes after the
 // data, descriptors with and without signature), data in front of the archive, UTF-8
 // names. The compressed data is copied unchanged; what cannot be fixed is refused.
-#include "builder/zip_rewrite.h"
+#include "builder/zip/zip_rewrite.h"
 
 #include <gtest/gtest.h>
 
-#include "builder/archive_checks.h"
+#include "builder/zip/archive_checks.h"
 #include "unit/extraction_fixture.h"
 #include "unit/round_trip.h"
 #include "unit/zip_writer.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "builder/pe_checksum.h"
+#include "builder/pe/pe_checksum.h"
 #include "image/sfx_header.h"
 
 namespace {

@@ -1,0 +1,172 @@
+// The build command: read or zip the input, make the self-extractor or the set from the
+// embedded stub, write it, then verify what was written as `verify` would. What does not
+// pass, or is cut short by an exception, is removed again.
+#include "builder/cli/build_command.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "builder/pe/branding.h"
+#include "builder/cli/build_report.h"
+#include "builder/cli/check_commands.h"
+#include "builder/cli/command_exit.h"
+#include "builder/cli/command_options.h"
+#include "builder/sfx/disk_folders.h"
+#include "builder/base/file_write.h"
+#include "builder/zip/folder_zip.h"
+#include "builder/sfx/sfx_builder.h"
+#include "builder/sfx/span_writer.h"
+#include "builder/sfx/stub_image.h"
+#include "builder/zip/stub_texts.h"
+#include "builder/cli/verbosity.h"
+#include "builder/base/written_files.h"
+
+namespace {
+// A progress line on the terminal for inputs of this size and more.
+const uint64_t kProgressFrom = 16 << 20;
+
+void ShowZipProgress(uint64_t done, uint64_t total) {
+  if (total < kProgressFrom || !isatty(STDERR_FILENO) || CurrentVerbosity() == Verbosity::Quiet) return;
+  fprintf(stderr, "\rtarvex-sfx: zipping %3d%% (%llu of %llu MiB)", static_cast<int>(done * 100 / total),
+          static_cast<unsigned long long>(done >> 20), static_cast<unsigned long long>(total >> 20));
+  if (done == total) fputc('\n', stderr);
+  fflush(stderr);
+}
+
+// The files of this build, when they lie inside the input folder: the output, or a set's
+// disk folders, each from an earlier build.
+std::set<std::pair<dev_t, ino_t>> OwnFiles(const BuildOptions& build) {
+  std::vector<std::string> paths = {build.output};
+  if (build.span.diskSize != 0) {
+    size_t slash = build.output.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : build.output.substr(0, slash);
+    for (size_t disk = 1; disk <= kMostDisks; ++disk) paths.push_back(folder + "/disk" + std::to_string(disk));
+  }
+  std::set<std::pair<dev_t, ino_t>> own;
+  struct stat info;
+  for (const std::string& path : paths)
+    if (stat(path.c_str(), &info) == 0) own.insert({info.st_dev, info.st_ino});
+  return own;
+}
+
+bool ZipInputFolder(const BuildOptions& build, std::vector<uint8_t>* zip, std::string* error) {
+  FolderZipOptions options;
+  options.codePage = build.sfx.codePage;
+  options.password = build.password;
+  options.progress = ShowZipProgress;
+  options.exclude = build.exclude;
+  options.leaveOut = OwnFiles(build);
+  if (const char* epoch = getenv("SOURCE_DATE_EPOCH")) {
+    options.fixedTimeSet = true;
+    if (!ParseSourceDateEpoch(epoch, &options.fixedTime, error)) return false;
+  }
+  return ZipFolder(build.input, options, zip, error);
+}
+
+// The archive the self-extractor carries, and the password verify tests it with: the
+// folder's password in the texts' code page, as the stub will be given it.
+bool ReadInput(const BuildOptions& options, std::vector<uint8_t>* zip, std::string* stubPassword,
+               std::string* error) {
+  if (!options.inputIsFolder) {
+    return ReadWholeFile(options.input, zip, error);
+  }
+  if (!ZipInputFolder(options, zip, error)) return false;
+  // The zipping has converted it once already, so this conversion cannot fail.
+  if (!options.password.empty()) StorePassword(options.password, options.sfx.codePage, stubPassword, error);
+  return true;
+}
+
+void WarnOfChecksumFromStart(const BuildOptions& options) {
+  if (!options.sfx.checksumFromStart || options.sfx.noChecksum) return;
+  Warn("--checksum-from-start covers the PE headers, which signing changes; a signed copy of " + options.output +
+       " will report itself damaged");
+}
+
+// The stub with the build's icon and version texts, when any are given.
+bool BrandStub(BuildOptions* options, std::vector<uint8_t>* stub, std::string* error) {
+  if (!options->iconPath.empty()) {
+    if (!ReadWholeFile(options->iconPath, &options->branding.icon, error)) return false;
+    if (options->branding.icon.empty()) {
+      *error = options->iconPath + ": the icon file is empty";
+      return false;
+    }
+  }
+  return !HasBranding(options->branding) || BrandProgram(options->branding, stub, error);
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int BuildOne(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, const BuildOptions& options,
+             const std::string& password, std::chrono::steady_clock::time_point start) {
+  std::vector<uint8_t> result;
+  BuildNotes notes;
+  std::string error;
+  if (!BuildSelfExtractor(stub, zip, options.sfx, &result, &notes, &error))
+    return ReportFailure(options.input + ": " + error);
+  ShowWarnings(options.input, notes);
+  ShowEntries(notes.archive);
+  WrittenFiles written;
+  if (!WriteWholeFile(options.output, result, &error)) return ReportFailure(error);
+  written.Add(options.output);
+  int status = VerifyFile(options.output, password);
+  if (status != 0) return status;
+  written.Keep();
+  SayResult(SummaryLine(options.output, notes.archive, result.size(), SecondsSince(start)));
+  return 0;
+}
+
+// Writes the disks' folders, prints what goes on each disk, and verifies the set by
+// reading it disk by disk. A set that does not pass is removed again.
+int BuildSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, const BuildOptions& options,
+             const std::string& password, std::chrono::steady_clock::time_point start) {
+  const SpanOptions& span = options.span;
+  const std::string& output = options.output;
+  SpannedSet set;
+  std::string error, listing;
+  if (!BuildSpannedSet(stub, zip, options.sfx, span, &set, &error)) return ReportFailure(options.input + ": " + error);
+  ShowWarnings(options.input, set.notes);
+  ShowEntries(set.notes.archive);
+  WrittenFiles written;
+  if (!WriteDiskFolders(set, output, span.exeNames, &written, &listing, &error)) return ReportFailure(error);
+  size_t slash = output.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : output.substr(0, slash);
+  const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
+  SayResult(output + ": a spanned set of " + std::to_string(set.segments.size()) + " disks of " +
+            std::to_string(span.diskSize) + " bytes, segments named " + SegmentFileName(name, span.exeNames) + "\n" +
+            listing.substr(0, listing.empty() ? 0 : listing.size() - 1));
+  struct stat leftOver;
+  const std::string nextFolder = folder + "/disk" + std::to_string(set.segments.size() + 1);
+  if (stat(nextFolder.c_str(), &leftOver) == 0)
+    Warn(nextFolder + " is left from an earlier build and is not part of this set");
+  int status = VerifyFile(folder + "/disk1/" + name, password);
+  if (status != 0) return status;
+  written.Keep();
+  uint64_t bytesOut = set.program.size();
+  for (const std::vector<uint8_t>& segment : set.segments) bytesOut += segment.size();
+  SayResult(SummaryLine(output, set.notes.archive, bytesOut, SecondsSince(start)));
+  return 0;
+}
+}  // namespace
+
+int RunBuild(int argc, char** argv) {
+  const auto start = std::chrono::steady_clock::now();
+  BuildOptions options;
+  std::string problem;
+  if (!ParseBuildOptions(argc, argv, &options, &problem)) return ReportUsageError(problem);
+  SetVerbosity(options.verbosity);
+  WarnOfChecksumFromStart(options);
+  std::vector<uint8_t> stub(StubImage, StubImage + StubImageSize), zip;
+  std::string password, error;
+  if (!BrandStub(&options, &stub, &error)) return ReportFailure(error);
+  if (!ReadInput(options, &zip, &password, &error)) return ReportFailure(error);
+  if (options.span.diskSize != 0) return BuildSet(stub, zip, options, password, start);
+  return BuildOne(stub, zip, options, password, start);
+}

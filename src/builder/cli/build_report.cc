@@ -1,0 +1,41 @@
+// The report of a build. Names are shown as the Unicode Path field of the stored entry has
+// them, so that the terminal shows them in UTF-8 rather than in the target code page.
+#include "builder/cli/build_report.h"
+
+#include <stdio.h>
+
+#include "builder/zip/entry_names.h"
+#include "builder/base/terminal_text.h"
+#include "builder/cli/verbosity.h"
+
+namespace {
+const uint16_t kMethodStored = 0;
+
+std::string ShownName(const ZipEntry& entry) {
+  std::string meant = UnicodePathName(entry);
+  return EscapeControls(meant.empty() ? entry.name : meant);
+}
+}  // namespace
+
+void ShowWarnings(const std::string& input, const BuildNotes& notes) {
+  for (const std::string& warning : notes.warnings) Warn(input + ": " + warning);
+}
+
+void ShowEntries(const ZipArchive& archive) {
+  for (const ZipEntry& entry : archive.entries) {
+    std::string line = "  " + ShownName(entry) + ": " + std::to_string(entry.uncompressedSize) + " bytes, ";
+    line += entry.method == kMethodStored ? "stored" : "deflated to " + std::to_string(entry.compressedSize);
+    if (entry.flags & kFlagEncrypted) line += ", encrypted";
+    SayDetail(line);
+  }
+}
+
+std::string SummaryLine(const std::string& output, const ZipArchive& archive, uint64_t bytesOut, double seconds) {
+  uint64_t bytesIn = 0;
+  for (const ZipEntry& entry : archive.entries) bytesIn += entry.uncompressedSize;
+  char line[160];
+  snprintf(line, sizeof line, ": %zu entries, %llu bytes in, %llu bytes out (%.1f%%), %.1f s", archive.entries.size(),
+           static_cast<unsigned long long>(bytesIn), static_cast<unsigned long long>(bytesOut),
+           bytesIn ? 100.0 * static_cast<double>(bytesOut) / static_cast<double>(bytesIn) : 0.0, seconds);
+  return EscapeControls(output) + line;
+}

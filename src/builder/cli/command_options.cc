@@ -1,0 +1,326 @@
+// Reading each command's arguments with getopt_long. Options may come in any order and
+// between the files; the last of a repeated option counts. The checks of the whole line
+// come after the options, in a fixed order, so that one line always gets the same error.
+#include "builder/cli/command_options.h"
+
+#include <getopt.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include "builder/base/code_page.h"
+#include "builder/zip/stub_texts.h"
+#include "builder/pe/version_info.h"
+
+namespace {
+// The options that have no short form.
+enum {
+  kQuestionButtons = 1000,
+  kCaptionAsTitle,
+  kOverwrite,
+  kNeverOverwrite,
+  kUnattended,
+  kPasswordProtected,
+  kNoChecksum,
+  kChecksumFromStart,
+  kCodePage,
+  kSpan,
+  kSegmentNames,
+  kQuestion,
+  kExclude,
+  kIcon,
+  kProductName,
+  kProductVersion,
+  kFileVersion,
+  kCompany,
+  kDescription,
+  kCopyright,
+};
+
+const option kBuildOptions[] = {
+    {"output", required_argument, nullptr, 'o'},
+    {"default-folder", required_argument, nullptr, 'f'},
+    {"question", required_argument, nullptr, kQuestion},
+    {"question-buttons", required_argument, nullptr, kQuestionButtons},
+    {"caption", required_argument, nullptr, 'c'},
+    {"caption-as-title", no_argument, nullptr, kCaptionAsTitle},
+    {"info-text", required_argument, nullptr, 'i'},
+    {"overwrite", no_argument, nullptr, kOverwrite},
+    {"unattended", no_argument, nullptr, kUnattended},
+    {"password-protected", no_argument, nullptr, kPasswordProtected},
+    {"no-checksum", no_argument, nullptr, kNoChecksum},
+    {"checksum-from-start", no_argument, nullptr, kChecksumFromStart},
+    {"password", required_argument, nullptr, 'p'},
+    {"codepage", required_argument, nullptr, kCodePage},
+    {"span", required_argument, nullptr, kSpan},
+    {"segment-names", required_argument, nullptr, kSegmentNames},
+    {"exclude", required_argument, nullptr, kExclude},
+    {"icon", required_argument, nullptr, kIcon},
+    {"product-name", required_argument, nullptr, kProductName},
+    {"product-version", required_argument, nullptr, kProductVersion},
+    {"file-version", required_argument, nullptr, kFileVersion},
+    {"company", required_argument, nullptr, kCompany},
+    {"description", required_argument, nullptr, kDescription},
+    {"copyright", required_argument, nullptr, kCopyright},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {nullptr, 0, nullptr, 0},
+};
+
+const option kVerifyOptions[] = {
+    {"password", required_argument, nullptr, 'p'},
+    {"codepage", required_argument, nullptr, kCodePage},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {nullptr, 0, nullptr, 0},
+};
+
+const option kExtractOptions[] = {
+    {"directory", required_argument, nullptr, 'd'},
+    {"password", required_argument, nullptr, 'p'},
+    {"overwrite", no_argument, nullptr, kOverwrite},
+    {"never-overwrite", no_argument, nullptr, kNeverOverwrite},
+    {"codepage", required_argument, nullptr, kCodePage},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The longest version text, in UTF-16 units: the whole version resource must stay
+// below 64 KiB.
+const size_t kLongestVersionText = 1000;
+
+// What a build line says beyond the record, for the checks of the whole line.
+struct BuildLine {
+  bool segmentNamesGiven = false;
+  bool passwordGiven = false;
+};
+
+
+bool Refuse(const std::string& problem, std::string* usage) {
+  *usage = problem;
+  return false;
+}
+
+// glibc's getopt starts afresh only from optind 0: from 1 it would go on with what was
+// left of an earlier line.
+void RestartGetopt() { optind = 0; }
+
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool SetCodePage(const char* text, int* codePage, std::string* usage) {
+  *codePage = atoi(text);
+  if (IsSupportedCodePage(*codePage) && std::to_string(*codePage) == text) return true;
+  return Refuse("--codepage takes one of " + SupportedCodePages(), usage);
+}
+
+// The option strings, given in UTF-8 on the command line, as the self-extractor stores
+// them (stub_texts.h).
+bool StoreOptionTexts(SfxOptions* sfx, std::string* usage) {
+  const struct {
+    std::string* text;
+    const char* option;
+  } texts[] = {
+      {&sfx->defaultFolder, "--default-folder"},
+      {&sfx->question, "--question"},
+      {&sfx->caption, "--caption"},
+      {&sfx->infoText, "--info-text"},
+  };
+  for (const auto& t : texts)
+    if (!StoreText(*t.text, sfx->codePage, t.option, t.text, usage)) return false;
+  return true;
+}
+
+// The password of verify and extract, stored as build stores it.
+bool StoreGivenPassword(int codePage, std::string* password, std::string* usage) {
+  return password->empty() || StorePassword(*password, codePage, password, usage);
+}
+
+bool AddExclusion(const char* pattern, BuildOptions* options, std::string* usage) {
+  if (!*pattern || !strcmp(pattern, "/")) return Refuse("--exclude needs a pattern: .git, *.bak, docs/drafts/", usage);
+  options->exclude.push_back(pattern);
+  return true;
+}
+
+bool SetQuestionButtons(const char* text, SfxOptions* options, std::string* usage) {
+  if (!strcmp(text, "ok")) options->questionButtons = QuestionOk;
+  else if (!strcmp(text, "yes-no")) options->questionButtons = QuestionYesNo;
+  else if (!strcmp(text, "ok-cancel")) options->questionButtons = QuestionOkCancel;
+  else return Refuse("--question-buttons takes ok, yes-no or ok-cancel", usage);
+  return true;
+}
+
+bool SetDiskSize(const char* text, SpanOptions* span, std::string* usage) {
+  span->diskSize = ParseDiskSize(text);
+  if (span->diskSize == 0) return Refuse("--span takes a size in bytes, or with k or m: 1440k", usage);
+  return true;
+}
+
+bool SetSegmentNames(const char* text, SpanOptions* span, std::string* usage) {
+  if (!strcmp(text, "exe")) span->exeNames = true;
+  else if (!strcmp(text, "zip")) span->exeNames = false;
+  else return Refuse("--segment-names takes exe or zip", usage);
+  return true;
+}
+
+// The version texts: UTF-8 on the command line, UTF-16 in the program's resources.
+bool ApplyBrandingText(int option, const char* value, BrandingOptions* branding, std::string* usage) {
+  const struct {
+    int option;
+    const char* name;
+    std::string* text;
+  } texts[] = {
+      {kProductName, "--product-name", &branding->productName},
+      {kProductVersion, "--product-version", &branding->productVersion},
+      {kFileVersion, "--file-version", &branding->fileVersion},
+      {kCompany, "--company", &branding->company},
+      {kDescription, "--description", &branding->description},
+      {kCopyright, "--copyright", &branding->copyright},
+  };
+  std::u16string converted;
+  for (const auto& t : texts) {
+    if (t.option != option) continue;
+    if (!Utf8ToUtf16(value, &converted)) return Refuse(std::string(t.name) + ": it is not UTF-8", usage);
+    if (converted.size() > kLongestVersionText)
+      return Refuse(std::string(t.name) + " may have at most " + std::to_string(kLongestVersionText) + " characters",
+                    usage);
+    *t.text = value;
+    return true;
+  }
+  return Refuse("", usage);
+}
+
+bool ApplyBuildOption(int option, const char* value, BuildOptions* options, BuildLine* line, std::string* usage) {
+  SfxOptions& sfx = options->sfx;
+  switch (option) {
+    case 'o': options->output = value; return true;
+    case 'p':
+      options->password = value;
+      line->passwordGiven = true;
+      return true;
+    case kCodePage: return SetCodePage(value, &sfx.codePage, usage);
+    case 'f': sfx.defaultFolder = value; return true;
+    case kQuestion: sfx.question = value; return true;
+    case 'q': options->verbosity = Verbosity::Quiet; return true;
+    case 'v': options->verbosity = Verbosity::Verbose; return true;
+    case kExclude: return AddExclusion(value, options, usage);
+    case 'c': sfx.caption = value; return true;
+    case 'i': sfx.infoText = value; return true;
+    case kCaptionAsTitle: sfx.captionAsTitle = true; return true;
+    case kOverwrite: sfx.overwriteByDefault = true; return true;
+    case kUnattended: sfx.unattendedByDefault = true; return true;
+    case kPasswordProtected: sfx.passwordProtected = true; return true;
+    case kNoChecksum: sfx.noChecksum = true; return true;
+    case kChecksumFromStart: sfx.checksumFromStart = true; return true;
+    case kSpan: return SetDiskSize(value, &options->span, usage);
+    case kSegmentNames:
+      line->segmentNamesGiven = true;
+      return SetSegmentNames(value, &options->span, usage);
+    case kQuestionButtons: return SetQuestionButtons(value, &sfx, usage);
+    case kIcon: options->iconPath = value; return true;
+    default: return ApplyBrandingText(option, value, &options->branding, usage);
+  }
+}
+
+// The output's file name, which the version resource takes as the program's own.
+std::string FileNameOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string* usage) {
+  *options = BuildOptions();
+  BuildLine line;
+  RestartGetopt();
+  for (int c; (c = getopt_long(argc, argv, "o:f:c:i:p:qv", kBuildOptions, nullptr)) != -1;)
+    if (!ApplyBuildOption(c, optarg, options, &line, usage)) return false;
+  if (options->output.empty()) return Refuse("build needs -o OUT.exe", usage);
+  if (IsFolder(options->output)) return Refuse("-o names a folder; give the file to write", usage);
+  if (line.segmentNamesGiven && options->span.diskSize == 0) return Refuse("--segment-names needs --span", usage);
+  if (optind + 1 != argc) return Refuse("build takes exactly one input archive or folder", usage);
+  options->input = argv[optind];
+  options->inputIsFolder = IsFolder(options->input);
+  if (line.passwordGiven && !options->inputIsFolder)
+    return Refuse("--password encrypts a folder's files; a ZIP keeps its own encryption", usage);
+  if (!options->exclude.empty() && !options->inputIsFolder)
+    return Refuse("--exclude leaves out files of a folder; a ZIP is taken whole", usage);
+  if (line.passwordGiven && options->password.empty())
+    return Refuse("--password needs a password that is not empty", usage);
+  options->branding.iconName = options->iconPath;
+  options->branding.programName = FileNameOf(options->output);
+  return StoreOptionTexts(&options->sfx, usage);
+}
+
+bool ParseVerifyOptions(int argc, char** argv, VerifyOptions* options, std::string* usage) {
+  *options = VerifyOptions();
+  RestartGetopt();
+  for (int c; (c = getopt_long(argc, argv, "p:qv", kVerifyOptions, nullptr)) != -1;) {
+    switch (c) {
+      case 'p': options->password = optarg; break;
+      case 'q': options->verbosity = Verbosity::Quiet; break;
+      case 'v': options->verbosity = Verbosity::Verbose; break;
+      case kCodePage:
+        if (!SetCodePage(optarg, &options->codePage, usage)) return false;
+        break;
+      default: return Refuse("", usage);
+    }
+  }
+  if (optind + 1 != argc) return Refuse("verify takes one file", usage);
+  options->path = argv[optind];
+  return StoreGivenPassword(options->codePage, &options->password, usage);
+}
+
+bool ParseInfoOptions(int argc, char** argv, InfoOptions* options, std::string* usage) {
+  if (argc != 2) return Refuse("info takes one file", usage);
+  options->path = argv[1];
+  return true;
+}
+
+bool ParseExtractOptions(int argc, char** argv, ExtractOptions* options, std::string* usage) {
+  *options = ExtractOptions();
+  int overwriteOptions = 0;
+  RestartGetopt();
+  for (int c; (c = getopt_long(argc, argv, "d:p:qv", kExtractOptions, nullptr)) != -1;) {
+    switch (c) {
+      case 'd': options->folder = optarg; break;
+      case 'p': options->password = optarg; break;
+      case 'q': options->verbosity = Verbosity::Quiet; break;
+      case 'v': options->verbosity = Verbosity::Verbose; break;
+      case kOverwrite:
+        options->overwrite = OverwriteChoice::Always;
+        ++overwriteOptions;
+        break;
+      case kNeverOverwrite:
+        options->overwrite = OverwriteChoice::Never;
+        ++overwriteOptions;
+        break;
+      case kCodePage:
+        if (!SetCodePage(optarg, &options->codePage, usage)) return false;
+        break;
+      default: return Refuse("", usage);
+    }
+  }
+  if (optind + 1 != argc) return Refuse("extract takes one self-extractor", usage);
+  if (options->folder.empty()) return Refuse("extract needs -d DIR", usage);
+  if (options->folder.size() > 260) return Refuse("the folder may have at most 260 characters", usage);
+  if (overwriteOptions > 1) return Refuse("--overwrite and --never-overwrite exclude each other", usage);
+  options->path = argv[optind];
+  return StoreGivenPassword(options->codePage, &options->password, usage);
+}
+
+bool AsksForHelp(int argc, char** argv) {
+  if (argc > 2 && !strcmp(argv[2], "-h")) return true;
+  for (int i = 2; i < argc; ++i)
+    if (!strcmp(argv[i], "--help")) return true;
+  return false;
+}
+
+bool AsksForVersion(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (!strcmp(argv[i], "--version")) return true;
+  return false;
+}

@@ -1,0 +1,111 @@
+// The boxes of an `extract` run are answered here: the overwrite question by the user's
+// choice, every other question by giving up, error boxes by OK, which ends the run. The
+// set's disk folders answer a spanned set's disk prompts (disk_set.h). What the archive
+// names reaches the terminal with its control characters escaped (terminal_text.h).
+// Names are written in UTF-8, those stored in a code page converted from it.
+#include "builder/cli/extract_command.h"
+
+#include <stdio.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "builder/cli/command_exit.h"
+#include "builder/cli/command_options.h"
+#include "builder/sfx/disk_set.h"
+#include "builder/sfx/host_extraction.h"
+#include "builder/base/terminal_text.h"
+#include "builder/cli/verbosity.h"
+#include "extract/extract_state.h"
+#include "image/message_catalog.h"
+#include "platform/host/host_drives.h"
+#include "platform/win32.h"
+
+namespace {
+// The choice of the run under way: the box chooser is a plain function.
+OverwriteChoice overwriteChoice;
+
+int AskOnTerminal(const std::string& path) {
+  for (;;) {
+    fprintf(stderr, "%s exists. Overwrite? [y]es, [n]o, [c]ancel: ", path.c_str());
+    fflush(stderr);
+    char line[64];
+    if (!fgets(line, sizeof line, stdin)) return IDCANCEL;
+    if (line[0] == 'y' || line[0] == 'Y') return IDYES;
+    if (line[0] == 'n' || line[0] == 'N') return IDNO;
+    if (line[0] == 'c' || line[0] == 'C') return IDCANCEL;
+  }
+}
+
+int AnswerForExtract(const RecordedBox& box) {
+  switch (box.type & 0xF) {
+    case MB_YESNOCANCEL: break;  // the overwrite question
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_OKCANCEL: return IDCANCEL;
+    case MB_YESNO: return IDNO;
+    default: return IDOK;
+  }
+  // The output path itself, not the name the boxes show: that one is in the ANSI code
+  // page, which may lack characters of a UTF-8 name.
+  std::string path = EscapeControls(HostPath(EntryName));
+  switch (overwriteChoice) {
+    case OverwriteChoice::Always: return IDYES;
+    case OverwriteChoice::Never:
+      SayResult("  skipped: " + path + " (exists)");
+      return IDNO;
+    case OverwriteChoice::Ask:
+      if (isatty(STDIN_FILENO)) return AskOnTerminal(path);
+      fprintf(stderr, "tarvex-sfx: %s exists; give --overwrite or --never-overwrite\n", path.c_str());
+      return IDCANCEL;
+  }
+  return IDCANCEL;
+}
+
+void PrintCreated(LPCSTR path) { SayResult("  unzipping: " + EscapeControls(HostPath(path))); }
+
+// The text the stub shows after a run: MessageText 21 with the count, or 13.
+std::string ResultText(const HostExtractionResult& run) {
+  if (run.code != 0) return MessageText(MsgUnzipAborted);
+  char text[1025];
+  wsprintfA(text, MessageText(MsgFilesUnzipped), run.fileCount);
+  return text;
+}
+
+// Runs the extraction in the open session, closes it and reports how the run ended.
+int ExtractInSession(const ExtractOptions& options) {
+  HostExtractionOptions run;
+  run.unzipFolder = options.folder;
+  run.password = options.password;
+  run.chooser = AnswerForExtract;
+  run.onCreate = PrintCreated;
+  run.refuseLinks = true;
+  // --overwrite is the dialog's "overwrite without prompting": no file is looked for first.
+  run.overwriteAll = options.overwrite == OverwriteChoice::Always;
+  overwriteChoice = options.overwrite;
+  HostExtractionResult result = RunSessionExtraction(run);
+  std::string text = ResultText(result);
+  CloseSession();
+  UnmapDiskSet();
+  if (result.code == 0) {
+    SayResult(EscapeControlsKeepingLines(text));
+    return 0;
+  }
+  if (!result.error.empty()) fprintf(stderr, "tarvex-sfx: %s\n", EscapeControlsKeepingLines(result.error).c_str());
+  return ReportFailure(text);
+}
+}  // namespace
+
+int RunExtract(int argc, char** argv) {
+  ExtractOptions options;
+  std::string problem;
+  if (!ParseExtractOptions(argc, argv, &options, &problem)) return ReportUsageError(problem);
+  SetVerbosity(options.verbosity);
+  ScopedHostCodePage codePage(options.codePage);
+  std::string report, programPath;
+  if (!ProgramPathForSet(options.path, &programPath, &report)) return ReportFailure(report);
+  if (!OpenSelfExtractorSession(programPath, &report)) {
+    UnmapDiskSet();
+    return ReportFailure(options.path + ": " + report);
+  }
+  return ExtractInSession(options);
+}

@@ -1,0 +1,98 @@
+// Builds the bytes of a self-extractor. The same inputs always give the same bytes.
+#include "builder/sfx/sfx_builder.h"
+
+#include "builder/zip/archive_checks.h"
+#include "builder/sfx/image_checksum.h"
+#include "builder/pe/pe_checksum.h"
+#include "builder/zip/zip_archive.h"
+#include "builder/zip/zip_rewrite.h"
+#include "image/self_check.h"
+
+namespace {
+const uint16_t kCompleteMark = 0xFFFF;
+
+bool EntryPointOf(const std::vector<uint8_t>& stub, uint32_t* entryPoint) {
+  if (stub.size() < kNewHeaderOffsetField + 4) return false;
+  size_t peHeader = Read32(&stub[kNewHeaderOffsetField]);
+  if (peHeader + kPeHeadersLength > stub.size() || Read32(&stub[peHeader]) != 0x00004550) return false;
+  *entryPoint = Read32(&stub[peHeader + 40]);
+  return true;
+}
+
+// Moves every offset of the directory by `shift`, so that the archive is also a valid
+// ZIP for other tools when it no longer starts at offset 0.
+void ShiftDirectory(const ZipArchive& archive, uint32_t shift, uint8_t* zip) {
+  for (const ZipEntry& entry : archive.entries)
+    Write32(zip + entry.centralRecordOffset + 42, entry.localHeaderOffset + shift);
+  Write32(zip + archive.endRecordOffset + 16, archive.centralOffset + shift);
+}
+}  // namespace
+
+bool PrepareProgram(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& input, const SfxOptions& chosen,
+                    ProgramParts* parts, std::string* error) {
+  // A streamed archive, one behind other data or one whose names are not stored as the
+  // self-extractor stores them (stub_texts.h) is rewritten first.
+  parts->zip = input;
+  parts->options = chosen;
+  if (!MakeArchiveWalkable(&parts->zip, chosen.codePage, &parts->archive, &parts->warnings, error)) return false;
+
+  parts->totalSize = 0;
+  for (const ZipEntry& entry : parts->archive.entries) {
+    parts->totalSize += entry.uncompressedSize;
+    if (entry.flags & kFlagEncrypted) parts->options.passwordProtected = true;
+  }
+
+  std::vector<uint8_t> infoBlock;
+  if (!MakeInfoBlock(parts->options, &infoBlock, error)) return false;
+
+  parts->headerOffset = FindSfxHeader(stub, stub.size());
+  if (parts->headerOffset < 0 || !EntryPointOf(stub, &parts->entryPoint)) {
+    *error = "the embedded stub has no header record or no PE headers";
+    return false;
+  }
+  parts->image = stub;
+  parts->image.insert(parts->image.end(), infoBlock.begin(), infoBlock.end());
+  parts->infoOffset = stub.size();
+  return true;
+}
+
+bool SealProgram(const ProgramParts& parts, uint32_t endRecordOffset, uint32_t extraFlags, std::vector<uint8_t>* out,
+                 std::string* error) {
+  SfxHeaderRecord header = ReadSfxHeader(*out, parts.headerOffset);
+  header.imageChecksum = 0;
+  header.archiveStart = static_cast<DWORD>(parts.image.size());
+  header.infoOffset = static_cast<DWORD>(parts.infoOffset);
+  header.endRecordOffset = endRecordOffset;
+  // Progress is measured against this sum; past 4 GiB it is held at the largest value.
+  header.totalSize = static_cast<DWORD>(parts.totalSize > 0xFFFFFFFF ? 0xFFFFFFFF : parts.totalSize);
+  header.flags = FlagsFor(parts.options) | extraFlags;
+  header.complete = kCompleteMark;
+  header.entryPoint = parts.entryPoint;
+  WriteSfxHeader(out, parts.headerOffset, header);
+  if (!parts.options.noChecksum && !SealImageChecksum(out, error)) return false;
+  // The PE checksum sums every byte of the file, the image checksum included: it comes last.
+  return SealPeChecksum(out, error);
+}
+
+bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& input, SfxOptions options,
+                        std::vector<uint8_t>* out, std::string* error) {
+  BuildNotes notes;
+  return BuildSelfExtractor(stub, input, options, out, &notes, error);
+}
+
+bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& input, SfxOptions options,
+                        std::vector<uint8_t>* out, BuildNotes* notes, std::string* error) {
+  ProgramParts parts;
+  if (!PrepareProgram(stub, input, options, &parts, error)) return false;
+  notes->warnings = parts.warnings;
+  notes->archive = parts.archive;
+  const uint64_t archiveStart = parts.image.size();
+  if (archiveStart + parts.zip.size() > kLargestSelfExtractor) {
+    *error = "the self-extractor would be larger than 2 GiB";
+    return false;
+  }
+  *out = parts.image;
+  out->insert(out->end(), parts.zip.begin(), parts.zip.end());
+  ShiftDirectory(parts.archive, static_cast<uint32_t>(archiveStart), out->data() + archiveStart);
+  return SealProgram(parts, static_cast<uint32_t>(archiveStart + parts.archive.endRecordOffset), 0, out, error);
+}

@@ -1,0 +1,53 @@
+// Putting a self-extractor together: the embedded stub, the option strings, the archive
+// with its directory offsets moved by the archive's start, the header fields, and last
+// the image checksum.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "builder/sfx/sfx_options.h"
+#include "builder/zip/zip_archive.h"
+
+// The largest self-extractor the stub can seek through (its offsets are signed 32-bit).
+const uint64_t kLargestSelfExtractor = 0x7FFFFFFF;
+
+// What a build tells beyond its bytes: the warnings for the terminal, and the directory of
+// the archive the self-extractor carries, for the summary and the listing of its entries.
+struct BuildNotes {
+  std::vector<std::string> warnings;
+  ZipArchive archive;
+};
+
+// Any ordinary ZIP archive is taken: one the stub cannot walk as it is is rewritten
+// without recompressing (zip_rewrite.h), then refused with a reason if still unfit.
+bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, SfxOptions options,
+                        std::vector<uint8_t>* out, BuildNotes* notes, std::string* error);
+// The same when the notes do not matter.
+bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, SfxOptions options,
+                        std::vector<uint8_t>* out, std::string* error);
+
+// The pieces a self-extractor is made of, before its archive is placed: the walkable
+// archive and its directory, the options as they apply to it, and the program image (the
+// stub with the option strings behind it).
+struct ProgramParts {
+  std::vector<uint8_t> zip;
+  ZipArchive archive;
+  SfxOptions options;  // passwordProtected is set when an entry is encrypted
+  std::vector<std::string> warnings;
+  uint64_t totalSize = 0;
+  std::vector<uint8_t> image;
+  size_t infoOffset = 0;
+  long headerOffset = -1;
+  uint32_t entryPoint = 0;
+};
+
+bool PrepareProgram(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& input, const SfxOptions& options,
+                    ProgramParts* parts, std::string* error);
+
+// Fills the header of the program in *out (which starts with parts.image) and seals its
+// image checksum, then its PE checksum; the archive is taken to start right after the image.
+bool SealProgram(const ProgramParts& parts, uint32_t endRecordOffset, uint32_t extraFlags, std::vector<uint8_t>* out,
+                 std::string* error);

@@ -1,0 +1,49 @@
+// The option strings block and the flags word.
+#include "builder/sfx/sfx_options.h"
+
+#include "image/sfx_header.h"
+
+namespace {
+bool Append(std::vector<uint8_t>* block, const std::string& text, size_t longest, const char* what,
+            std::string* error) {
+  if (text.size() > longest) {
+    *error = std::string("the ") + what + " is longer than " + std::to_string(longest) + " bytes";
+    return false;
+  }
+  if (text.find('\0') != std::string::npos) {
+    *error = std::string("the ") + what + " holds a NUL byte";
+    return false;
+  }
+  block->insert(block->end(), text.begin(), text.end());
+  block->push_back(0);
+  return true;
+}
+}  // namespace
+
+bool MakeInfoBlock(const SfxOptions& options, std::vector<uint8_t>* block, std::string* error) {
+  block->clear();
+  if (!Append(block, options.defaultFolder, kLongestFolder, "default folder", error) ||
+      !Append(block, "", 0, "reserved string", error) ||
+      !Append(block, options.question, kLongestQuestion, "start-up question", error) ||
+      !Append(block, options.caption, kLongestCaption, "caption", error) ||
+      !Append(block, options.infoText, kLongestInfoText, "info text", error))
+    return false;
+  if (block->size() > kLongestInfoBlock) {
+    *error = "the option strings together are longer than " + std::to_string(kLongestInfoBlock) + " bytes";
+    return false;
+  }
+  return true;
+}
+
+uint32_t FlagsFor(const SfxOptions& options) {
+  uint32_t flags = 0;
+  if (options.overwriteByDefault) flags |= FlagOverwriteByDefault;
+  if (!options.caption.empty()) flags |= FlagCustomCaption;
+  if (options.passwordProtected) flags |= FlagPasswordProtected;
+  if (options.unattendedByDefault) flags |= FlagUnattendedByDefault;
+  if (!options.checksumFromStart) flags |= FlagChecksumAfterHeaders;
+  if (options.captionAsTitle) flags |= FlagCaptionAsTitle;
+  if (options.questionButtons != QuestionOk) flags |= FlagQuestionAsks;
+  if (options.questionButtons == QuestionOkCancel) flags |= FlagQuestionOkCancel;
+  return flags;
+}

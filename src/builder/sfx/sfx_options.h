@@ -1,0 +1,40 @@
+// What a builder user chooses for one self-extractor, and the option strings block made
+// from it.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "builder/base/code_page.h"
+
+enum QuestionButtons { QuestionOk, QuestionYesNo, QuestionOkCancel };
+
+struct SfxOptions {
+  std::string defaultFolder;  // "" for the temporary folder, "." for the program's folder
+  std::string question;       // asked at start-up when not empty
+  QuestionButtons questionButtons = QuestionOk;
+  std::string caption;        // for the question and, with captionAsTitle, the dialog
+  bool captionAsTitle = false;
+  std::string infoText;       // shown by "-info"
+  bool overwriteByDefault = false;
+  bool unattendedByDefault = false;
+  bool passwordProtected = false;  // also set when any entry is encrypted
+  bool noChecksum = false;
+  bool checksumFromStart = false;  // else from the end of the PE headers
+  int codePage = kUtf8Names;  // names in UTF-8, or the Windows code page of names and texts
+};
+
+// The largest strings the stub takes (characters, without the terminator), and the block.
+const size_t kLongestFolder = 260;
+const size_t kLongestQuestion = 513;
+const size_t kLongestCaption = 64;
+const size_t kLongestInfoText = 511;
+const size_t kLongestInfoBlock = 1256;
+
+// The five NUL-terminated strings; false with a message when one does not fit.
+bool MakeInfoBlock(const SfxOptions& options, std::vector<uint8_t>* block, std::string* error);
+
+// The SfxFlags word for these options.
+uint32_t FlagsFor(const SfxOptions& options);

@@ -1,0 +1,21 @@
+// An entry's name as its writer meant it, in UTF-8: from the UTF-8 flag, a Unicode Path
+// extra field, the bytes when they are ASCII or UTF-8, or the DOS code page of DOS and
+// Windows writers. A name whose character set cannot be known is refused, never guessed.
+#pragma once
+
+#include <string>
+
+#include "builder/zip/zip_archive.h"
+
+// Bit 11 of an entry's flags: its name (and comment) is UTF-8.
+const uint16_t kFlagUtf8 = 0x0800;
+// The extra field that carries a name in UTF-8 with the CRC-32 of the header's name.
+const uint16_t kUnicodePathExtraId = 0x7075;
+
+// Fills *meant; false with a message naming the entry and why its name cannot be read.
+// *fromDosCodePage tells that the name was read in code page 437.
+bool ReadMeantName(const ZipEntry& entry, std::string* meant, bool* fromDosCodePage, std::string* error);
+
+// The UTF-8 name of the entry's Unicode Path field when the field is there, well-formed
+// and made for the name the header holds (its CRC matches); else "".
+std::string UnicodePathName(const ZipEntry& entry);

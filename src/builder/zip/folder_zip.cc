@@ -1,0 +1,278 @@
+// The folder zipper: walk, sort, then each entry converted, compressed, encrypted and
+// written in that order. Symbolic links are zipped as what they point to; a link back to
+// a folder above it, a special file or a name Windows cannot hold is refused. What the
+// exclusions match is never looked into.
+#include "builder/zip/folder_zip.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fnmatch.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include <libdeflate.h>
+
+#include "builder/zip/stub_texts.h"
+#include "builder/zip/zip_encrypt.h"
+#include "builder/zip/zip_output.h"
+#include "decode/crc32.h"
+
+namespace {
+const size_t kLongestName = 200;
+const int kHighestLevel = 12;  // libdeflate's best; see bench/deflate_choice.cc for why
+const uint16_t kMethodStored = 0, kMethodDeflated = 8;
+const uint16_t kFlagEncrypted = 0x0001;
+const uint32_t kDosFolder = 0x10, kDosArchive = 0x20;
+
+struct FolderItem {
+  std::string path;  // relative, '/' between components, UTF-8 as on disk
+  bool isFolder = false;
+  uint64_t size = 0;
+  int64_t modified = 0;
+};
+
+std::string SystemError(const std::string& path) { return path + ": " + strerror(errno); }
+
+// Compares component by component, so that a folder's contents follow it directly.
+std::string SortKey(const std::string& path) {
+  std::string key = path;
+  std::replace(key.begin(), key.end(), '/', '\0');
+  return key;
+}
+
+// The names in a folder but "." and "..".
+bool ListFolder(const std::string& host, std::vector<std::string>* names, std::string* error) {
+  DIR* dir = opendir(host.c_str());
+  if (!dir) {
+    *error = SystemError(host);
+    return false;
+  }
+  errno = 0;
+  while (dirent* entry = readdir(dir)) {
+    if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) names->push_back(entry->d_name);
+    errno = 0;
+  }
+  bool readFailed = errno != 0;
+  closedir(dir);
+  if (readFailed) *error = SystemError(host);
+  return !readFailed;
+}
+
+class FolderWalk {
+ public:
+  FolderWalk(const std::string& root, const FolderZipOptions& options) : root_(root), options_(options) {}
+
+  bool Walk(const std::string& relative, std::vector<FolderItem>* items, std::string* error) {
+    std::string host = relative.empty() ? root_ : root_ + "/" + relative;
+    struct stat info;
+    if (stat(host.c_str(), &info) != 0) {
+      *error = SystemError(host);
+      return false;
+    }
+    const std::pair<dev_t, ino_t> self(info.st_dev, info.st_ino);
+    if (!ancestors_.insert(self).second) {
+      *error = host + ": a symbolic link leads back to a folder above it";
+      return false;
+    }
+    std::vector<std::string> names;
+    if (!ListFolder(host, &names, error)) return false;
+    for (const std::string& name : names) {
+      FolderItem item;
+      item.path = relative.empty() ? name : relative + "/" + name;
+      std::string itemHost = root_ + "/" + item.path;
+      if (stat(itemHost.c_str(), &info) != 0) {
+        if (IsExcluded(item.path, false, options_.exclude)) continue;
+        *error = SystemError(itemHost);
+        return false;
+      }
+      item.modified = info.st_mtime;
+      if (IsExcluded(item.path, S_ISDIR(info.st_mode), options_.exclude) ||
+          options_.leaveOut.count({info.st_dev, info.st_ino}))
+        continue;
+      if (S_ISDIR(info.st_mode)) {
+        item.isFolder = true;
+        items->push_back(item);
+        if (!Walk(item.path, items, error)) return false;
+      } else if (S_ISREG(info.st_mode)) {
+        item.size = static_cast<uint64_t>(info.st_size);
+        items->push_back(item);
+      } else {
+        *error = itemHost + ": neither a file nor a folder";
+        return false;
+      }
+    }
+    ancestors_.erase(self);
+    return true;
+  }
+
+ private:
+  std::string root_;
+  const FolderZipOptions& options_;
+  std::set<std::pair<dev_t, ino_t>> ancestors_;
+};
+
+// What Windows refuses in a file or folder name, or "" when the name can be created.
+std::string WindowsNameProblem(const std::string& path) {
+  for (unsigned char c : path) {
+    if (c < 0x20) return "it holds a control character";
+    if (c == '\\') return "it holds a backslash, which Windows takes for a folder separator";
+    if (strchr("<>:\"|?*", c)) return std::string("Windows does not allow \"") + static_cast<char>(c) + "\" in names";
+  }
+  return "";
+}
+
+bool ReadWholeFile(const std::string& path, uint64_t expectedSize, std::vector<uint8_t>* bytes, std::string* error) {
+  if (expectedSize >= 0xFFFFFFFFu) {
+    *error = path + ": files of 4 GiB or more cannot be stored";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = SystemError(path);
+    return false;
+  }
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad() || bytes->size() >= 0xFFFFFFFFu) {
+    *error = path + ": cannot be read whole";
+    return false;
+  }
+  return true;
+}
+
+// CrcTable is built once per zip, in ZipFolder.
+uint32_t CrcOf(const std::vector<uint8_t>& data) {
+  RunningCrc = 0xFFFFFFFF;
+  CrcUpdate(data.data(), static_cast<uint32_t>(data.size()));
+  return ~RunningCrc;
+}
+
+// Raw Deflate at the highest level; false when it would not be smaller than the data.
+bool DeflateSmaller(libdeflate_compressor* compressor, const std::vector<uint8_t>& data, std::vector<uint8_t>* out) {
+  if (data.empty()) return false;
+  out->resize(data.size() - 1);
+  size_t size = libdeflate_deflate_compress(compressor, data.data(), data.size(), out->data(), out->size());
+  out->resize(size);
+  return size != 0;
+}
+
+struct Compressor {
+  libdeflate_compressor* handle = libdeflate_alloc_compressor(kHighestLevel);
+  ~Compressor() { libdeflate_free_compressor(handle); }
+};
+
+// The entry's fields but for its data: the name as stored (stub_texts.h), the time, the attributes.
+bool DescribeItem(const FolderItem& item, const std::string& host, const FolderZipOptions& options,
+                  OutputEntry* entry, std::string* error) {
+  std::string problem = WindowsNameProblem(item.path);
+  StoredName stored;
+  if (!problem.empty() || !StoreName(item.path + (item.isFolder ? "/" : ""), options.codePage, &stored, &problem)) {
+    *error = host + ": " + problem;
+    return false;
+  }
+  entry->name = stored.bytes;
+  entry->flags = FlagsForStoredName(entry->flags, stored);
+  entry->versionMadeBy = MadeByForStoredName(entry->versionMadeBy, stored);
+  entry->localExtra = entry->centralExtra = stored.unicodePath;
+  if (entry->name.size() > kLongestName) {
+    *error = host + ": the name in the archive is longer than 200 bytes";
+    return false;
+  }
+  uint32_t stamp = DosDateTime(options.fixedTimeSet ? options.fixedTime : item.modified, options.fixedTimeSet);
+  entry->date = static_cast<uint16_t>(stamp >> 16);
+  entry->time = static_cast<uint16_t>(stamp);
+  entry->externalAttributes = item.isFolder ? kDosFolder : kDosArchive;
+  return true;
+}
+
+// A file's data as stored: read, its CRC and size noted in the entry, deflated when that
+// is smaller, and encrypted when there is a password (in the texts' code page).
+bool PackFile(const std::string& host, uint64_t size, const std::string& password, libdeflate_compressor* compressor,
+              OutputEntry* entry, std::vector<uint8_t>* stored, std::string* error) {
+  std::vector<uint8_t> data;
+  if (!ReadWholeFile(host, size, &data, error)) return false;
+  entry->crc = CrcOf(data);
+  entry->uncompressedSize = static_cast<uint32_t>(data.size());
+  entry->method = DeflateSmaller(compressor, data, stored) ? kMethodDeflated : kMethodStored;
+  if (entry->method == kMethodStored) stored->swap(data);
+  if (password.empty()) return true;
+  entry->flags |= kFlagEncrypted;
+  if (!EncryptEntry(password, static_cast<uint8_t>(entry->crc >> 24), *stored, &data, error)) return false;
+  stored->swap(data);
+  return true;
+}
+}  // namespace
+
+bool IsExcluded(const std::string& path, bool isFolder, const std::vector<std::string>& patterns) {
+  const size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (std::string pattern : patterns) {
+    if (!pattern.empty() && pattern.back() == '/') {
+      if (!isFolder) continue;
+      pattern.pop_back();
+    }
+    if (fnmatch(pattern.c_str(), path.c_str(), 0) == 0 || fnmatch(pattern.c_str(), name.c_str(), 0) == 0) return true;
+  }
+  return false;
+}
+
+bool ParseSourceDateEpoch(const std::string& text, int64_t* time, std::string* error) {
+  if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) {
+    *error = "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970, not \"" + text + "\"";
+    return false;
+  }
+  *time = std::stoll(text);
+  return true;
+}
+
+uint32_t DosDateTime(int64_t time, bool utc) {
+  time_t t = static_cast<time_t>(time);
+  struct tm parts;
+  if (!(utc ? gmtime_r(&t, &parts) : localtime_r(&t, &parts)) || parts.tm_year < 80)
+    return 1u << 21 | 1u << 16;  // 1980-01-01 00:00:00
+  if (parts.tm_year > 207) return 127u << 25 | 12 << 21 | 31 << 16 | 23 << 11 | 59 << 5 | 29;
+  return static_cast<uint32_t>(parts.tm_year - 80) << 25 | static_cast<uint32_t>(parts.tm_mon + 1) << 21 |
+         static_cast<uint32_t>(parts.tm_mday) << 16 | static_cast<uint32_t>(parts.tm_hour) << 11 |
+         static_cast<uint32_t>(parts.tm_min) << 5 | static_cast<uint32_t>(parts.tm_sec / 2);
+}
+
+bool ZipFolder(const std::string& folder, const FolderZipOptions& options, std::vector<uint8_t>* zip,
+               std::string* error) {
+  std::string password;
+  if (!options.password.empty() && !StorePassword(options.password, options.codePage, &password, error)) return false;
+  std::vector<FolderItem> items;
+  if (!FolderWalk(folder, options).Walk("", &items, error)) return false;
+  std::sort(items.begin(), items.end(),
+            [](const FolderItem& a, const FolderItem& b) { return SortKey(a.path) < SortKey(b.path); });
+  uint64_t total = 0, done = 0;
+  for (const FolderItem& item : items) total += item.size;
+
+  BuildCrcTable();
+  Compressor compressor;
+  if (!compressor.handle) {
+    *error = "out of memory";
+    return false;
+  }
+  ZipOutput output;
+  std::vector<uint8_t> stored;
+  for (const FolderItem& item : items) {
+    const std::string host = folder + "/" + item.path;
+    OutputEntry entry;
+    if (!DescribeItem(item, host, options, &entry, error)) return false;
+    stored.clear();
+    if (!item.isFolder && !PackFile(host, item.size, password, compressor.handle, &entry, &stored, error))
+      return false;
+    if (!output.Add(entry, stored.data(), stored.size(), error)) {
+      *error = host + ": " + *error;
+      return false;
+    }
+    done += item.size;
+    if (options.progress && !item.isFolder) options.progress(done, total);
+  }
+  return output.Finish("", zip, error);
+}

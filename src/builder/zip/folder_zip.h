@@ -1,0 +1,49 @@
+// Zipping a folder for the stub: its contents, folders included (empty ones too), sorted
+// by path component by component, names in UTF-8 (or a chosen Windows code page), Deflate at libdeflate's
+// highest level or stored when that does not shrink a file. Same folder, same bytes.
+#pragma once
+
+#include <stdint.h>
+
+#include <sys/types.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "builder/base/code_page.h"
+
+struct FolderZipOptions {
+  int codePage = kUtf8Names;  // the names' form (stub_texts.h)
+  // When not empty, every file entry is encrypted with the traditional cipher under this
+  // password, given in UTF-8 and converted to the texts' code page (TextCodePage).
+  std::string password;
+  // SOURCE_DATE_EPOCH: when set, every entry carries this time (UTC) instead of its own.
+  bool fixedTimeSet = false;
+  int64_t fixedTime = 0;
+  // Told after each file with the bytes read so far and the total.
+  std::function<void(uint64_t done, uint64_t total)> progress;
+  // Globs (fnmatch) on the path inside the folder or on the last component: what one
+  // matches is left out, a folder with everything in it. A pattern ending in '/' matches
+  // folders only.
+  std::vector<std::string> exclude;
+  // Files and folders left out whatever their names, by device and inode: the output of
+  // the build when it lies inside the folder.
+  std::set<std::pair<dev_t, ino_t>> leaveOut;
+};
+
+// Reads SOURCE_DATE_EPOCH's value: decimal seconds since 1970.
+bool ParseSourceDateEpoch(const std::string& text, int64_t* time, std::string* error);
+
+// The DOS date (high 16 bits) and time (low 16 bits) of a moment in the time zone asked
+// for, held to the DOS range 1980..2107; seconds rounded down to even.
+uint32_t DosDateTime(int64_t time, bool utc);
+
+// Whether a path inside the folder (components joined by '/') is left out by a pattern.
+bool IsExcluded(const std::string& path, bool isFolder, const std::vector<std::string>& patterns);
+
+// Zips the contents of folder; false with a message that names the path at fault.
+bool ZipFolder(const std::string& folder, const FolderZipOptions& options, std::vector<uint8_t>* zip,
+               std::string* error);

@@ -1,0 +1,129 @@
+// The rewriter trusts the central directory for where each entry's data lies and how
+// long it is, and the local header for the time (an encrypted entry with a descriptor is
+// checked against it). Only an encrypted entry with a descriptor keeps one, signed.
+#include "builder/zip/zip_rewrite.h"
+
+#include <algorithm>
+
+#include "builder/zip/archive_checks.h"
+#include "builder/zip/entry_names.h"
+#include "builder/zip/zip_output.h"
+
+namespace {
+const uint32_t kCentralSignature = 0x02014B50;
+
+std::string Quoted(const ZipEntry& entry) { return "entry \"" + entry.name + "\": "; }
+
+// The extra field without the blocks of one id.
+std::vector<uint8_t> WithoutBlock(const std::vector<uint8_t>& extra, uint16_t id) {
+  std::vector<uint8_t> kept;
+  size_t at = 0;
+  while (at + 4 <= extra.size()) {
+    size_t end = std::min(extra.size(), at + 4 + Read16(&extra[at + 2]));
+    if (Read16(&extra[at]) != id) kept.insert(kept.end(), extra.begin() + at, extra.begin() + end);
+    at = end;
+  }
+  kept.insert(kept.end(), extra.begin() + std::min(at, extra.size()), extra.end());
+  return kept;
+}
+
+// A local size or CRC agrees when it equals the directory's, or is zero under flag 3.
+bool Agrees(uint32_t local, uint32_t central, bool descriptor) { return local == central || (descriptor && local == 0); }
+
+bool CheckEntryCanBeCopied(const ZipEntry& entry, std::string* error) {
+  const bool descriptor = entry.localFlags & kFlagDescriptor;
+  if (entry.localName != entry.name || entry.localMethod != entry.method ||
+      (entry.localFlags & kFlagEncrypted) != (entry.flags & kFlagEncrypted) ||
+      !Agrees(entry.localCompressedSize, entry.compressedSize, descriptor) ||
+      !Agrees(entry.localUncompressedSize, entry.uncompressedSize, descriptor) ||
+      !Agrees(entry.localCrc, entry.crc, descriptor)) {
+    *error = Quoted(entry) + "its local header and the central directory disagree";
+    return false;
+  }
+  return true;
+}
+
+// The extra field with the stored name's Unicode Path block in place of any other.
+std::vector<uint8_t> WithStoredName(const std::vector<uint8_t>& extra, const StoredName& stored) {
+  std::vector<uint8_t> kept = WithoutBlock(extra, kUnicodePathExtraId);
+  kept.insert(kept.end(), stored.unicodePath.begin(), stored.unicodePath.end());
+  return kept;
+}
+
+void MakeOutputEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, const StoredName& name,
+                     OutputEntry* out) {
+  const uint8_t* local = &zip[entry.localHeaderOffset];
+  const uint8_t* central = &zip[entry.centralRecordOffset];
+  out->name = name.bytes;
+  out->localExtra = WithStoredName(entry.localExtra, name);
+  out->centralExtra = WithStoredName(entry.centralExtra, name);
+  // Strong encryption flagged in the directory alone is kept, so that it is refused.
+  out->flags = FlagsForStoredName(entry.localFlags | (entry.flags & kFlagStrongEncryption), name);
+  // Format note: an encrypted entry written with a descriptor carries its time's high
+  // byte as the password check, and the stub looks there only while flag 3 is set.
+  if (!(out->flags & kFlagEncrypted)) out->flags &= static_cast<uint16_t>(~kFlagDescriptor);
+  out->versionMadeBy = MadeByForStoredName(entry.versionMadeBy, name);
+  out->versionNeeded = entry.versionNeeded;
+  out->method = entry.method;
+  out->time = Read16(local + 10);
+  out->date = Read16(local + 12);
+  out->crc = entry.crc;
+  out->uncompressedSize = entry.uncompressedSize;
+  out->internalAttributes = Read16(central + 36);
+  out->externalAttributes = entry.externalAttributes;
+  size_t commentAt = 46 + Read16(central + 28) + Read16(central + 30);
+  out->comment.assign(reinterpret_cast<const char*>(central + commentAt), Read16(central + 32));
+}
+}  // namespace
+
+size_t UnrecordedPrefixLength(const std::vector<uint8_t>& zip) {
+  size_t end;
+  if (!FindEndRecord(zip, &end)) return 0;
+  uint32_t size = Read32(&zip[end + 12]), offset = Read32(&zip[end + 16]);
+  if (size > end || uint64_t{offset} + size >= end) return 0;
+  size_t start = end - size;
+  bool central = size == 0 || (start + 4 <= zip.size() && Read32(&zip[start]) == kCentralSignature);
+  return central ? start - offset : 0;
+}
+
+bool RewriteArchive(const std::vector<uint8_t>& zip, const ZipArchive& archive, const ArchiveNames& names,
+                    std::vector<uint8_t>* clean, std::string* error) {
+  std::vector<size_t> inFileOrder;
+  for (size_t i = 0; i < archive.entries.size(); ++i) {
+    if (!CheckEntryCanBeCopied(archive.entries[i], error)) return false;
+    inFileOrder.push_back(i);
+  }
+  std::stable_sort(inFileOrder.begin(), inFileOrder.end(), [&](size_t a, size_t b) {
+    return archive.entries[a].localHeaderOffset < archive.entries[b].localHeaderOffset;
+  });
+  ZipOutput output;
+  for (size_t i : inFileOrder) {
+    const ZipEntry& entry = archive.entries[i];
+    OutputEntry out;
+    MakeOutputEntry(zip, entry, names.stored[i], &out);
+    if (!output.Add(out, zip.data() + entry.dataOffset, entry.compressedSize, error)) return false;
+  }
+  return output.Finish(archive.comment, clean, error);
+}
+
+bool MakeArchiveWalkable(std::vector<uint8_t>* zip, int codePage, ZipArchive* archive,
+                         std::vector<std::string>* warnings, std::string* error) {
+  if (size_t trailing = TrailingBytesLength(*zip)) zip->resize(zip->size() - trailing);
+  if (size_t prefix = UnrecordedPrefixLength(*zip)) zip->erase(zip->begin(), zip->begin() + prefix);
+  if (!ReadZipArchive(*zip, archive, error)) return false;
+  ArchiveNames names;
+  if (!NameArchiveEntries(*archive, codePage, &names, error)) return false;
+  *warnings = names.warnings;
+  for (const ZipEntry& entry : archive->entries)
+    if (!CheckEntryCanBeDecoded(entry, error)) return false;
+  std::string notWalkable;
+  bool walkable = CheckArchiveForStub(*zip, *archive, &notWalkable);
+  for (size_t i = 0; i < archive->entries.size(); ++i)
+    walkable = walkable && IsNameStoredAsIs(archive->entries[i], names.meant[i], names.stored[i]);
+  if (walkable) return true;
+
+  std::vector<uint8_t> clean;
+  if (!RewriteArchive(*zip, *archive, names, &clean, error)) return false;
+  zip->swap(clean);
+  return ReadZipArchive(*zip, archive, error) && CheckArchiveForStub(*zip, *archive, error);
+}
