@@ -20,6 +20,16 @@ const uint32_t kLocalHeaderSize = 30;
 const uint32_t kCentralHeaderSize = 46;
 const uint32_t kEndRecordSize = 22;
 const uint32_t kZip64LocatorSize = 20;
+const uint32_t kDescriptorSize = 16;  // signature, CRC-32, compressed and uncompressed size
+
+// The first four bytes of a spanned or split set (the descriptor's signature), and the mark
+// a writer leaves in front of an archive it began as a spanned set that fitted on one disk.
+const uint32_t kSpanMarker = kDescriptorSignature;
+const uint32_t kSpanNotNeededMarker = 0x30304B50;  // "PK00"
+
+// Extra field blocks: a Zip64 block, and a name in UTF-8 with the CRC-32 of the header's name.
+const uint16_t kZip64ExtraId = 0x0001;
+const uint16_t kUnicodePathExtraId = 0x7075;
 
 // General-purpose flags.
 const uint16_t kFlagEncrypted = 0x0001;

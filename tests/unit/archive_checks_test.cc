@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include "builder/zip/zip_archive.h"
+#include "format/le_fields.h"
 #include "builder/zip/zip_rewrite.h"
 #include "unit/exit_guard.h"
 #include "unit/memory_limit.h"

@@ -13,7 +13,7 @@
 #include "builder/sfx/stub_image.h"
 #include "builder/sfx/verify_image.h"
 #include "builder/pe/version_info.h"
-#include "builder/zip/zip_archive.h"
+#include "format/le_fields.h"
 #include "unit/pe_fixture.h"
 #include "unit/test_files.h"
 #include "unit/zip_writer.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "builder/zip/zip_archive.h"
+#include "format/le_fields.h"
 #include "unit/pe_fixture.h"
 #include "unit/test_files.h"
 

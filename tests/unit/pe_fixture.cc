@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <zlib.h>
 
-#include "builder/zip/zip_archive.h"
+#include "format/le_fields.h"
 #include "unit/test_files.h"
 
 std::vector<uint8_t> FixtureProgram() { return ReadBytes(TARVEX_BRANDING_FIXTURE); }

@@ -7,7 +7,7 @@
 #include <string.h>
 
 #include "builder/pe/pe_image.h"
-#include "builder/zip/zip_archive.h"
+#include "format/le_fields.h"
 #include "unit/pe_fixture.h"
 #include "unit/test_files.h"
 

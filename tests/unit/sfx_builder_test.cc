@@ -10,6 +10,7 @@
 #include "builder/sfx/stub_image.h"
 #include "builder/sfx/verify_image.h"
 #include "builder/zip/zip_archive.h"
+#include "format/le_fields.h"
 #include "unit/test_files.h"
 #include "unit/zip_writer.h"
 

@@ -12,7 +12,7 @@
 #include "builder/zip/folder_zip.h"
 #include "builder/sfx/host_extraction.h"
 #include "builder/sfx/stub_image.h"
-#include "builder/zip/zip_archive.h"
+#include "format/le_fields.h"
 #include "unit/test_files.h"
 #include "unit/tree_files.h"
 #include "unit/zip_writer.h"

@@ -6,6 +6,7 @@
 
 #include "builder/zip/archive_checks.h"
 #include "builder/zip/zip_archive.h"
+#include "format/le_fields.h"
 #include "unit/zip_writer.h"
 
 TEST(ZipOutput, WritesWhatTheStubWalksAsItIs) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "builder/zip/archive_checks.h"
+#include "format/le_fields.h"
 #include "unit/extraction_fixture.h"
 #include "unit/round_trip.h"
 #include "unit/zip_writer.h"
@@ -155,6 +156,38 @@ TEST(ZipRewrite, CopiesTheCompressedDataAndPutsTheRealSizesInTheLocalHeaders) {
   EXPECT_TRUE(CheckArchiveForStub(clean, after, &error)) << error;
   // An archive the stub can walk already is not touched.
   EXPECT_EQ(Walkable(clean, &error), clean);
+}
+
+// The rewrite takes each entry's fields from the reader's record: the time of its local
+// header (the directory's may differ), its internal attributes and its comment.
+TEST(ZipRewrite, KeepsTheLocalTimeTheAttributesAndTheCommentOfEachEntry) {
+  TestEntry noted = Streamed(MakeEntry("notes.txt", kText));
+  noted.time = 0x6021;
+  noted.centralTime = 0x7000;
+  noted.internalAttributes = 1;
+  noted.comment = "read me first";
+  TestEntry plain = Streamed(MakeEntry("plain.bin", kText));
+  plain.date = 0x5B42;
+  std::string error;
+  std::vector<uint8_t> clean = Walkable(MakeZip({noted, plain}), &error);
+  ASSERT_FALSE(clean.empty()) << error;
+  ZipArchive archive;
+  ASSERT_TRUE(ReadZipArchive(clean, &archive, &error)) << error;
+  ASSERT_EQ(archive.entries.size(), 2u);
+  struct Expected {
+    uint16_t time, date, internalAttributes;
+    std::string comment;
+  } expected[] = {{0x6021, 0x5A21, 1, "read me first"}, {0x6000, 0x5B42, 0, ""}};
+  for (size_t i = 0; i < 2; ++i) {
+    const ZipEntry& entry = archive.entries[i];
+    SCOPED_TRACE(entry.name);
+    EXPECT_EQ(entry.time, expected[i].time);
+    EXPECT_EQ(entry.localTime, expected[i].time);
+    EXPECT_EQ(entry.date, expected[i].date);
+    EXPECT_EQ(entry.localDate, expected[i].date);
+    EXPECT_EQ(entry.internalAttributes, expected[i].internalAttributes);
+    EXPECT_EQ(entry.comment, expected[i].comment);
+  }
 }
 
 TEST(ZipRewrite, AnEncryptedStreamedEntryKeepsItsDescriptorForThePasswordCheck) {

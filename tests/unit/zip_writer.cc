@@ -68,20 +68,21 @@ std::vector<uint8_t> MakeZip(const std::vector<TestEntry>& entries, const TestAr
     Put16(&central, 20);
     Put16(&central, e.flags);
     Put16(&central, e.method);
-    Put16(&central, e.time);
+    Put16(&central, e.centralTime.value_or(e.time));
     Put16(&central, e.date);
     Put32(&central, crc);
     Put32(&central, csize);
     Put32(&central, usize);
     Put16(&central, static_cast<uint32_t>(e.name.size()));
     Put16(&central, static_cast<uint32_t>(e.extra.size()));
+    Put16(&central, static_cast<uint32_t>(e.comment.size()));
     Put16(&central, 0);
-    Put16(&central, 0);
-    Put16(&central, 0);
+    Put16(&central, e.internalAttributes);
     Put32(&central, e.externalAttributes);
     Put32(&central, offset);
     PutBytes(&central, e.name);
     PutBytes(&central, e.extra);
+    PutBytes(&central, e.comment);
   }
   PutBytes(&out, options.gapAfterEntries);
   uint32_t centralOffset = static_cast<uint32_t>(out.size());

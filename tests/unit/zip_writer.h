@@ -14,10 +14,13 @@ struct TestEntry {
   uint16_t method = 8;                  // 0 stored, 8 deflated; other values store the data as is
   uint16_t flags = 0;
   uint16_t time = 0x6000, date = 0x5A21;  // 12:00:00, 2025-01-01
+  std::optional<uint16_t> centralTime;  // the directory's time, when not `time`
   std::vector<uint8_t> extra;
   std::optional<std::vector<uint8_t>> localExtra;  // the local header's, when not `extra`
   uint16_t versionMadeBy = 20;          // the host in the high byte: 0 DOS, 3 Unix, 11 NTFS
   uint32_t externalAttributes = 0;      // DOS attributes low, Unix mode high
+  uint16_t internalAttributes = 0;      // bit 0: the data is text
+  std::string comment;                  // the entry's comment in the directory
   std::optional<std::vector<uint8_t>> rawData;  // written instead of the compressed data
   std::optional<uint32_t> crc, compressedSize, uncompressedSize;  // override header values
   bool zeroLocalSizes = false;          // a streaming writer's local header (with flag 8)

@@ -12,16 +12,13 @@
 #include <vector>
 
 #include "builder/pe/pe_checksum.h"
+#include "format/le_fields.h"
 #include "image/sfx_header.h"
 
 namespace {
 int Fail(const std::string& message) {
   fprintf(stderr, "embed_stub: %s\n", message.c_str());
   return 1;
-}
-
-uint32_t Read32(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 
 // Every copy of the magic, by the search the stub and the builder use.
@@ -45,8 +42,8 @@ int main(int argc, char** argv) {
 
   std::vector<size_t> headers = FindAllMagic(stub);
   if (headers.size() != 1) return Fail("the stub must hold exactly one copy of the header's magic");
-  size_t pe = Read32(stub, 60);
-  if (pe + 248 > stub.size() || Read32(stub, pe) != 0x00004550) return Fail("the stub has no PE headers");
+  size_t pe = Read32(&stub[60]);
+  if (pe + 248 > stub.size() || Read32(&stub[pe]) != 0x00004550) return Fail("the stub has no PE headers");
   memcpy(&stub[headers[0] + offsetof(SfxHeaderRecord, entryPoint)], &stub[pe + 40], 4);
   std::string error;
   if (!SealPeChecksum(&stub, &error)) return Fail(error);

@@ -7,10 +7,9 @@
 #include "builder/zip/entry_names.h"
 #include "builder/base/terminal_text.h"
 #include "builder/cli/verbosity.h"
+#include "format/zip_format.h"
 
 namespace {
-const uint16_t kMethodStored = 0;
-
 std::string ShownName(const ZipEntry& entry) {
   std::string meant = UnicodePathName(entry);
   return EscapeControls(meant.empty() ? entry.name : meant);

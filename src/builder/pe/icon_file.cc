@@ -9,7 +9,7 @@
 
 #include <string.h>
 
-#include "builder/zip/zip_archive.h"
+#include "format/le_fields.h"
 
 namespace {
 const size_t kIconDirectory = 6;

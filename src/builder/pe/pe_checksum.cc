@@ -2,7 +2,7 @@
 // two words of the CheckSum field are taken out again by one's-complement subtraction.
 #include "builder/pe/pe_checksum.h"
 
-#include "builder/zip/zip_archive.h"
+#include "format/le_fields.h"
 #include "image/self_check.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "builder/zip/zip_archive.h"
+#include "format/le_fields.h"
 #include "image/self_check.h"
 
 namespace {

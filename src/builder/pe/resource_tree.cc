@@ -12,7 +12,7 @@
 #include <map>
 
 #include "builder/pe/pe_image.h"
-#include "builder/zip/zip_archive.h"
+#include "format/le_fields.h"
 
 namespace {
 const uint32_t kHighBit = 0x80000000;

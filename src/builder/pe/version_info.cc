@@ -7,7 +7,7 @@
 #include "builder/pe/version_info.h"
 
 #include "builder/base/utf8.h"
-#include "builder/zip/zip_archive.h"
+#include "format/le_fields.h"
 
 namespace {
 const size_t kBlockHeader = 6;

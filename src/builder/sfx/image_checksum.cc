@@ -3,8 +3,8 @@
 
 #include <string.h>
 
-#include "builder/zip/zip_archive.h"
 #include "decode/crc32.h"
+#include "format/le_fields.h"
 #include "image/self_check.h"
 
 long FindSfxHeader(const std::vector<uint8_t>& file, size_t limit) {

@@ -6,6 +6,7 @@
 #include "builder/pe/pe_checksum.h"
 #include "builder/zip/zip_archive.h"
 #include "builder/zip/zip_rewrite.h"
+#include "format/le_fields.h"
 #include "image/self_check.h"
 
 namespace {

@@ -6,12 +6,11 @@
 
 #include "builder/sfx/sfx_builder.h"
 #include "decode/decrypt.h"
+#include "format/le_fields.h"
 #include "image/sfx_header.h"
 
 namespace {
 const uint8_t kSplitMarker[4] = {'P', 'K', 7, 8};
-const size_t kCentralFixedLength = 46;
-const size_t kEndFixedLength = 22;
 
 // Where a byte of the set lies: its disk (from 0) and its offset in that disk's segment.
 struct SetPosition {
@@ -73,7 +72,7 @@ size_t LocalRecordLength(const ZipEntry& entry) {
 }
 
 size_t CentralRecordLength(const std::vector<uint8_t>& zip, size_t at) {
-  return kCentralFixedLength + Read16(&zip[at + 28]) + Read16(&zip[at + 30]) + Read16(&zip[at + 32]);
+  return kCentralHeaderSize + Read16(&zip[at + 28]) + Read16(&zip[at + 30]) + Read16(&zip[at + 32]);
 }
 
 // A disk may not be larger than the program can seek through, and disk 1 holds the
@@ -153,7 +152,7 @@ bool CutDirectory(const std::vector<uint8_t>& zip, const ZipArchive& archive, co
 // directory starts.
 bool CutEndRecord(const std::vector<uint8_t>& zip, const ZipArchive& archive,
                   const std::vector<SetPosition>& centralPositions, SegmentCutter* cutter, std::string* error) {
-  const size_t endLength = kEndFixedLength + Read16(&zip[archive.endRecordOffset + 20]);
+  const size_t endLength = kEndRecordSize + Read16(&zip[archive.endRecordOffset + 20]);
   std::vector<uint8_t> end(zip.begin() + static_cast<long>(archive.endRecordOffset),
                            zip.begin() + static_cast<long>(archive.endRecordOffset + endLength));
   const uint32_t endDisk = cutter->DiskFor(endLength);

@@ -5,13 +5,10 @@
 #include <algorithm>
 
 #include "extract/unsafe_names.h"
+#include "format/le_fields.h"
 
 namespace {
 const size_t kLongestName = 200;
-const size_t kDescriptorSize = 16;
-const uint32_t kDescriptorSignature = 0x08074B50;
-const uint32_t kSpanMarker = 0x30304B50;
-const uint16_t kMethodStored = 0, kMethodDeflated = 8, kMethodAes = 99;
 
 std::string Quoted(const ZipEntry& entry) { return "entry \"" + entry.name + "\": "; }
 
@@ -84,7 +81,7 @@ bool CheckArchiveForStub(const std::vector<uint8_t>& zip, const ZipArchive& arch
   // follow each other without gaps and the central directory must follow the last one.
   // Each central record has a local entry of its own: two records that share one, or
   // whose entries overlap, would list what the walk never extracts.
-  size_t expected = zip.size() >= 4 && Read32(&zip[0]) == kSpanMarker ? 4 : 0;
+  size_t expected = zip.size() >= 4 && Read32(&zip[0]) == kSpanNotNeededMarker ? 4 : 0;
   const ZipEntry* previous = nullptr;
   for (const ZipEntry* entry : byOffset) {
     if (previous && entry->localHeaderOffset < expected) {

@@ -10,6 +10,7 @@
 
 #include "builder/base/code_page.h"
 #include "builder/zip/entry_attributes.h"
+#include "format/le_fields.h"
 
 namespace {
 const uint8_t kUnicodePathVersion = 1;

@@ -7,11 +7,6 @@
 
 #include "builder/zip/zip_archive.h"
 
-// Bit 11 of an entry's flags: its name (and comment) is UTF-8.
-const uint16_t kFlagUtf8 = 0x0800;
-// The extra field that carries a name in UTF-8 with the CRC-32 of the header's name.
-const uint16_t kUnicodePathExtraId = 0x7075;
-
 // Fills *meant; false with a message naming the entry and why its name cannot be read.
 // *fromDosCodePage tells that the name was read in code page 437.
 bool ReadMeantName(const ZipEntry& entry, std::string* meant, bool* fromDosCodePage, std::string* error);

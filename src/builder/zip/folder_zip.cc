@@ -22,12 +22,11 @@
 #include "builder/zip/zip_encrypt.h"
 #include "builder/zip/zip_output.h"
 #include "decode/crc32.h"
+#include "format/zip_format.h"
 
 namespace {
 const size_t kLongestName = 200;
 const int kHighestLevel = 12;  // libdeflate's best; see bench/deflate_choice.cc for why
-const uint16_t kMethodStored = 0, kMethodDeflated = 8;
-const uint16_t kFlagEncrypted = 0x0001;
 const uint32_t kDosFolder = 0x10, kDosArchive = 0x20;
 
 struct FolderItem {

@@ -4,16 +4,9 @@
 
 #include <algorithm>
 
+#include "format/le_fields.h"
+
 namespace {
-const uint32_t kLocalSignature = 0x04034B50;
-const uint32_t kCentralSignature = 0x02014B50;
-const uint32_t kEndSignature = 0x06054B50;
-const uint32_t kZip64LocatorSignature = 0x07064B50;
-const uint32_t kSplitSignature = 0x08074B50;
-const uint16_t kZip64ExtraId = 0x0001;
-const size_t kEndRecordSize = 22;
-const size_t kCentralRecordSize = 46;
-const size_t kLocalHeaderSize = 30;
 // How many bytes may follow the end record and its comment (a writer's padding, a
 // newline a transfer added).
 const size_t kLongestTrailing = 64 << 10;
@@ -48,7 +41,7 @@ std::string Quoted(const ZipEntry& entry) { return "entry \"" + entry.name + "\"
 // named, since the rest of such an archive cannot be read here.
 bool CheckEndRecord(const std::vector<uint8_t>& zip, const ZipArchive& archive, std::string* error) {
   const size_t end = archive.endRecordOffset;
-  if (end >= 20 && Read32(&zip[end - 20]) == kZip64LocatorSignature) {
+  if (end >= kZip64LocatorSize && Read32(&zip[end - kZip64LocatorSize]) == kZip64LocatorSignature) {
     *error = std::string("the archive uses Zip64 (a Zip64 end record)") + kZip64Limits;
     return false;
   }
@@ -85,13 +78,15 @@ bool CheckCentralRecord(const ZipEntry& entry, std::string* error) {
 // variable length is copied yet.
 bool ReadLocalFields(const std::vector<uint8_t>& zip, ZipEntry* entry, std::string* error) {
   size_t at = entry->localHeaderOffset;
-  if (!Fits(zip, at, kLocalHeaderSize) || Read32(&zip[at]) != kLocalSignature) {
+  if (!Fits(zip, at, kLocalHeaderSize) || Read32(&zip[at]) != kLocalHeaderSignature) {
     *error = Quoted(*entry) + "no local header at its recorded offset";
     return false;
   }
   const uint8_t* h = &zip[at];
   entry->localFlags = Read16(h + 6);
   entry->localMethod = Read16(h + 8);
+  entry->localTime = Read16(h + 10);
+  entry->localDate = Read16(h + 12);
   entry->localCrc = Read32(h + 14);
   entry->localCompressedSize = Read32(h + 18);
   entry->localUncompressedSize = Read32(h + 22);
@@ -156,7 +151,7 @@ void ReadEndRecord(const std::vector<uint8_t>& zip, size_t end, ZipArchive* arch
 // Directory record `index` (from 0), which starts at *at; *at moves past it.
 bool ReadCentralRecord(const std::vector<uint8_t>& zip, unsigned index, size_t* at, ZipEntry* entry,
                        std::string* error) {
-  if (!Fits(zip, *at, kCentralRecordSize) || Read32(&zip[*at]) != kCentralSignature) {
+  if (!Fits(zip, *at, kCentralHeaderSize) || Read32(&zip[*at]) != kCentralHeaderSignature) {
     *error = "central directory record " + std::to_string(index + 1) + " is damaged";
     return false;
   }
@@ -173,15 +168,18 @@ bool ReadCentralRecord(const std::vector<uint8_t>& zip, unsigned index, size_t* 
   entry->uncompressedSize = Read32(c + 24);
   size_t nameLength = Read16(c + 28), extraLength = Read16(c + 30), commentLength = Read16(c + 32);
   entry->diskStart = Read16(c + 34);
+  entry->internalAttributes = Read16(c + 36);
   entry->externalAttributes = Read32(c + 38);
   entry->localHeaderOffset = Read32(c + 42);
-  if (!Fits(zip, *at + kCentralRecordSize, nameLength + extraLength + commentLength)) {
+  if (!Fits(zip, *at + kCentralHeaderSize, nameLength + extraLength + commentLength)) {
     *error = "central directory record " + std::to_string(index + 1) + " runs past the directory";
     return false;
   }
-  entry->name.assign(reinterpret_cast<const char*>(c + kCentralRecordSize), nameLength);
-  entry->centralExtra.assign(c + kCentralRecordSize + nameLength, c + kCentralRecordSize + nameLength + extraLength);
-  *at += kCentralRecordSize + nameLength + extraLength + commentLength;
+  entry->name.assign(reinterpret_cast<const char*>(c + kCentralHeaderSize), nameLength);
+  entry->centralExtra.assign(c + kCentralHeaderSize + nameLength, c + kCentralHeaderSize + nameLength + extraLength);
+  entry->comment.assign(reinterpret_cast<const char*>(c + kCentralHeaderSize + nameLength + extraLength),
+                        commentLength);
+  *at += kCentralHeaderSize + nameLength + extraLength + commentLength;
   return true;
 }
 // The records fill the directory's recorded size, and there are as many as the end
@@ -217,13 +215,13 @@ bool FindEndRecord(const std::vector<uint8_t>& zip, size_t* offset) {
   const size_t lowest = zip.size() > window ? zip.size() - window : 0;
   const size_t last = zip.size() - kEndRecordSize;
   for (size_t p = last + 1; p-- > lowest;) {
-    if (Read32(&zip[p]) == kEndSignature && p + kEndRecordSize + Read16(&zip[p + 20]) == zip.size()) {
+    if (Read32(&zip[p]) == kEndRecordSignature && p + kEndRecordSize + Read16(&zip[p + 20]) == zip.size()) {
       *offset = p;
       return true;
     }
   }
   for (size_t p = last + 1; p-- > lowest;) {
-    if (Read32(&zip[p]) == kEndSignature && EndRecordPlausible(zip, p)) {
+    if (Read32(&zip[p]) == kEndRecordSignature && EndRecordPlausible(zip, p)) {
       *offset = p;
       return true;
     }
@@ -237,16 +235,6 @@ size_t TrailingBytesLength(const std::vector<uint8_t>& zip) {
   return zip.size() - (end + kEndRecordSize + Read16(&zip[end + 20]));
 }
 
-uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Read32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-void Write16(uint8_t* p, uint16_t value) {
-  p[0] = static_cast<uint8_t>(value);
-  p[1] = static_cast<uint8_t>(value >> 8);
-}
-void Write32(uint8_t* p, uint32_t value) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 bool HasExtraBlock(const std::vector<uint8_t>& extra, uint16_t id) {
   return ExtraHasBlock(extra.data(), extra.size(), id);
 }
@@ -255,7 +243,7 @@ bool ReadZipArchive(const std::vector<uint8_t>& zip, ZipArchive* archive, std::s
   *archive = ZipArchive();
   size_t end;
   if (!FindEndRecord(zip, &end)) {
-    bool firstPart = zip.size() >= 4 && Read32(&zip[0]) == kSplitSignature;
+    bool firstPart = zip.size() >= 4 && Read32(&zip[0]) == kSpanMarker;
     *error = firstPart ? "this is the first part of a split archive (it starts with the split mark), which cannot "
                          "be used as input; join the parts into one archive first"
                        : "not a ZIP archive (no end of central directory record)";

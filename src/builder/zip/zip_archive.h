@@ -8,17 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "format/zip_format.h"
+
 struct ZipEntry {
   std::string name;
   uint16_t versionMadeBy = 0, versionNeeded = 0, flags = 0, method = 0, time = 0, date = 0;
   uint32_t crc = 0, compressedSize = 0, uncompressedSize = 0;
-  uint16_t diskStart = 0;
+  uint16_t diskStart = 0, internalAttributes = 0;
   uint32_t externalAttributes = 0;
   uint32_t localHeaderOffset = 0;
   std::vector<uint8_t> centralExtra;
+  std::string comment;
   size_t centralRecordOffset = 0;  // where the entry's central record starts in the archive
   // From the local header:
-  uint16_t localFlags = 0, localMethod = 0;
+  uint16_t localFlags = 0, localMethod = 0, localTime = 0, localDate = 0;
   uint32_t localCrc = 0, localCompressedSize = 0, localUncompressedSize = 0;
   std::string localName;
   std::vector<uint8_t> localExtra;
@@ -32,15 +35,6 @@ struct ZipArchive {
   size_t endRecordOffset = 0;
   std::string comment;
 };
-
-const uint16_t kFlagEncrypted = 0x0001;
-const uint16_t kFlagDescriptor = 0x0008;
-const uint16_t kFlagStrongEncryption = 0x0040;
-
-uint16_t Read16(const uint8_t* p);
-uint32_t Read32(const uint8_t* p);
-void Write16(uint8_t* p, uint16_t value);
-void Write32(uint8_t* p, uint32_t value);
 
 // Finds the end record as readers do: the last signature whose comment reaches the end
 // of the file, else the last one, searched backwards, that fits with bytes after it.

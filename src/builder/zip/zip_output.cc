@@ -2,24 +2,22 @@
 // from the archive's first byte; the self-extractor builder moves them later.
 #include "builder/zip/zip_output.h"
 
+#include "format/le_fields.h"
+#include "format/zip_format.h"
+
 namespace {
-const uint32_t kLocalSignature = 0x04034B50;
-const uint32_t kCentralSignature = 0x02014B50;
-const uint32_t kEndSignature = 0x06054B50;
-const uint32_t kDescriptorSignature = 0x08074B50;
-const uint16_t kFlagDescriptor = 0x0008;
 // Everything has to stay below the Zip64 markers 0xFFFFFFFF and 0xFFFF.
 const uint64_t kLargestArchive = 0xFFFFFFFE;
 const uint32_t kMostEntries = 0xFFFE;
 
 void Put16(std::vector<uint8_t>* out, uint32_t value) {
-  out->push_back(static_cast<uint8_t>(value));
-  out->push_back(static_cast<uint8_t>(value >> 8));
+  out->resize(out->size() + 2);
+  Write16(out->data() + out->size() - 2, static_cast<uint16_t>(value));
 }
 
 void Put32(std::vector<uint8_t>* out, uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
+  out->resize(out->size() + 4);
+  Write32(out->data() + out->size() - 4, value);
 }
 
 void PutBytes(std::vector<uint8_t>* out, const void* data, size_t size) {
@@ -43,9 +41,11 @@ void PutCommonFields(std::vector<uint8_t>* out, const OutputEntry& entry, uint32
 
 bool ZipOutput::Add(const OutputEntry& entry, const uint8_t* data, size_t size, std::string* error) {
   const bool descriptor = entry.flags & kFlagDescriptor;
-  uint64_t localSize = 30 + entry.name.size() + entry.localExtra.size() + size + (descriptor ? 16 : 0);
-  uint64_t centralSize = 46 + entry.name.size() + entry.centralExtra.size() + entry.comment.size();
-  if (entries_ >= kMostEntries || zip_.size() + localSize + central_.size() + centralSize + 22 > kLargestArchive) {
+  uint64_t localSize = kLocalHeaderSize + entry.name.size() + entry.localExtra.size() + size +
+                       (descriptor ? kDescriptorSize : 0);
+  uint64_t centralSize = kCentralHeaderSize + entry.name.size() + entry.centralExtra.size() + entry.comment.size();
+  if (entries_ >= kMostEntries ||
+      zip_.size() + localSize + central_.size() + centralSize + kEndRecordSize > kLargestArchive) {
     *error = "entry \"" + entry.name + "\": the archive would grow past 4 GiB or 65534 entries (no Zip64)";
     return false;
   }
@@ -57,7 +57,7 @@ bool ZipOutput::Add(const OutputEntry& entry, const uint8_t* data, size_t size, 
   const uint32_t offset = static_cast<uint32_t>(zip_.size());
   const uint32_t compressedSize = static_cast<uint32_t>(size);
 
-  Put32(&zip_, kLocalSignature);
+  Put32(&zip_, kLocalHeaderSignature);
   PutCommonFields(&zip_, entry, compressedSize);
   Put16(&zip_, static_cast<uint32_t>(entry.localExtra.size()));
   PutBytes(&zip_, entry.name.data(), entry.name.size());
@@ -70,7 +70,7 @@ bool ZipOutput::Add(const OutputEntry& entry, const uint8_t* data, size_t size, 
     Put32(&zip_, entry.uncompressedSize);
   }
 
-  Put32(&central_, kCentralSignature);
+  Put32(&central_, kCentralHeaderSignature);
   Put16(&central_, entry.versionMadeBy);
   PutCommonFields(&central_, entry, compressedSize);
   Put16(&central_, static_cast<uint32_t>(entry.centralExtra.size()));
@@ -87,13 +87,13 @@ bool ZipOutput::Add(const OutputEntry& entry, const uint8_t* data, size_t size, 
 }
 
 bool ZipOutput::Finish(const std::string& comment, std::vector<uint8_t>* zip, std::string* error) {
-  if (comment.size() > 0xFFFF || zip_.size() + central_.size() + 22 + comment.size() > kLargestArchive) {
+  if (comment.size() > 0xFFFF || zip_.size() + central_.size() + kEndRecordSize + comment.size() > kLargestArchive) {
     *error = "the archive comment does not fit";
     return false;
   }
   const uint32_t centralOffset = static_cast<uint32_t>(zip_.size());
   PutBytes(&zip_, central_.data(), central_.size());
-  Put32(&zip_, kEndSignature);
+  Put32(&zip_, kEndRecordSignature);
   Put16(&zip_, 0);
   Put16(&zip_, 0);
   Put16(&zip_, entries_);

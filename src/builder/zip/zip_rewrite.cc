@@ -8,10 +8,9 @@
 #include "builder/zip/archive_checks.h"
 #include "builder/zip/entry_names.h"
 #include "builder/zip/zip_output.h"
+#include "format/le_fields.h"
 
 namespace {
-const uint32_t kCentralSignature = 0x02014B50;
-
 std::string Quoted(const ZipEntry& entry) { return "entry \"" + entry.name + "\": "; }
 
 // The extra field without the blocks of one id.
@@ -50,10 +49,7 @@ std::vector<uint8_t> WithStoredName(const std::vector<uint8_t>& extra, const Sto
   return kept;
 }
 
-void MakeOutputEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, const StoredName& name,
-                     OutputEntry* out) {
-  const uint8_t* local = &zip[entry.localHeaderOffset];
-  const uint8_t* central = &zip[entry.centralRecordOffset];
+void MakeOutputEntry(const ZipEntry& entry, const StoredName& name, OutputEntry* out) {
   out->name = name.bytes;
   out->localExtra = WithStoredName(entry.localExtra, name);
   out->centralExtra = WithStoredName(entry.centralExtra, name);
@@ -65,14 +61,13 @@ void MakeOutputEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, con
   out->versionMadeBy = MadeByForStoredName(entry.versionMadeBy, name);
   out->versionNeeded = entry.versionNeeded;
   out->method = entry.method;
-  out->time = Read16(local + 10);
-  out->date = Read16(local + 12);
+  out->time = entry.localTime;
+  out->date = entry.localDate;
   out->crc = entry.crc;
   out->uncompressedSize = entry.uncompressedSize;
-  out->internalAttributes = Read16(central + 36);
+  out->internalAttributes = entry.internalAttributes;
   out->externalAttributes = entry.externalAttributes;
-  size_t commentAt = 46 + Read16(central + 28) + Read16(central + 30);
-  out->comment.assign(reinterpret_cast<const char*>(central + commentAt), Read16(central + 32));
+  out->comment = entry.comment;
 }
 }  // namespace
 
@@ -82,7 +77,7 @@ size_t UnrecordedPrefixLength(const std::vector<uint8_t>& zip) {
   uint32_t size = Read32(&zip[end + 12]), offset = Read32(&zip[end + 16]);
   if (size > end || uint64_t{offset} + size >= end) return 0;
   size_t start = end - size;
-  bool central = size == 0 || (start + 4 <= zip.size() && Read32(&zip[start]) == kCentralSignature);
+  bool central = size == 0 || (start + 4 <= zip.size() && Read32(&zip[start]) == kCentralHeaderSignature);
   return central ? start - offset : 0;
 }
 
@@ -100,7 +95,7 @@ bool RewriteArchive(const std::vector<uint8_t>& zip, const ZipArchive& archive, 
   for (size_t i : inFileOrder) {
     const ZipEntry& entry = archive.entries[i];
     OutputEntry out;
-    MakeOutputEntry(zip, entry, names.stored[i], &out);
+    MakeOutputEntry(entry, names.stored[i], &out);
     if (!output.Add(out, zip.data() + entry.dataOffset, entry.compressedSize, error)) return false;
   }
   return output.Finish(archive.comment, clean, error);
