@@ -13,6 +13,7 @@
 #include "builder/sfx/stub_image.h"
 #include "builder/sfx/verify_image.h"
 #include "builder/pe/version_info.h"
+#include "builder/base/utf8.h"
 #include "format/le_fields.h"
 #include "unit/pe_fixture.h"
 #include "unit/test_files.h"

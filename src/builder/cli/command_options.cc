@@ -10,7 +10,7 @@
 
 #include "builder/base/code_page.h"
 #include "builder/zip/stub_texts.h"
-#include "builder/pe/version_info.h"
+#include "builder/base/utf8.h"
 
 namespace {
 // The options that have no short form.

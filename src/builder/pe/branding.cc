@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "builder/base/utf8.h"
 #include "builder/pe/icon_file.h"
 #include "builder/pe/resource_tree.h"
 #include "builder/pe/version_info.h"

@@ -188,31 +188,3 @@ bool SetFixedVersion(VersionBlock* root, FixedVersion which, const uint16_t (&pa
   Write32(field + 4, static_cast<uint32_t>(parts[2]) << 16 | parts[3]);
   return true;
 }
-
-bool Utf8ToUtf16(const std::string& text, std::u16string* out) {
-  out->clear();
-  for (size_t at = 0; at < text.size();) {
-    uint32_t code = 0;
-    if (!ReadCodePoint(text, &at, &code)) return false;
-    if (code < 0x10000) {
-      out->push_back(static_cast<char16_t>(code));
-    } else {
-      out->push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-      out->push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-    }
-  }
-  return true;
-}
-
-std::string Utf16ToUtf8(const std::u16string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t code = text[i];
-    if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-      code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-    else if (code >= 0xD800 && code < 0xE000)
-      code = 0xFFFD;  // a lone surrogate
-    AppendCodePoint(code, &out);
-  }
-  return out;
-}

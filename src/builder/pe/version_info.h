@@ -37,7 +37,3 @@ enum class FixedVersion { File, Product };
 // Writes the parts into the fixed info's file or product version; false when the
 // resource has no fixed info to hold them.
 bool SetFixedVersion(VersionBlock* root, FixedVersion which, const uint16_t (&parts)[4]);
-
-// UTF-8 to UTF-16 and back; false for text that is not well-formed UTF-8.
-bool Utf8ToUtf16(const std::string& text, std::u16string* out);
-std::string Utf16ToUtf8(const std::u16string& text);
