@@ -1,6 +1,7 @@
-// The extraction session. Opening saves the process-wide pointers and the header that it
-// replaces and closing puts them back, so a session leaves the process as it found it
-// (tests run sessions between other users of the same state).
+// The extraction session. Opening saves the process-wide pointers, the header and the
+// entry and run records that it replaces, and closing puts them back whole, so a session
+// leaves the process as it found it (tests run sessions between other users of the same
+// state).
 #include "builder/host_extraction.h"
 
 #include <errno.h>
@@ -39,6 +40,8 @@ const size_t kHeaderSearchLength = 256 << 10;
 struct SavedState {
   bool open = false;
   SfxHeaderRecord header;
+  EntryRecord entry;
+  RunRecord run;
   uint8_t* slideWindow;
   uint8_t* inputBuffer;
   uint8_t* outputBuffer;
@@ -62,6 +65,8 @@ void SaveState() {
   if (saved.open) CloseSession();
   saved.open = true;
   saved.header = SfxHeader;
+  saved.entry = CurrentEntry;
+  saved.run = CurrentRun;
   saved.slideWindow = SlideWindow;
   saved.inputBuffer = InputBuffer;
   saved.outputBuffer = OutputBuffer;
@@ -73,7 +78,9 @@ void SaveState() {
   MessageBuffer = CaptionText = InfoText = nullptr;
   MessageCatalog = nullptr;
   StartupQuestion = nullptr;
-  ArchiveFile = OutputFile = 0;
+  ArchiveFile = 0;
+  CurrentEntry = EntryRecord{};
+  CurrentRun = RunRecord{};
   ResetHostBoxes();
   ResetHostUi();
 }
@@ -159,7 +166,7 @@ int testEncryptedSkipped;
 int AnswerForTest(const RecordedBox& box) {
   switch (box.type & 0xF) {
     case MB_YESNOCANCEL:
-      if (EntryEncrypted && !testPasswordGiven) {
+      if (CurrentEntry.encrypted && !testPasswordGiven) {
         ++testEncryptedSkipped;
         return IDNO;
       }
@@ -208,8 +215,7 @@ bool OpenArchiveSession(const std::string& path, uint32_t archiveStart, std::str
   header.archiveStart = archiveStart;
   header.endRecordOffset = FindEndRecordOffset(path);
   SfxHeader = header;
-  Spanned = ExeNames = false;
-  CurrentDisk = 1;
+  CurrentRun.disk = 1;
   bool opened = SetProgramPath(path, report);
   if (opened) {
     AllocateTextBuffers();
@@ -220,8 +226,8 @@ bool OpenArchiveSession(const std::string& path, uint32_t archiveStart, std::str
 }
 
 HostExtractionResult RunSessionExtraction(const HostExtractionOptions& options) {
-  BytesDone = BytesAtLastUpdate = 0;
-  FileCount = 0;
+  CurrentRun.bytesDone = CurrentRun.bytesAtLastUpdate = 0;
+  CurrentRun.fileCount = 0;
   OverwriteAll = options.overwriteAll;
   lstrcpynA(UnzipFolder, options.unzipFolder.c_str(), MAX_PATH + 1);
   sessionPassword = options.password;
@@ -235,8 +241,8 @@ HostExtractionResult RunSessionExtraction(const HostExtractionOptions& options) 
 
   HostExtractionResult result;
   result.code = RunExtraction();
-  result.fileCount = FileCount;
-  result.bytesDone = BytesDone;
+  result.fileCount = CurrentRun.fileCount;
+  result.bytesDone = CurrentRun.bytesDone;
   result.boxes = RecordedBoxes();
   if (result.code != 0) result.error = EndingText(result.boxes);
   if (result.code != 0 && !MissingDiskReport().empty()) result.error += " (" + MissingDiskReport() + ")";
@@ -258,6 +264,8 @@ void CloseSession() {
     *text = nullptr;
   }
   SfxHeader = saved.header;
+  CurrentEntry = saved.entry;
+  CurrentRun = saved.run;
   SlideWindow = saved.slideWindow;
   InputBuffer = saved.inputBuffer;
   OutputBuffer = saved.outputBuffer;

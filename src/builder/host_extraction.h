@@ -53,8 +53,8 @@ bool OpenSelfExtractorSession(const std::string& path, std::string* report);
 bool OpenArchiveSession(const std::string& path, uint32_t archiveStart, std::string* report);
 
 // One run in the open session. Counters, folder, password and overwrite choice are set
-// as the main dialog sets them; other state (the header, MeterVisible, MainWindow, drives,
-// queued answers and messages) is left as the caller has it.
+// as the main dialog sets them; other state (the header, the run's meterVisible,
+// MainWindow, drives, queued answers and messages) is left as the caller has it.
 HostExtractionResult RunSessionExtraction(const HostExtractionOptions& options);
 
 // Closes the files, frees what the session allocated and puts back the state it replaced.

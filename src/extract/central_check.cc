@@ -30,16 +30,16 @@ bool RecordMatches(const uint8_t* record, uint32_t localOffset) {
   // Format note: builders may give offsets from the archive's start or from the file's.
   uint32_t offset = Read32(record + 42);
   if (offset != localOffset && offset != localOffset - SfxHeader.archiveStart) return false;
-  return Read16(record + 8) == LocalHeader.flags && Read16(record + 10) == LocalHeader.method &&
-         Read32(record + 16) == LocalHeader.crc32 && Read32(record + 20) == LocalHeader.compressedSize &&
-         Read32(record + 24) == LocalHeader.uncompressedSize && Read16(record + 28) == LocalHeader.nameLength;
+  return Read16(record + 8) == CurrentEntry.header.flags && Read16(record + 10) == CurrentEntry.header.method &&
+         Read32(record + 16) == CurrentEntry.header.crc32 && Read32(record + 20) == CurrentEntry.header.compressedSize &&
+         Read32(record + 24) == CurrentEntry.header.uncompressedSize && Read16(record + 28) == CurrentEntry.header.nameLength;
 }
 }  // namespace
 
 void StartCentralCheck() {
   CentralCursor.active = false;
   uint32_t end = SfxHeader.endRecordOffset;
-  if (end == 0 || Spanned) return;
+  if (end == 0 || CurrentRun.spanned) return;
   uint8_t record[kEndRecordLength];
   ForgetDirectoryBlock();
   if (!ReadArchiveAt(end, record, kEndRecordLength)) ReportDamaged();
@@ -58,10 +58,10 @@ void CheckLocalAgainstCentral(uint32_t localOffset) {
   uint32_t at = CentralCursor.next;
   if (!ReadArchiveAt(at, record, kCentralRecordLength) ||
       !MatchesSignature(reinterpret_cast<char*>(record), SignatureCentral) || !RecordMatches(record, localOffset) ||
-      !ReadArchiveAt(at + kCentralRecordLength, name, LocalHeader.nameLength))
+      !ReadArchiveAt(at + kCentralRecordLength, name, CurrentEntry.header.nameLength))
     ReportDamaged();
-  for (int i = 0; i < LocalHeader.nameLength; ++i)
-    if (name[i] != EntryName[i]) ReportDamaged();
-  CentralCursor.next = at + kCentralRecordLength + LocalHeader.nameLength + Read16(record + 30) + Read16(record + 32);
+  for (int i = 0; i < CurrentEntry.header.nameLength; ++i)
+    if (name[i] != CurrentEntry.name[i]) ReportDamaged();
+  CentralCursor.next = at + kCentralRecordLength + CurrentEntry.header.nameLength + Read16(record + 30) + Read16(record + 32);
   --CentralCursor.left;
 }

@@ -39,8 +39,8 @@ void CopyStoredData() {
 
 // The data just decoded or copied: exactly the recorded size, else the entry is damaged.
 void CheckOutputSize() {
-  if (!OutputOverran && OutputLeft == 0) return;
-  wsprintfA(MessageBuffer, kSizeMismatchFormat, DisplayName);
+  if (!CurrentEntry.outputOverran && CurrentEntry.outputLeft == 0) return;
+  wsprintfA(MessageBuffer, kSizeMismatchFormat, CurrentEntry.displayName);
   ShowFatal(MessageBuffer);
 }
 
@@ -81,14 +81,14 @@ uint32_t Percent(uint32_t part, uint32_t whole) {
 
 void CheckWrite(UINT result, UINT count) {
   if (result == static_cast<UINT>(HFILE_ERROR) || result != count) {
-    wsprintfA(MessageBuffer, MessageText(MsgWriteError), DisplayName);
+    wsprintfA(MessageBuffer, MessageText(MsgWriteError), CurrentEntry.displayName);
     ShowFatal(MessageBuffer);
   }
 }
 
 void ShowProgress() {
-  if (MeterVisible) {
-    uint32_t position = SfxHeader.totalSize ? static_cast<uint16_t>(Percent(BytesDone, SfxHeader.totalSize)) : 0;
+  if (CurrentRun.meterVisible) {
+    uint32_t position = SfxHeader.totalSize ? static_cast<uint16_t>(Percent(CurrentRun.bytesDone, SfxHeader.totalSize)) : 0;
     SendDlgItemMessageA(MainWindow, IDC_METER, METER_SETPOS, position, 0);
   }
   InvalidateRect(GetDlgItem(MainWindow, IDC_METER), nullptr, FALSE);
@@ -96,8 +96,8 @@ void ShowProgress() {
 }
 
 void AdvanceProgress() {
-  if (BytesDone < BytesAtLastUpdate + kProgressStep) return;
-  BytesAtLastUpdate = BytesDone;
+  if (CurrentRun.bytesDone < CurrentRun.bytesAtLastUpdate + kProgressStep) return;
+  CurrentRun.bytesAtLastUpdate = CurrentRun.bytesDone;
   ShowProgress();
 }
 
@@ -111,11 +111,11 @@ void SetFileDosTime(HFILE file, WORD date, WORD time) {
   SetFileTime(handle, &utc, &utc, &utc);
 }
 
-void SetEntryFileTime() { SetFileDosTime(OutputFile, ClampDate(LocalHeader.date), ClampTime(LocalHeader.time)); }
+void SetEntryFileTime() { SetFileDosTime(CurrentEntry.outputFile, ClampDate(CurrentEntry.header.date), ClampTime(CurrentEntry.header.time)); }
 
 void ShowProgressName() {
-  wsprintfA(MessageBuffer, MessageText(MsgUnzipping), FileNamePart(DisplayName));
-  if (MeterVisible) return;
+  wsprintfA(MessageBuffer, MessageText(MsgUnzipping), FileNamePart(CurrentEntry.displayName));
+  if (CurrentRun.meterVisible) return;
   SetDlgItemTextA(MainWindow, IDC_STATUS, MessageBuffer);
   InvalidateRect(GetDlgItem(MainWindow, IDC_STATUS), nullptr, FALSE);
 }
@@ -125,16 +125,16 @@ void ExtractEntryData() {
   DecodeIo.refillInput = FillInput;
   DecodeIo.takeOutput = StageOutput;
   InputCount = 0;
-  OutputCount = 0;
-  OutputCursor = OutputBuffer;
-  OutputLeft = LocalHeader.uncompressedSize;
-  OutputOverran = false;
+  CurrentEntry.outputCount = 0;
+  CurrentEntry.outputCursor = OutputBuffer;
+  CurrentEntry.outputLeft = CurrentEntry.header.uncompressedSize;
+  CurrentEntry.outputOverran = false;
   CreateOutputFile();
-  if (Remaining > 0) {
-    if (LocalHeader.method == kMethodStored) {
+  if (CurrentEntry.remaining > 0) {
+    if (CurrentEntry.header.method == kMethodStored) {
       ShowProgressName();
       CopyStoredData();
-    } else if (LocalHeader.method == kMethodDeflated) {
+    } else if (CurrentEntry.header.method == kMethodDeflated) {
       ShowProgressName();
       // Damage shows in the size and CRC checks; only a lack of memory is reported here.
       if (Inflate() == kInflateNoMemory) ShowFatal(NotEnoughMemoryText);
@@ -143,14 +143,14 @@ void ExtractEntryData() {
     }
   }
   CheckOutputSize();
-  ++FileCount;
-  if (OutputCount > 0) FlushOutput();
+  ++CurrentRun.fileCount;
+  if (CurrentEntry.outputCount > 0) FlushOutput();
   SetEntryFileTime();
-  _lclose(OutputFile);
-  OutputFile = 0;
+  _lclose(CurrentEntry.outputFile);
+  CurrentEntry.outputFile = 0;
   uint32_t crc = ~RunningCrc;
-  if (crc != LocalHeader.crc32) {
-    wsprintfA(MessageBuffer, MessageText(MsgBadCrc), DisplayName, crc, LocalHeader.crc32);
+  if (crc != CurrentEntry.header.crc32) {
+    wsprintfA(MessageBuffer, MessageText(MsgBadCrc), CurrentEntry.displayName, crc, CurrentEntry.header.crc32);
     ShowFatal(MessageBuffer);
   }
   PutOutputInPlace();

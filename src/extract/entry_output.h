@@ -6,12 +6,12 @@
 
 #include "platform/win32.h"
 
-// Extracts the current entry into the file EntryName names; every failure is fatal.
+// Extracts the current entry into the file CurrentEntry.name names; every failure is fatal.
 void ExtractEntryData();
 // Fatal unless result, what a write of count bytes returned, is count.
 void CheckWrite(UINT result, UINT count);
-// Moves the bar, when it is shown, to BytesDone's share of the archive's total size, and
-// redraws the dialog.
+// Moves the bar, when it is shown, to the run's bytesDone share of the archive's total
+// size, and redraws the dialog.
 void ShowProgress();
 // The progress step of every flushed batch: the bar moves at most once per 64 KiB.
 void AdvanceProgress();

@@ -57,7 +57,7 @@ void RequestDisk(uint16_t disk, bool exeNames) {
       if (answer == IDABORT) AbortOperation();
       found = answer == IDIGNORE ? disk : ReadDiskNumber(drive);
     }
-    CurrentDisk = found;
+    CurrentRun.disk = found;
     if (found == disk) break;
     wsprintfA(MessageBuffer, MessageText(MsgInsertDisk), disk, drive);
     if (!AskOkCancel(MessageBuffer)) AbortOperation();

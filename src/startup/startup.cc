@@ -59,7 +59,7 @@ bool IsWin32s(DWORD version) { return (version & 0x80000000u) && (version & 0xFF
 
 void TakeDefaultsFromFlags() {
   OverwriteAll = (SfxHeader.flags & FlagOverwriteByDefault) != 0;
-  EntryEncrypted = (SfxHeader.flags & FlagPasswordProtected) != 0;
+  PasswordWanted = (SfxHeader.flags & FlagPasswordProtected) != 0;
 }
 
 // Asks the builder's question, when there is one; false when the user declined.
