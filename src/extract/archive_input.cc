@@ -13,7 +13,6 @@
 #include "image/message_catalog.h"
 #include "platform/win32.h"
 
-uint8_t* InputBuffer;
 const char* Password;
 
 namespace {

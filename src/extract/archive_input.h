@@ -12,8 +12,6 @@
 #include "extract/archive_block.h"
 
 const uint32_t kInputBatch = 2048;
-// Allocated by start-up: the archive's block, then the directory's.
-const uint32_t kInputBufferSize = kDirectoryBlockStart + kDirectoryBlock;
 
 // Where a failed read of the archive happened: the code ReportReadError appends to its
 // text as " <code>". Codes 5 and 10 to 13 are not used.
@@ -28,8 +26,6 @@ enum ReadErrorSite {
   kReadSiteSignature = 9,             // record signature of a single archive, short
   kReadSiteEncryptionHeader = 14,     // an entry's 12-byte encryption header, short
 };
-
-extern uint8_t* InputBuffer;  // allocated zero-filled by start-up, freed at exit
 
 // The password last confirmed in the password dialog, or null; never empty when present.
 extern const char* Password;

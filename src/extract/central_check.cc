@@ -6,8 +6,6 @@
 #include "control/messages.h"
 #include "control/startup_state.h"
 #include "extract/archive_block.h"
-#include "extract/archive_input.h"
-#include "extract/archive_walk.h"
 #include "extract/extract_state.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"

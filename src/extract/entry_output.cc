@@ -1,5 +1,5 @@
-// One entry's output. Output staging writes it, every write checked by CheckWrite; only
-// whole 2048-byte batches count as progress, the last, shorter batch does not.
+// One entry's output. Output staging writes it, every write checked there; only whole
+// 2048-byte batches count as progress, the last, shorter batch does not.
 // The data gives exactly the entry's recorded size, its CRC matches, or the run ends
 // before the file takes its target's place.
 #include "extract/entry_output.h"
@@ -10,19 +10,16 @@
 #include "decode/crc32.h"
 #include "decode/inflate.h"
 #include "extract/archive_input.h"
-#include "extract/archive_walk.h"
 #include "extract/extract_state.h"
 #include "extract/output_file.h"
-#include "extract/output_paths.h"
 #include "extract/output_staging.h"
-#include "extract/poll_abort.h"
+#include "extract/progress.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
 
 namespace {
 const uint16_t kMethodStored = 0;
 const uint16_t kMethodDeflated = 8;
-const uint32_t kProgressStep = 65536;
 
 const char kSizeMismatchFormat[] =
     "ZIP damaged: file %s: its data does not match its recorded size.  Possible cause: file transfer error.";
@@ -62,45 +59,6 @@ WORD ClampDate(WORD date) {
 }
 }  // namespace
 
-// The low 32 bits of part * 100 / whole, by shifting and subtracting: a 64-bit division
-// would bring the compiler's 600-byte library routines into the stub.
-uint32_t Percent(uint32_t part, uint32_t whole) {
-  uint64_t dividend = uint64_t{part} * 100;
-  uint64_t remainder = 0;
-  uint32_t quotient = 0;
-  for (int bit = 63; bit >= 0; --bit) {
-    remainder = remainder << 1 | (dividend >> bit & 1);
-    quotient <<= 1;
-    if (remainder >= whole) {
-      remainder -= whole;
-      quotient |= 1;
-    }
-  }
-  return quotient;
-}
-
-void CheckWrite(UINT result, UINT count) {
-  if (result == static_cast<UINT>(HFILE_ERROR) || result != count) {
-    wsprintfA(MessageBuffer, MessageText(MsgWriteError), CurrentEntry.displayName);
-    ShowFatal(MessageBuffer);
-  }
-}
-
-void ShowProgress() {
-  if (CurrentRun.meterVisible) {
-    uint32_t position = SfxHeader.totalSize ? static_cast<uint16_t>(Percent(CurrentRun.bytesDone, SfxHeader.totalSize)) : 0;
-    SendDlgItemMessageA(MainWindow, IDC_METER, METER_SETPOS, position, 0);
-  }
-  InvalidateRect(GetDlgItem(MainWindow, IDC_METER), nullptr, FALSE);
-  UpdateWindow(MainWindow);
-}
-
-void AdvanceProgress() {
-  if (CurrentRun.bytesDone < CurrentRun.bytesAtLastUpdate + kProgressStep) return;
-  CurrentRun.bytesAtLastUpdate = CurrentRun.bytesDone;
-  ShowProgress();
-}
-
 void SetFileDosTime(HFILE file, WORD date, WORD time) {
   FILETIME local, utc;
   // A date the platform cannot convert (the 30th of February) leaves the time unset
@@ -112,13 +70,6 @@ void SetFileDosTime(HFILE file, WORD date, WORD time) {
 }
 
 void SetEntryFileTime() { SetFileDosTime(CurrentEntry.outputFile, ClampDate(CurrentEntry.header.date), ClampTime(CurrentEntry.header.time)); }
-
-void ShowProgressName() {
-  wsprintfA(MessageBuffer, MessageText(MsgUnzipping), FileNamePart(CurrentEntry.displayName));
-  if (CurrentRun.meterVisible) return;
-  SetDlgItemTextA(MainWindow, IDC_STATUS, MessageBuffer);
-  InvalidateRect(GetDlgItem(MainWindow, IDC_STATUS), nullptr, FALSE);
-}
 
 void ExtractEntryData() {
   RunningCrc = 0xFFFFFFFF;

@@ -6,7 +6,7 @@
 #include "control/messages.h"
 #include "control/startup_state.h"
 #include "extract/extract_state.h"
-#include "extract/output_paths.h"
+#include "extract/path_parts.h"
 #include "extract/wide_names.h"
 #include "image/message_catalog.h"
 #include "platform/win32.h"

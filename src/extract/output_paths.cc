@@ -6,26 +6,21 @@
 #include "control/abort_point.h"
 #include "control/messages.h"
 #include "control/startup_state.h"
-#include "extract/entry_output.h"
 #include "extract/extract_state.h"
 #include "extract/folder_cache.h"
+#include "extract/path_parts.h"
+#include "extract/progress.h"
 #include "extract/wide_names.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
 
 namespace {
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
 void CopyBounded(char* to, const char* from, int capacity) { lstrcpynA(to, from, capacity); }
 
 void AppendBounded(char* to, const char* from, int capacity) {
   int length = lstrlenA(to);
   if (length < capacity - 1) lstrcpynA(to + length, from, capacity - length);
 }
-
-// An entry's paths are in the form of its name: UTF-8 bytes, or ANSI characters of one or
-// (in a DBCS code page) two bytes.
-char* NextChar(char* p, bool utf8) { return utf8 ? p + 1 : CharNextA(p); }
 
 static_assert(kPathWorkSize == kOutputPathCapacity, "the unzip folder in UTF-8 fills a path buffer at most");
 
@@ -42,16 +37,6 @@ bool EntryPathExists(const char* path) {
 
 bool MakeEntryFolder(const char* path) { return CurrentEntry.nameUtf8 ? MakeWideFolder(path) != FALSE : MakeFolder(path); }
 }  // namespace
-
-// Taken forward a character at a time, so that a DBCS trail byte is never a separator.
-char* FileNamePart(char* path, bool utf8) {
-  char* name = path;
-  for (char* p = path; *p; p = NextChar(p, utf8))
-    if (p > path && IsSeparator(*p)) name = p + 1;
-  return name;
-}
-
-const char* FileNamePart(const char* path) { return FileNamePart(const_cast<char*>(path)); }
 
 void AppendSeparator(char* path) {
   int length = lstrlenA(path);

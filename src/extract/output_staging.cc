@@ -6,12 +6,25 @@
 #include "extract/output_staging.h"
 
 #include "decode/crc32.h"
-#include "extract/entry_output.h"
+#include "control/messages.h"
+#include "control/startup_state.h"
 #include "extract/extract_state.h"
 #include "extract/poll_abort.h"
+#include "extract/progress.h"
+#include "image/message_catalog.h"
 #include "platform/win32.h"
 
 uint8_t* OutputBuffer;
+
+namespace {
+// Fatal unless result, what a write of count bytes returned, is count.
+void CheckWrite(UINT result, UINT count) {
+  if (result == static_cast<UINT>(HFILE_ERROR) || result != count) {
+    wsprintfA(MessageBuffer, MessageText(MsgWriteError), CurrentEntry.displayName);
+    ShowFatal(MessageBuffer);
+  }
+}
+}  // namespace
 
 void WriteOutput(const uint8_t* bytes, uint32_t count) {
   CrcUpdate(bytes, count);

@@ -5,7 +5,6 @@
 #include "control/messages.h"
 #include "control/startup_state.h"
 #include "extract/archive_block.h"
-#include "extract/archive_input.h"
 #include "extract/extract_state.h"
 #include "image/message_catalog.h"
 #include "platform/win32.h"

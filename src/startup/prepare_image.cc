@@ -7,6 +7,7 @@
 #include "control/startup_state.h"
 #include "decode/crc32.h"
 #include "decode/inflate.h"
+#include "extract/archive_block.h"
 #include "extract/archive_input.h"
 #include "extract/extract_state.h"
 #include "extract/output_staging.h"
