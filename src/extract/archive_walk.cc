@@ -21,6 +21,8 @@
 #include "extract/spanned_set.h"
 #include "extract/unsafe_names.h"
 #include "extract/wide_names.h"
+#include "format/le_fields.h"
+#include "format/zip_format.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
 #include "image/zip_signature.h"
@@ -28,11 +30,10 @@
 
 
 namespace {
-const UINT kCentralRecordLength = 42;
-const UINT kEndRecordLength = 18;
+// The walk has read a record's signature before the rest of it.
+const UINT kCentralRecordLength = kCentralHeaderSize - 4;
+const UINT kEndRecordLength = kEndRecordSize - 4;
 const uint32_t kDescriptorLength = 16;
-const uint16_t kFlagEncrypted = 0x1;
-const uint16_t kFlagDescriptor = 0x8;
 
 const char kUnsafeNameFormat[] = "The archive holds an unsafe file name (%s):\n%s\n\nUnzip operation cancelled.";
 
@@ -73,8 +74,6 @@ void SkipForward(uint32_t count) {
   }
   SeekArchive(static_cast<LONG>(count), FILE_CURRENT);
 }
-
-uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 bool IsFolderEntry() {
   int length = lstrlenA(CurrentEntry.name);

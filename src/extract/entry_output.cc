@@ -14,13 +14,11 @@
 #include "extract/output_file.h"
 #include "extract/output_staging.h"
 #include "extract/progress.h"
+#include "format/zip_format.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
 
 namespace {
-const uint16_t kMethodStored = 0;
-const uint16_t kMethodDeflated = 8;
-
 const char kSizeMismatchFormat[] =
     "ZIP damaged: file %s: its data does not match its recorded size.  Possible cause: file transfer error.";
 

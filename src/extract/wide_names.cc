@@ -9,10 +9,10 @@
 #include "control/messages.h"
 #include "control/startup_state.h"
 #include "extract/extract_state.h"
+#include "format/zip_format.h"
 #include "image/message_catalog.h"
 
 namespace {
-const uint16_t kFlagUtf8 = 0x0800;
 const DWORD kWindows9x = 0x80000000;
 // Room for a full path: the current folder and an output path of up to 461 characters.
 const int kWideCapacity = 1024;
