@@ -34,7 +34,7 @@
 #include "startup/prepare_image.h"
 
 namespace {
-// The stub lies in the first 32 KiB of a self-extractor; its header is found there.
+// The stub, and with it the header, lies in the first 256 KiB of a self-extractor.
 const size_t kHeaderSearchLength = 256 << 10;
 
 struct SavedState {
@@ -51,6 +51,7 @@ struct SavedState {
   char* catalog;
 };
 SavedState saved;
+std::vector<uint8_t> sessionHead;  // the file's first bytes, read once for the header
 std::string sessionPassword;
 BoxChooser sessionChooser;
 
@@ -141,7 +142,8 @@ bool SetProgramPath(const std::string& path, std::string* report) {
 bool ReadHeader(const std::string& path, std::string* report) {
   errno = 0;
   std::ifstream in(HostPath(path.c_str()), std::ios::binary);
-  std::vector<uint8_t> head(kHeaderSearchLength);
+  std::vector<uint8_t>& head = sessionHead;
+  head.resize(kHeaderSearchLength);
   in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<size_t>(in.gcount()));
   if (head.empty()) {
@@ -196,12 +198,9 @@ bool OpenSelfExtractorSession(const std::string& path, std::string* report) {
     AllocateTextBuffers();
     opened = RunArmedStep(PrepareImage, report);
   }
-  // The checks that follow the preparation in the stub's start-up.
-  if (opened && !CheckEntryPoint()) {
-    *report = MessageText(MsgDamaged);
-    opened = false;
-  } else if (opened && SfxHeader.complete == 0) {
-    *report = MessageText(MsgIncompleteImage);
+  int refusal = opened ? CheckPreparedImage() : kImagePasses;
+  if (refusal != kImagePasses) {
+    *report = MessageText(static_cast<MessageId>(refusal));
     opened = false;
   }
   if (!opened) CloseSession();
@@ -273,13 +272,23 @@ void CloseSession() {
   CaptionText = saved.captionText;
   InfoText = saved.infoText;
   MessageCatalog = saved.catalog;
+  sessionHead.clear();
   saved.open = false;
 }
+
+const std::vector<uint8_t>& SessionFileHead() { return sessionHead; }
 
 TestExtractionSummary TestExtractSelfExtractor(const std::string& path, const std::string& password,
                                                CreateObserver tested) {
   TestExtractionSummary summary;
   if (!OpenSelfExtractorSession(path, &summary.problem)) return summary;
+  summary = TestExtractInSession(password, tested);
+  CloseSession();
+  return summary;
+}
+
+TestExtractionSummary TestExtractInSession(const std::string& password, CreateObserver tested) {
+  TestExtractionSummary summary;
   HostExtractionOptions options;
   options.password = password;
   options.dryRun = true;
@@ -288,7 +297,6 @@ TestExtractionSummary TestExtractSelfExtractor(const std::string& path, const st
   testPasswordGiven = !password.empty();
   testEncryptedSkipped = 0;
   HostExtractionResult run = RunSessionExtraction(options);
-  CloseSession();
   summary.passed = run.code == 0;
   summary.tested = run.fileCount;
   summary.encryptedUnchecked = testEncryptedSkipped;

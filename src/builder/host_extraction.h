@@ -60,6 +60,10 @@ HostExtractionResult RunSessionExtraction(const HostExtractionOptions& options);
 // Closes the files, frees what the session allocated and puts back the state it replaced.
 void CloseSession();
 
+// The first bytes of the open self-extractor (up to 256 KiB: its stub and header), as the
+// session read them; empty for an archive session or when none is open.
+const std::vector<uint8_t>& SessionFileHead();
+
 struct TestExtractionSummary {
   bool passed = false;
   int tested = 0;              // file entries decoded and CRC-checked
@@ -74,3 +78,5 @@ struct TestExtractionSummary {
 // `tested`, when not null, is told of each file entry as it is decoded.
 TestExtractionSummary TestExtractSelfExtractor(const std::string& path, const std::string& password,
                                                CreateObserver tested = nullptr);
+// The same test extraction in the session already open, which stays open.
+TestExtractionSummary TestExtractInSession(const std::string& password, CreateObserver tested = nullptr);

@@ -39,6 +39,24 @@ bool ImageChecksumMatches(BYTE* image, DWORD length, DWORD expected, const BYTE*
                          (SfxHeader.flags & FlagChecksumAfterHeaders) != 0, &checksum) &&
          checksum == expected;
 }
+
+// The file's AddressOfEntryPoint is the one the builder recorded.
+bool CheckEntryPoint() {
+  BYTE headers[kPeHeadersLength];
+  bool matches = false;
+  HFILE file = _lopen(ProgramPath, OF_READ | OF_SHARE_DENY_NONE);
+  if (file != HFILE_ERROR) {
+    // The DOS header's 64 bytes first, in the same buffer, for the PE headers' offset.
+    if (_lread(file, headers, 64) == 64) {
+      LONG newHeader = static_cast<LONG>(Read32(headers + kNewHeaderOffsetField));
+      matches = _llseek(file, newHeader, FILE_BEGIN) == newHeader &&
+                _lread(file, headers, kPeHeadersLength) == kPeHeadersLength &&
+                Read32(headers + 40) == SfxHeader.entryPoint;
+    }
+    _lclose(file);
+  }
+  return matches;
+}
 }  // namespace
 
 bool ImageChecksumOf(BYTE* image, DWORD length, DWORD checksumField, bool afterHeaders, DWORD* checksum) {
@@ -73,19 +91,7 @@ void CheckEndRecord() {
     ShowFatal(MessageText(MsgDamaged));
 }
 
-bool CheckEntryPoint() {
-  BYTE headers[kPeHeadersLength];
-  bool matches = false;
-  HFILE file = _lopen(ProgramPath, OF_READ | OF_SHARE_DENY_NONE);
-  if (file != HFILE_ERROR) {
-    // The DOS header's 64 bytes first, in the same buffer, for the PE headers' offset.
-    if (_lread(file, headers, 64) == 64) {
-      LONG newHeader = static_cast<LONG>(Read32(headers + kNewHeaderOffsetField));
-      matches = _llseek(file, newHeader, FILE_BEGIN) == newHeader &&
-                _lread(file, headers, kPeHeadersLength) == kPeHeadersLength &&
-                Read32(headers + 40) == SfxHeader.entryPoint;
-    }
-    _lclose(file);
-  }
-  return matches;
+int CheckPreparedImage() {
+  if (!CheckEntryPoint()) return MsgDamaged;
+  return SfxHeader.complete ? kImagePasses : MsgIncompleteImage;
 }
