@@ -75,20 +75,20 @@ std::vector<uint8_t> Random(size_t n, std::mt19937* random) {
 uint32_t InflateOurs(HFILE archive, uint32_t size) {
   ArchiveFile = archive;
   SeekArchive(0, FILE_BEGIN);
-  Remaining = size;
+  CurrentEntry.remaining = size;
   InputCount = 0;
   RunningCrc = 0xFFFFFFFF;
-  OutputCursor = OutputBuffer;
-  OutputCount = 0;
-  OutputLeft = 0xFFFFFFFF;
+  CurrentEntry.outputCursor = OutputBuffer;
+  CurrentEntry.outputCount = 0;
+  CurrentEntry.outputLeft = 0xFFFFFFFF;
   DecodeIo.refillInput = FillInput;
   DecodeIo.takeOutput = StageOutput;
   if (Inflate() != kInflateOk) {
     fprintf(stderr, "our decoder failed\n");
     exit(1);
   }
-  CrcUpdate(OutputBuffer, static_cast<uint32_t>(OutputCount));
-  _lwrite(OutputFile, reinterpret_cast<LPCSTR>(OutputBuffer), static_cast<UINT>(OutputCount));
+  CrcUpdate(OutputBuffer, static_cast<uint32_t>(CurrentEntry.outputCount));
+  _lwrite(CurrentEntry.outputFile, reinterpret_cast<LPCSTR>(OutputBuffer), static_cast<UINT>(CurrentEntry.outputCount));
   return ~RunningCrc;
 }
 
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
   InputBuffer = input;
   OutputBuffer = output;
   BuildCrcTable();
-  OutputFile = _lcreat("/dev/null", 0);
+  CurrentEntry.outputFile = _lcreat("/dev/null", 0);
 
   std::mt19937 random(2024);
   std::vector<uint8_t> text = TextLike(kSize, &random);

@@ -19,7 +19,9 @@ set(PORTABLE_SOURCES
   src/extract/output_file.cc
   src/extract/output_paths.cc
   src/extract/output_staging.cc
+  src/extract/path_parts.cc
   src/extract/poll_abort.cc
+  src/extract/progress.cc
   src/extract/spanned_set.cc
   src/extract/unsafe_names.cc
   src/extract/wide_names.cc
@@ -53,6 +55,7 @@ set(STUB_ONLY_SOURCES
 set(HOST_PLATFORM_SOURCES
   src/platform/host/host_boxes.cc
   src/platform/host/host_code_pages.cc
+  src/platform/host/host_drives.cc
   src/platform/host/host_files.cc
   src/platform/host/host_link_guard.cc
   src/platform/host/host_memory.cc

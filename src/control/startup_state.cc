@@ -17,3 +17,4 @@ LPSTR StartupQuestion;
 bool HasNewShell;
 bool OverwriteAll;
 bool Unattended;
+bool PasswordWanted;

@@ -8,8 +8,8 @@
 #include "extract/archive_block.h"
 
 #include "control/startup_state.h"
-#include "extract/archive_input.h"
 
+uint8_t* InputBuffer;
 ArchiveBlockRecord ArchiveBlock;
 
 namespace {

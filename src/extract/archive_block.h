@@ -16,6 +16,10 @@ const uint32_t kArchiveCarry = 2048;        // the most one request takes; moved
 const uint32_t kDirectoryBlock = 32768;     // the central directory's reads, at their own place
 // InputBuffer: the walk's block with room for a carried request, then the directory's.
 const uint32_t kDirectoryBlockStart = kArchiveCarry + kArchiveBlock;
+// Allocated by start-up: the archive's block, then the directory's.
+const uint32_t kInputBufferSize = kDirectoryBlockStart + kDirectoryBlock;
+
+extern uint8_t* InputBuffer;  // allocated zero-filled by start-up, freed at exit
 
 struct ArchiveBlockRecord {
   uint8_t* cursor;  // the next byte of the walk, inside InputBuffer

@@ -13,16 +13,7 @@
 #include "image/message_catalog.h"
 #include "platform/win32.h"
 
-uint8_t* InputBuffer;
 const char* Password;
-uint32_t Remaining;
-uint32_t EntryCrc;
-uint16_t EntryTime;
-bool EntryEncrypted;
-bool HasDescriptor;
-bool Spanned;
-bool ExeNames;
-uint16_t CurrentDisk;
 
 namespace {
 // The bytes of the next batch held in the block: the batch, or fewer when the file ends
@@ -40,11 +31,11 @@ uint8_t* TakeHeld(UINT count) {
 }  // namespace
 
 int32_t FillInput() {
-  if (Remaining == 0) {
+  if (CurrentEntry.remaining == 0) {
     InputCount = 0;
     return 0;
   }
-  UINT batch = Remaining < kInputBatch ? Remaining : kInputBatch;
+  UINT batch = CurrentEntry.remaining < kInputBatch ? CurrentEntry.remaining : kInputBatch;
   UINT got = HeldBatch(batch);
   if (got == static_cast<UINT>(HFILE_ERROR)) ReportReadError(kReadSiteEntryData);
   uint8_t* bytes = TakeHeld(got);
@@ -52,21 +43,21 @@ int32_t FillInput() {
     // A single archive ends the run on any short read. In a spanned set the disk ran out
     // inside the entry: what came is delivered, and the rest is read from the next disk;
     // when nothing came, from there at once. An empty segment there ends the entry's data.
-    if (!Spanned) ReportReadError(kReadSiteEntryData);
+    if (!CurrentRun.spanned) ReportReadError(kReadSiteEntryData);
     // A segment that gives nothing from its very start is empty: the data cannot go on
     // there, and asking for the disk after it would not mend that.
     if (got == 0 && SeekArchive(0, FILE_CURRENT) == 0) ReportReadError(kReadSiteEntryData);
     // The short batch's bytes stay where they lie in InputBuffer while the change of disk
     // starts the block afresh: the next block read comes with the next refill.
-    RequestDisk(static_cast<uint16_t>(CurrentDisk + 1), ExeNames);
+    RequestDisk(static_cast<uint16_t>(CurrentRun.disk + 1), CurrentRun.exeNames);
     if (got == 0) {
       got = HeldBatch(batch);
       if (got == static_cast<UINT>(HFILE_ERROR) || got == 0) ReportReadError(kReadSiteEntryData);
       bytes = TakeHeld(got);
     }
   }
-  Remaining -= got;
-  if (EntryEncrypted) DecryptInPlace(bytes, got);
+  CurrentEntry.remaining -= got;
+  if (CurrentEntry.encrypted) DecryptInPlace(bytes, got);
   InputCursor = bytes;
   InputCount = static_cast<int32_t>(got);
   return InputCount;
@@ -82,10 +73,10 @@ bool CheckPassword() {
   uint8_t header[kEncryptionHeaderSize];
   if (ReadArchive(header, kEncryptionHeaderSize) != kEncryptionHeaderSize)
     ReportReadError(kReadSiteEncryptionHeader);
-  Remaining -= kEncryptionHeaderSize;
+  CurrentEntry.remaining -= kEncryptionHeaderSize;
   // Format note: writers that stream an entry do not know its CRC before the data, so with
   // a data descriptor the check byte is the high byte of the DOS time instead.
-  uint8_t checkByte = HasDescriptor ? static_cast<uint8_t>(EntryTime >> 8) : static_cast<uint8_t>(EntryCrc >> 24);
+  uint8_t checkByte = CurrentEntry.hasDescriptor ? static_cast<uint8_t>(CurrentEntry.header.time >> 8) : static_cast<uint8_t>(CurrentEntry.header.crc32 >> 24);
   return TestEncryptionHeader(header, Password, checkByte) == 0;
 }
 

@@ -12,8 +12,6 @@
 #include "extract/archive_block.h"
 
 const uint32_t kInputBatch = 2048;
-// Allocated by start-up: the archive's block, then the directory's.
-const uint32_t kInputBufferSize = kDirectoryBlockStart + kDirectoryBlock;
 
 // Where a failed read of the archive happened: the code ReportReadError appends to its
 // text as " <code>". Codes 5 and 10 to 13 are not used.
@@ -28,22 +26,6 @@ enum ReadErrorSite {
   kReadSiteSignature = 9,             // record signature of a single archive, short
   kReadSiteEncryptionHeader = 14,     // an entry's 12-byte encryption header, short
 };
-
-extern uint8_t* InputBuffer;  // allocated zero-filled by start-up, freed at exit
-
-// Fields of the current entry's local header, until the LocalHeader record of the archive
-// walk takes them over: Remaining is its compressed-size field (lowered in place by the
-// refills and by CheckPassword), EntryCrc and EntryTime its CRC-32 and DOS time.
-extern uint32_t Remaining;
-extern uint32_t EntryCrc;
-extern uint16_t EntryTime;
-
-// Extraction state that the archive walk and start-up set (all zero until then).
-extern bool EntryEncrypted;  // the current entry is encrypted: refills decrypt in place
-extern bool HasDescriptor;   // the current entry's sizes and CRC follow its data
-extern bool Spanned;         // the archive is a spanned disk set
-extern bool ExeNames;        // a spanned set's segment files end in ".EXE" (else ".ZIP")
-extern uint16_t CurrentDisk; // the disk whose segment file is open
 
 // The password last confirmed in the password dialog, or null; never empty when present.
 extern const char* Password;

@@ -21,19 +21,19 @@
 #include "extract/spanned_set.h"
 #include "extract/unsafe_names.h"
 #include "extract/wide_names.h"
+#include "format/le_fields.h"
+#include "format/zip_format.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
 #include "image/zip_signature.h"
 #include "platform/win32.h"
 
-LocalHeaderRecord LocalHeader;
 
 namespace {
-const UINT kCentralRecordLength = 42;
-const UINT kEndRecordLength = 18;
+// The walk has read a record's signature before the rest of it.
+const UINT kCentralRecordLength = kCentralHeaderSize - 4;
+const UINT kEndRecordLength = kEndRecordSize - 4;
 const uint32_t kDescriptorLength = 16;
-const uint16_t kFlagEncrypted = 0x1;
-const uint16_t kFlagDescriptor = 0x8;
 
 const char kUnsafeNameFormat[] = "The archive holds an unsafe file name (%s):\n%s\n\nUnzip operation cancelled.";
 
@@ -41,8 +41,8 @@ const char kUnsafeNameFormat[] = "The archive holds an unsafe file name (%s):\n%
 // whole record again from the start of its segment.
 void ReadRecord(void* record, UINT length, ReadErrorSite nextDiskSite, ReadErrorSite singleSite) {
   if (ReadArchive(record, length) == length) return;
-  if (!Spanned) ReportReadError(singleSite);
-  RequestDisk(static_cast<uint16_t>(CurrentDisk + 1), ExeNames);
+  if (!CurrentRun.spanned) ReportReadError(singleSite);
+  RequestDisk(static_cast<uint16_t>(CurrentRun.disk + 1), CurrentRun.exeNames);
   if (ReadArchive(record, length) != length) ReportReadError(nextDiskSite);
 }
 
@@ -62,7 +62,7 @@ void SkipForward(uint32_t count) {
     SeekArchive(0, FILE_END);
     return;
   }
-  while (Spanned && count > ArchiveBlock.held) {
+  while (CurrentRun.spanned && count > ArchiveBlock.held) {
     LONG here = SeekArchive(0, FILE_CURRENT);
     LONG left = SeekArchive(0, FILE_END) - here;
     if (here < 0 || left < 0 || count <= static_cast<uint32_t>(left)) {
@@ -70,30 +70,28 @@ void SkipForward(uint32_t count) {
       break;
     }
     count -= static_cast<uint32_t>(left);
-    RequestDisk(static_cast<uint16_t>(CurrentDisk + 1), ExeNames);
+    RequestDisk(static_cast<uint16_t>(CurrentRun.disk + 1), CurrentRun.exeNames);
   }
   SeekArchive(static_cast<LONG>(count), FILE_CURRENT);
 }
 
-uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
 bool IsFolderEntry() {
-  int length = lstrlenA(EntryName);
-  return length > 0 && (EntryName[length - 1] == '/' || EntryName[length - 1] == '\\');
+  int length = lstrlenA(CurrentEntry.name);
+  return length > 0 && (CurrentEntry.name[length - 1] == '/' || CurrentEntry.name[length - 1] == '\\');
 }
 
 // Entry names never reach outside the unzip folder: the run ends before anything of
 // such an entry is created.
 void RefuseUnsafeName() {
-  const char* reason = UnsafeNameReason(EntryName, !EntryNameUtf8);
+  const char* reason = UnsafeNameReason(CurrentEntry.name, !CurrentEntry.nameUtf8);
   if (!reason) return;
-  wsprintfA(MessageBuffer, kUnsafeNameFormat, reason, DisplayName);
+  wsprintfA(MessageBuffer, kUnsafeNameFormat, reason, CurrentEntry.displayName);
   ShowFatal(MessageBuffer);
 }
 }  // namespace
 
 int RunExtraction() {
-  Extracting = true;
+  CurrentRun.going = true;
   AbortTarget run;
   PushAbortTarget(&run);
   if (__builtin_setjmp(run.jumpBuffer)) {
@@ -103,14 +101,14 @@ int RunExtraction() {
     DiscardOutputFile();
     FreeLiveHuffmanTables();
     SetCursor(ArrowCursor);
-    Extracting = EntryNameUtf8 = false;
+    CurrentRun.going = CurrentEntry.nameUtf8 = false;
     return AbortPoint.code;
   }
   SetCursor(WaitCursor);
-  EntriesRead = 0;
+  CurrentRun.entriesRead = 0;
   ForgetFolders();
-  if (Spanned) RequestDisk(1, ExeNames);
-  if (!Spanned || ExeNames) {
+  if (CurrentRun.spanned) RequestDisk(1, CurrentRun.exeNames);
+  if (!CurrentRun.spanned || CurrentRun.exeNames) {
     LONG start = static_cast<LONG>(SfxHeader.archiveStart);
     if (SeekArchive(start, FILE_BEGIN) != start) ShowFatal(MessageText(MsgIoError));
   }
@@ -118,7 +116,7 @@ int RunExtraction() {
   WalkArchive();
   PopAbortTarget(&run);
   SetCursor(ArrowCursor);
-  Extracting = EntryNameUtf8 = false;
+  CurrentRun.going = CurrentEntry.nameUtf8 = false;
   return 0;
 }
 
@@ -129,12 +127,12 @@ void WalkArchive() {
     if (MatchesSignature(signature, SignatureLocal)) {
       ExtractLocalEntry();
     } else if (MatchesSignature(signature, SignatureCentral)) {
-      if (Spanned) return;
+      if (CurrentRun.spanned) return;
       SkipCentralRecord();
     } else if (MatchesSignature(signature, SignatureEndRecord)) {
       ReadEndRecord();
       return;
-    } else if (!MatchesSignature(signature, SignatureSpanMarker) && !Spanned) {
+    } else if (!MatchesSignature(signature, SignatureSpanMarker) && !CurrentRun.spanned) {
       // In a spanned set anything else, the split marker included, is passed over.
       ShowFatal(MessageText(MsgInvalidHeader));
     }
@@ -143,38 +141,36 @@ void WalkArchive() {
 
 void ExtractLocalEntry() {
   uint32_t localOffset = static_cast<uint32_t>(SeekArchive(0, FILE_CURRENT) - 4);
-  ReadRecord(&LocalHeader, sizeof LocalHeader, kReadSiteLocalHeaderNextDisk, kReadSiteLocalHeader);
-  ++EntriesRead;
-  EntryEncrypted = (LocalHeader.flags & kFlagEncrypted) != 0;
-  HasDescriptor = (LocalHeader.flags & kFlagDescriptor) != 0;
-  if (LocalHeader.nameLength > kLongestEntryName) ShowFatal(MessageText(MsgNameTooLong));
-  ReadExact(LocalHeader.nameLength, EntryName);
+  ReadRecord(&CurrentEntry.header, sizeof CurrentEntry.header, kReadSiteLocalHeaderNextDisk, kReadSiteLocalHeader);
+  ++CurrentRun.entriesRead;
+  CurrentEntry.encrypted = (CurrentEntry.header.flags & kFlagEncrypted) != 0;
+  CurrentEntry.hasDescriptor = (CurrentEntry.header.flags & kFlagDescriptor) != 0;
+  if (CurrentEntry.header.nameLength > kLongestEntryName) ShowFatal(MessageText(MsgNameTooLong));
+  ReadExact(CurrentEntry.header.nameLength, CurrentEntry.name);
   CheckLocalAgainstCentral(localOffset);
-  TakeEntryNameForm(LocalHeader.flags);
-  SetDisplayName(EntryName);
+  TakeEntryNameForm(CurrentEntry.header.flags);
+  SetDisplayName(CurrentEntry.name);
   RefuseUnsafeName();
-  SkipForward(LocalHeader.extraLength);
-  Remaining = LocalHeader.compressedSize;
-  EntryCrc = LocalHeader.crc32;
-  EntryTime = LocalHeader.time;
+  SkipForward(CurrentEntry.header.extraLength);
+  CurrentEntry.remaining = CurrentEntry.header.compressedSize;
 
   if (IsFolderEntry()) {
     CreateParentFolders();
-    SkipForward(LocalHeader.compressedSize);
+    SkipForward(CurrentEntry.header.compressedSize);
   } else {
     BuildOutputPath();
     CreateParentFolders();
     if (!ConfirmOverwrite()) {
-      SkipForward(LocalHeader.compressedSize);
+      SkipForward(CurrentEntry.header.compressedSize);
     } else {
-      if (EntryEncrypted && !CheckPassword()) ShowFatal(MessageText(Password ? MsgWrongPassword : MsgNoPassword));
+      if (CurrentEntry.encrypted && !CheckPassword()) ShowFatal(MessageText(Password ? MsgWrongPassword : MsgNoPassword));
       ExtractEntryData();
       // What the stream did not take of the recorded data (a stream that ended early).
-      SkipForward(Remaining);
-      Remaining = 0;
+      SkipForward(CurrentEntry.remaining);
+      CurrentEntry.remaining = 0;
     }
   }
-  if (HasDescriptor) SkipForward(kDescriptorLength);
+  if (CurrentEntry.hasDescriptor) SkipForward(kDescriptorLength);
 }
 
 void SkipCentralRecord() {
@@ -182,7 +178,7 @@ void SkipCentralRecord() {
   ReadWithoutDiskChange(record, kCentralRecordLength, kReadSiteCentralRecord);
   uint16_t nameLength = Read16(record + 24);
   if (nameLength > kLongestEntryName) ShowFatal(MessageText(MsgNameTooLong));
-  ReadExact(nameLength, EntryName);
+  ReadExact(nameLength, CurrentEntry.name);
   SkipForward(Read16(record + 26));
   SkipForward(Read16(record + 28));
 }
@@ -192,6 +188,6 @@ void ReadEndRecord() {
   ReadWithoutDiskChange(record, kEndRecordLength, kReadSiteEndRecord);
   // Format note: the end record counts the central records; the archive holds exactly
   // one local entry for each.
-  if (EntriesRead != Read16(record + 6)) ShowFatal(MessageText(MsgDamaged));
+  if (CurrentRun.entriesRead != Read16(record + 6)) ShowFatal(MessageText(MsgDamaged));
   SkipForward(Read16(record + 16));
 }

@@ -5,28 +5,9 @@
 
 #include <stdint.h>
 
-#pragma pack(push, 1)
-// The 26 bytes after a local file header signature: the current entry's, until the next.
-struct LocalHeaderRecord {
-  uint16_t versionNeeded;
-  uint16_t flags;           // bit 0 encrypted, bit 3 data descriptor follows the data
-  uint16_t method;          // 0 stored, 8 deflated
-  uint16_t time;            // DOS time
-  uint16_t date;            // DOS date
-  uint32_t crc32;
-  uint32_t compressedSize;  // includes an encryption header
-  uint32_t uncompressedSize;
-  uint16_t nameLength;
-  uint16_t extraLength;
-};
-#pragma pack(pop)
-static_assert(sizeof(LocalHeaderRecord) == 26, "a local header holds 26 bytes after its signature");
-
-// Set by ExtractLocalEntry from each local header.
-extern LocalHeaderRecord LocalHeader;
-
 // 0 after a complete walk, 1 when the user cancelled at the overwrite question, 2 after
-// any other abort. The caller zeroes BytesDone, BytesAtLastUpdate and FileCount first.
+// any other abort. The caller zeroes the run's bytesDone, bytesAtLastUpdate and fileCount
+// first.
 int RunExtraction();
 void WalkArchive();
 void ExtractLocalEntry();

@@ -6,9 +6,9 @@
 #include "control/messages.h"
 #include "control/startup_state.h"
 #include "extract/archive_block.h"
-#include "extract/archive_input.h"
-#include "extract/archive_walk.h"
 #include "extract/extract_state.h"
+#include "format/le_fields.h"
+#include "format/zip_format.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
 #include "image/zip_signature.h"
@@ -17,12 +17,6 @@
 CentralCursorRecord CentralCursor;
 
 namespace {
-const DWORD kCentralRecordLength = 46;  // with its signature
-const DWORD kEndRecordLength = 22;      // with its signature
-
-uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Read32(const uint8_t* p) { return Read16(p) | static_cast<uint32_t>(Read16(p + 2)) << 16; }
-
 [[noreturn]] void ReportDamaged() { ShowFatal(MessageText(MsgDamaged)); }
 
 // Whether the record (with its signature) describes the entry the walk has just read.
@@ -30,19 +24,19 @@ bool RecordMatches(const uint8_t* record, uint32_t localOffset) {
   // Format note: builders may give offsets from the archive's start or from the file's.
   uint32_t offset = Read32(record + 42);
   if (offset != localOffset && offset != localOffset - SfxHeader.archiveStart) return false;
-  return Read16(record + 8) == LocalHeader.flags && Read16(record + 10) == LocalHeader.method &&
-         Read32(record + 16) == LocalHeader.crc32 && Read32(record + 20) == LocalHeader.compressedSize &&
-         Read32(record + 24) == LocalHeader.uncompressedSize && Read16(record + 28) == LocalHeader.nameLength;
+  return Read16(record + 8) == CurrentEntry.header.flags && Read16(record + 10) == CurrentEntry.header.method &&
+         Read32(record + 16) == CurrentEntry.header.crc32 && Read32(record + 20) == CurrentEntry.header.compressedSize &&
+         Read32(record + 24) == CurrentEntry.header.uncompressedSize && Read16(record + 28) == CurrentEntry.header.nameLength;
 }
 }  // namespace
 
 void StartCentralCheck() {
   CentralCursor.active = false;
   uint32_t end = SfxHeader.endRecordOffset;
-  if (end == 0 || Spanned) return;
-  uint8_t record[kEndRecordLength];
+  if (end == 0 || CurrentRun.spanned) return;
+  uint8_t record[kEndRecordSize];
   ForgetDirectoryBlock();
-  if (!ReadArchiveAt(end, record, kEndRecordLength)) ReportDamaged();
+  if (!ReadArchiveAt(end, record, kEndRecordSize)) ReportDamaged();
   uint32_t size = Read32(record + 12);
   if (size > end) ReportDamaged();
   CentralCursor.next = end - size;
@@ -53,15 +47,15 @@ void StartCentralCheck() {
 void CheckLocalAgainstCentral(uint32_t localOffset) {
   if (!CentralCursor.active) return;
   if (CentralCursor.left == 0) ReportDamaged();
-  uint8_t record[kCentralRecordLength];
+  uint8_t record[kCentralHeaderSize];
   char name[kLongestEntryName + 1];
   uint32_t at = CentralCursor.next;
-  if (!ReadArchiveAt(at, record, kCentralRecordLength) ||
+  if (!ReadArchiveAt(at, record, kCentralHeaderSize) ||
       !MatchesSignature(reinterpret_cast<char*>(record), SignatureCentral) || !RecordMatches(record, localOffset) ||
-      !ReadArchiveAt(at + kCentralRecordLength, name, LocalHeader.nameLength))
+      !ReadArchiveAt(at + kCentralHeaderSize, name, CurrentEntry.header.nameLength))
     ReportDamaged();
-  for (int i = 0; i < LocalHeader.nameLength; ++i)
-    if (name[i] != EntryName[i]) ReportDamaged();
-  CentralCursor.next = at + kCentralRecordLength + LocalHeader.nameLength + Read16(record + 30) + Read16(record + 32);
+  for (int i = 0; i < CurrentEntry.header.nameLength; ++i)
+    if (name[i] != CurrentEntry.name[i]) ReportDamaged();
+  CentralCursor.next = at + kCentralHeaderSize + CurrentEntry.header.nameLength + Read16(record + 30) + Read16(record + 32);
   --CentralCursor.left;
 }

@@ -18,7 +18,7 @@ extern CentralCursorRecord CentralCursor;
 // Reads the end record at SfxHeader.endRecordOffset for the directory's place and count;
 // the check stays off when that offset is 0 or the archive is a spanned set.
 void StartCentralCheck();
-// Compares LocalHeader and EntryName, whose signature stood at localOffset, with the next
-// central record; MessageText 39 when they differ or no record is left. The file position
+// Compares the current entry's local header and name, whose signature stood at
+// localOffset, with the next central record; MessageText 39 when they differ or no record is left. The file position
 // is as it was afterwards.
 void CheckLocalAgainstCentral(uint32_t localOffset);

@@ -1,5 +1,5 @@
-// One entry's output. Output staging writes it, every write checked by CheckWrite; only
-// whole 2048-byte batches count as progress, the last, shorter batch does not.
+// One entry's output. Output staging writes it, every write checked there; only whole
+// 2048-byte batches count as progress, the last, shorter batch does not.
 // The data gives exactly the entry's recorded size, its CRC matches, or the run ends
 // before the file takes its target's place.
 #include "extract/entry_output.h"
@@ -10,20 +10,15 @@
 #include "decode/crc32.h"
 #include "decode/inflate.h"
 #include "extract/archive_input.h"
-#include "extract/archive_walk.h"
 #include "extract/extract_state.h"
 #include "extract/output_file.h"
-#include "extract/output_paths.h"
 #include "extract/output_staging.h"
-#include "extract/poll_abort.h"
+#include "extract/progress.h"
+#include "format/zip_format.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
 
 namespace {
-const uint16_t kMethodStored = 0;
-const uint16_t kMethodDeflated = 8;
-const uint32_t kProgressStep = 65536;
-
 const char kSizeMismatchFormat[] =
     "ZIP damaged: file %s: its data does not match its recorded size.  Possible cause: file transfer error.";
 
@@ -39,8 +34,8 @@ void CopyStoredData() {
 
 // The data just decoded or copied: exactly the recorded size, else the entry is damaged.
 void CheckOutputSize() {
-  if (!OutputOverran && OutputLeft == 0) return;
-  wsprintfA(MessageBuffer, kSizeMismatchFormat, DisplayName);
+  if (!CurrentEntry.outputOverran && CurrentEntry.outputLeft == 0) return;
+  wsprintfA(MessageBuffer, kSizeMismatchFormat, CurrentEntry.displayName);
   ShowFatal(MessageBuffer);
 }
 
@@ -62,45 +57,6 @@ WORD ClampDate(WORD date) {
 }
 }  // namespace
 
-// The low 32 bits of part * 100 / whole, by shifting and subtracting: a 64-bit division
-// would bring the compiler's 600-byte library routines into the stub.
-uint32_t Percent(uint32_t part, uint32_t whole) {
-  uint64_t dividend = uint64_t{part} * 100;
-  uint64_t remainder = 0;
-  uint32_t quotient = 0;
-  for (int bit = 63; bit >= 0; --bit) {
-    remainder = remainder << 1 | (dividend >> bit & 1);
-    quotient <<= 1;
-    if (remainder >= whole) {
-      remainder -= whole;
-      quotient |= 1;
-    }
-  }
-  return quotient;
-}
-
-void CheckWrite(UINT result, UINT count) {
-  if (result == static_cast<UINT>(HFILE_ERROR) || result != count) {
-    wsprintfA(MessageBuffer, MessageText(MsgWriteError), DisplayName);
-    ShowFatal(MessageBuffer);
-  }
-}
-
-void ShowProgress() {
-  if (MeterVisible) {
-    uint32_t position = SfxHeader.totalSize ? static_cast<uint16_t>(Percent(BytesDone, SfxHeader.totalSize)) : 0;
-    SendDlgItemMessageA(MainWindow, IDC_METER, METER_SETPOS, position, 0);
-  }
-  InvalidateRect(GetDlgItem(MainWindow, IDC_METER), nullptr, FALSE);
-  UpdateWindow(MainWindow);
-}
-
-void AdvanceProgress() {
-  if (BytesDone < BytesAtLastUpdate + kProgressStep) return;
-  BytesAtLastUpdate = BytesDone;
-  ShowProgress();
-}
-
 void SetFileDosTime(HFILE file, WORD date, WORD time) {
   FILETIME local, utc;
   // A date the platform cannot convert (the 30th of February) leaves the time unset
@@ -111,30 +67,23 @@ void SetFileDosTime(HFILE file, WORD date, WORD time) {
   SetFileTime(handle, &utc, &utc, &utc);
 }
 
-void SetEntryFileTime() { SetFileDosTime(OutputFile, ClampDate(LocalHeader.date), ClampTime(LocalHeader.time)); }
-
-void ShowProgressName() {
-  wsprintfA(MessageBuffer, MessageText(MsgUnzipping), FileNamePart(DisplayName));
-  if (MeterVisible) return;
-  SetDlgItemTextA(MainWindow, IDC_STATUS, MessageBuffer);
-  InvalidateRect(GetDlgItem(MainWindow, IDC_STATUS), nullptr, FALSE);
-}
+void SetEntryFileTime() { SetFileDosTime(CurrentEntry.outputFile, ClampDate(CurrentEntry.header.date), ClampTime(CurrentEntry.header.time)); }
 
 void ExtractEntryData() {
   RunningCrc = 0xFFFFFFFF;
   DecodeIo.refillInput = FillInput;
   DecodeIo.takeOutput = StageOutput;
   InputCount = 0;
-  OutputCount = 0;
-  OutputCursor = OutputBuffer;
-  OutputLeft = LocalHeader.uncompressedSize;
-  OutputOverran = false;
+  CurrentEntry.outputCount = 0;
+  CurrentEntry.outputCursor = OutputBuffer;
+  CurrentEntry.outputLeft = CurrentEntry.header.uncompressedSize;
+  CurrentEntry.outputOverran = false;
   CreateOutputFile();
-  if (Remaining > 0) {
-    if (LocalHeader.method == kMethodStored) {
+  if (CurrentEntry.remaining > 0) {
+    if (CurrentEntry.header.method == kMethodStored) {
       ShowProgressName();
       CopyStoredData();
-    } else if (LocalHeader.method == kMethodDeflated) {
+    } else if (CurrentEntry.header.method == kMethodDeflated) {
       ShowProgressName();
       // Damage shows in the size and CRC checks; only a lack of memory is reported here.
       if (Inflate() == kInflateNoMemory) ShowFatal(NotEnoughMemoryText);
@@ -143,14 +92,14 @@ void ExtractEntryData() {
     }
   }
   CheckOutputSize();
-  ++FileCount;
-  if (OutputCount > 0) FlushOutput();
+  ++CurrentRun.fileCount;
+  if (CurrentEntry.outputCount > 0) FlushOutput();
   SetEntryFileTime();
-  _lclose(OutputFile);
-  OutputFile = 0;
+  _lclose(CurrentEntry.outputFile);
+  CurrentEntry.outputFile = 0;
   uint32_t crc = ~RunningCrc;
-  if (crc != LocalHeader.crc32) {
-    wsprintfA(MessageBuffer, MessageText(MsgBadCrc), DisplayName, crc, LocalHeader.crc32);
+  if (crc != CurrentEntry.header.crc32) {
+    wsprintfA(MessageBuffer, MessageText(MsgBadCrc), CurrentEntry.displayName, crc, CurrentEntry.header.crc32);
     ShowFatal(MessageBuffer);
   }
   PutOutputInPlace();

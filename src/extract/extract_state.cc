@@ -1,13 +1,5 @@
-// Storage of the extraction state.
+// Storage of the extraction state: zero until the walk or start-up sets it.
 #include "extract/extract_state.h"
 
-HFILE OutputFile;
-char OutputTempName[kOutputPathCapacity];
-char EntryName[kOutputPathCapacity];
-char DisplayName[kOutputPathCapacity];
-bool Extracting;
-uint32_t BytesDone;
-uint32_t BytesAtLastUpdate;
-int32_t FileCount;
-uint32_t EntriesRead;
-bool MeterVisible;
+EntryRecord CurrentEntry;
+RunRecord CurrentRun;

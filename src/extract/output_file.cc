@@ -6,7 +6,7 @@
 #include "control/messages.h"
 #include "control/startup_state.h"
 #include "extract/extract_state.h"
-#include "extract/output_paths.h"
+#include "extract/path_parts.h"
 #include "extract/wide_names.h"
 #include "image/message_catalog.h"
 #include "platform/win32.h"
@@ -15,55 +15,55 @@ namespace {
 const int kTempNameTries = 100;
 
 [[noreturn]] void ReportCannotCreate() {
-  wsprintfA(MessageBuffer, MessageText(MsgCannotCreateFile), DisplayName);
+  wsprintfA(MessageBuffer, MessageText(MsgCannotCreateFile), CurrentEntry.displayName);
   ShowFatal(MessageBuffer);
 }
 
-// OutputTempName becomes the target's folder and the name for try n.
+// The entry's outputTempName becomes the target's folder and the name for try n.
 void MakeTempName(int n) {
-  lstrcpynA(OutputTempName, EntryName, kOutputPathCapacity);
-  char* name = FileNamePart(OutputTempName, EntryNameUtf8);
+  lstrcpynA(CurrentEntry.outputTempName, CurrentEntry.name, kOutputPathCapacity);
+  char* name = FileNamePart(CurrentEntry.outputTempName, CurrentEntry.nameUtf8);
   wsprintfA(name, "~tv%d", n);
 }
 }  // namespace
 
 void CreateOutputFile() {
-  SetDisplayName(EntryName);
+  SetDisplayName(CurrentEntry.name);
   for (int n = 0; n < kTempNameTries; ++n) {
     MakeTempName(n);
-    HANDLE file = EntryNameUtf8 ? CreateWideFile(OutputTempName)
-                                : CreateFileA(OutputTempName, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    HANDLE file = CurrentEntry.nameUtf8 ? CreateWideFile(CurrentEntry.outputTempName)
+                                : CreateFileA(CurrentEntry.outputTempName, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
-      OutputFile = static_cast<HFILE>(reinterpret_cast<intptr_t>(file));
+      CurrentEntry.outputFile = static_cast<HFILE>(reinterpret_cast<intptr_t>(file));
       return;
     }
     DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
   }
-  OutputTempName[0] = 0;
+  CurrentEntry.outputTempName[0] = 0;
   ReportCannotCreate();
 }
 
 void PutOutputInPlace() {
   // Windows 9x has no MoveFileExA: there the old file is deleted first, and only there.
-  bool moved = (EntryNameUtf8 ? ReplaceWithWideFile(OutputTempName, EntryName)
-                              : MoveFileExA(OutputTempName, EntryName, MOVEFILE_REPLACE_EXISTING)) != FALSE;
+  bool moved = (CurrentEntry.nameUtf8 ? ReplaceWithWideFile(CurrentEntry.outputTempName, CurrentEntry.name)
+                              : MoveFileExA(CurrentEntry.outputTempName, CurrentEntry.name, MOVEFILE_REPLACE_EXISTING)) != FALSE;
   if (!moved && GetLastError() == ERROR_CALL_NOT_IMPLEMENTED) {
-    DeleteFileA(EntryName);
-    moved = MoveFileA(OutputTempName, EntryName) != FALSE;
+    DeleteFileA(CurrentEntry.name);
+    moved = MoveFileA(CurrentEntry.outputTempName, CurrentEntry.name) != FALSE;
   }
   if (!moved) ReportCannotCreate();  // the abort path deletes the new file
-  OutputTempName[0] = 0;
+  CurrentEntry.outputTempName[0] = 0;
 }
 
 void DiscardOutputFile() {
-  if (OutputFile > 0) _lclose(OutputFile);
-  OutputFile = 0;
-  if (!OutputTempName[0]) return;
-  if (EntryNameUtf8)
-    DeleteWideFile(OutputTempName);
+  if (CurrentEntry.outputFile > 0) _lclose(CurrentEntry.outputFile);
+  CurrentEntry.outputFile = 0;
+  if (!CurrentEntry.outputTempName[0]) return;
+  if (CurrentEntry.nameUtf8)
+    DeleteWideFile(CurrentEntry.outputTempName);
   else
-    DeleteFileA(OutputTempName);
-  OutputTempName[0] = 0;
+    DeleteFileA(CurrentEntry.outputTempName);
+  CurrentEntry.outputTempName[0] = 0;
 }

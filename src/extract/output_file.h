@@ -3,10 +3,10 @@
 // failure or an abort never damages a file that was there, nor leaves half a file.
 #pragma once
 
-// Creates the new file for the entry whose output path is EntryName and opens it as
-// OutputFile; "Can't create output file" when that cannot be done.
+// Creates the new file for the entry whose output path is CurrentEntry.name and opens it
+// as its outputFile; "Can't create output file" when that cannot be done.
 void CreateOutputFile();
-// Puts the finished, closed file in place of EntryName (replacing what was there);
+// Puts the finished, closed file in place of CurrentEntry.name (replacing what was there);
 // "Can't create output file" when the target cannot be replaced.
 void PutOutputInPlace();
 // Closes and deletes the file of an entry that did not finish; nothing when there is none.

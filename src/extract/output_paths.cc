@@ -6,16 +6,15 @@
 #include "control/abort_point.h"
 #include "control/messages.h"
 #include "control/startup_state.h"
-#include "extract/entry_output.h"
 #include "extract/extract_state.h"
 #include "extract/folder_cache.h"
+#include "extract/path_parts.h"
+#include "extract/progress.h"
 #include "extract/wide_names.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
 
 namespace {
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
 void CopyBounded(char* to, const char* from, int capacity) { lstrcpynA(to, from, capacity); }
 
 void AppendBounded(char* to, const char* from, int capacity) {
@@ -23,35 +22,21 @@ void AppendBounded(char* to, const char* from, int capacity) {
   if (length < capacity - 1) lstrcpynA(to + length, from, capacity - length);
 }
 
-// An entry's paths are in the form of its name: UTF-8 bytes, or ANSI characters of one or
-// (in a DBCS code page) two bytes.
-char* NextChar(char* p, bool utf8) { return utf8 ? p + 1 : CharNextA(p); }
-
 static_assert(kPathWorkSize == kOutputPathCapacity, "the unzip folder in UTF-8 fills a path buffer at most");
 
 void CopyUnzipFolder(char* path) {
-  if (EntryNameUtf8)
+  if (CurrentEntry.nameUtf8)
     CopyUnzipFolderUtf8(path);
   else
     CopyBounded(path, UnzipFolder, kPathWorkSize);
 }
 
 bool EntryPathExists(const char* path) {
-  return EntryNameUtf8 ? GetWideAttributes(path) != INVALID_FILE_ATTRIBUTES : PathExists(path);
+  return CurrentEntry.nameUtf8 ? GetWideAttributes(path) != INVALID_FILE_ATTRIBUTES : PathExists(path);
 }
 
-bool MakeEntryFolder(const char* path) { return EntryNameUtf8 ? MakeWideFolder(path) != FALSE : MakeFolder(path); }
+bool MakeEntryFolder(const char* path) { return CurrentEntry.nameUtf8 ? MakeWideFolder(path) != FALSE : MakeFolder(path); }
 }  // namespace
-
-// Taken forward a character at a time, so that a DBCS trail byte is never a separator.
-char* FileNamePart(char* path, bool utf8) {
-  char* name = path;
-  for (char* p = path; *p; p = NextChar(p, utf8))
-    if (p > path && IsSeparator(*p)) name = p + 1;
-  return name;
-}
-
-const char* FileNamePart(const char* path) { return FileNamePart(const_cast<char*>(path)); }
 
 void AppendSeparator(char* path) {
   int length = lstrlenA(path);
@@ -89,7 +74,7 @@ char* GetCurrentFolder(char* buffer, DWORD size) {
 }
 
 void BuildOutputPath() {
-  const char* name = EntryName;
+  const char* name = CurrentEntry.name;
   // A name with a leading separator would name the root of the current drive; without an
   // unzip folder it is kept below the current directory all the same.
   if (IsSeparator(name[0])) ++name;
@@ -100,24 +85,24 @@ void BuildOutputPath() {
     AppendSeparator(path);
   }
   AppendBounded(path, name, kPathWorkSize);
-  CopyBounded(EntryName, path, kOutputPathCapacity);
-  for (char* p = EntryName; *p; ++p)
+  CopyBounded(CurrentEntry.name, path, kOutputPathCapacity);
+  for (char* p = CurrentEntry.name; *p; ++p)
     if (*p == '/') *p = '\\';
 }
 
 void CreateParentFolders() {
   char path[kPathWorkSize];
-  int nameLength = lstrlenA(EntryName);
-  if (nameLength > 0 && IsSeparator(EntryName[nameLength - 1])) {
+  int nameLength = lstrlenA(CurrentEntry.name);
+  if (nameLength > 0 && IsSeparator(CurrentEntry.name[nameLength - 1])) {
     CopyUnzipFolder(path);
     int folderLength = lstrlenA(path);
     if (folderLength > 0 && !IsSeparator(path[folderLength - 1])) AppendBounded(path, "\\", kPathWorkSize);
     // As for file entries, one leading separator is dropped, so that a folder entry stored
     // as "/docs/" is made below the unzip folder (and below the current folder when that
     // is empty), never at the root of a drive.
-    AppendBounded(path, IsSeparator(EntryName[0]) ? EntryName + 1 : EntryName, kPathWorkSize);
+    AppendBounded(path, IsSeparator(CurrentEntry.name[0]) ? CurrentEntry.name + 1 : CurrentEntry.name, kPathWorkSize);
   } else {
-    CopyBounded(path, EntryName, kPathWorkSize);
+    CopyBounded(path, CurrentEntry.name, kPathWorkSize);
   }
 
   if (path[0] && path[1] == ':' && !IsValidDrive(path)) {
@@ -126,7 +111,7 @@ void CreateParentFolders() {
     ShowFatal(MessageBuffer);
   }
 
-  const bool utf8 = EntryNameUtf8;
+  const bool utf8 = CurrentEntry.nameUtf8;
   char* component = path;
   if (IsSeparator(component[0]) && IsSeparator(component[1])) {
     component += 2;
@@ -144,7 +129,7 @@ void CreateParentFolders() {
     bool bareDrive = path[1] == ':' && lstrlenA(path) == 2;
     if (!IsKnownFolder(path) && !EntryPathExists(path) && !bareDrive && !MakeEntryFolder(path)) {
       SetDisplayName(path);
-      wsprintfA(MessageBuffer, MessageText(MsgCannotCreateFolder), DisplayName);
+      wsprintfA(MessageBuffer, MessageText(MsgCannotCreateFolder), CurrentEntry.displayName);
       ShowFatal(MessageBuffer);
     }
     *p = '\\';
@@ -154,11 +139,11 @@ void CreateParentFolders() {
 
 
 bool ConfirmOverwrite() {
-  if (OverwriteAll || !EntryPathExists(EntryName)) return true;
+  if (OverwriteAll || !EntryPathExists(CurrentEntry.name)) return true;
   // The bar shows where the run stands before the question.
-  if (MeterVisible) ShowProgress();
-  SetDisplayName(EntryName);
-  wsprintfA(MessageBuffer, MessageText(MsgAskOverwrite), DisplayName);
+  if (CurrentRun.meterVisible) ShowProgress();
+  SetDisplayName(CurrentEntry.name);
+  wsprintfA(MessageBuffer, MessageText(MsgAskOverwrite), CurrentEntry.displayName);
   switch (MessageBoxA(MainWindow, MessageBuffer, ProgramCaption, MB_YESNOCANCEL)) {
     case IDCANCEL:
       AbortWithCode(kAbortCancelled);

@@ -1,8 +1,9 @@
 // Output paths below the unzip folder, the folders on the way, the overwrite question,
-// and the small path operations the dialog uses too. "/" and "\" both separate; "\" is
-// the one written.
+// and the small path operations the dialog uses too (with path_parts.h, which this
+// header brings). "/" and "\" both separate; "\" is the one written.
 #pragma once
 
+#include "extract/path_parts.h"
 #include "platform/win32.h"
 
 // A 260-character unzip folder takes up to 780 bytes in UTF-8, and a separator and a
@@ -14,10 +15,6 @@ void CreateParentFolders();
 // True: write the entry; false: skip it. Cancel leaves through the AbortPoint with code 1.
 bool ConfirmOverwrite();
 
-// The part after the last separator (one in the first place does not count). utf8: the
-// path is UTF-8, else ANSI text in the system's code page.
-char* FileNamePart(char* path, bool utf8 = false);
-const char* FileNamePart(const char* path);
 void AppendSeparator(char* path);
 void TrimTrailingSeparator(char* path);
 bool PathExists(const char* path, bool* isFolder = nullptr);

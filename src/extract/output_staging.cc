@@ -6,23 +6,32 @@
 #include "extract/output_staging.h"
 
 #include "decode/crc32.h"
-#include "extract/entry_output.h"
+#include "control/messages.h"
+#include "control/startup_state.h"
 #include "extract/extract_state.h"
 #include "extract/poll_abort.h"
+#include "extract/progress.h"
+#include "image/message_catalog.h"
 #include "platform/win32.h"
 
 uint8_t* OutputBuffer;
-uint8_t* OutputCursor;
-int32_t OutputCount;
-uint32_t OutputLeft;
-bool OutputOverran;
+
+namespace {
+// Fatal unless result, what a write of count bytes returned, is count.
+void CheckWrite(UINT result, UINT count) {
+  if (result == static_cast<UINT>(HFILE_ERROR) || result != count) {
+    wsprintfA(MessageBuffer, MessageText(MsgWriteError), CurrentEntry.displayName);
+    ShowFatal(MessageBuffer);
+  }
+}
+}  // namespace
 
 void WriteOutput(const uint8_t* bytes, uint32_t count) {
   CrcUpdate(bytes, count);
-  CheckWrite(_lwrite(OutputFile, reinterpret_cast<LPCSTR>(bytes), count), count);
+  CheckWrite(_lwrite(CurrentEntry.outputFile, reinterpret_cast<LPCSTR>(bytes), count), count);
   uint32_t batches = count / kOutputBatch;
   for (uint32_t i = 0; i < batches; ++i) {
-    BytesDone += kOutputBatch;
+    CurrentRun.bytesDone += kOutputBatch;
     AdvanceProgress();
     PollAbortAfterWrite();
   }
@@ -30,29 +39,29 @@ void WriteOutput(const uint8_t* bytes, uint32_t count) {
 }
 
 void FlushOutput() {
-  WriteOutput(OutputBuffer, static_cast<uint32_t>(OutputCount));
-  OutputCursor = OutputBuffer;
-  OutputCount = 0;
+  WriteOutput(OutputBuffer, static_cast<uint32_t>(CurrentEntry.outputCount));
+  CurrentEntry.outputCursor = OutputBuffer;
+  CurrentEntry.outputCount = 0;
 }
 
 int StageOutput(const uint8_t* bytes, uint32_t count) {
-  if (count > OutputLeft) {
-    OutputOverran = true;
+  if (count > CurrentEntry.outputLeft) {
+    CurrentEntry.outputOverran = true;
     return 1;
   }
-  OutputLeft -= count;
+  CurrentEntry.outputLeft -= count;
   while (count > 0) {
     uint32_t chunk;
-    if (OutputCount == 0 && (count >= static_cast<uint32_t>(kOutputBatch) || OutputLeft == 0)) {
-      chunk = OutputLeft == 0 ? count : count - count % kOutputBatch;
+    if (CurrentEntry.outputCount == 0 && (count >= static_cast<uint32_t>(kOutputBatch) || CurrentEntry.outputLeft == 0)) {
+      chunk = CurrentEntry.outputLeft == 0 ? count : count - count % kOutputBatch;
       WriteOutput(bytes, chunk);
     } else {
-      chunk = static_cast<uint32_t>(kOutputBatch - OutputCount);
+      chunk = static_cast<uint32_t>(kOutputBatch - CurrentEntry.outputCount);
       if (chunk > count) chunk = count;
-      __builtin_memcpy(OutputCursor, bytes, chunk);
-      OutputCursor += chunk;
-      OutputCount += static_cast<int32_t>(chunk);
-      if (OutputCount == kOutputBatch) FlushOutput();
+      __builtin_memcpy(CurrentEntry.outputCursor, bytes, chunk);
+      CurrentEntry.outputCursor += chunk;
+      CurrentEntry.outputCount += static_cast<int32_t>(chunk);
+      if (CurrentEntry.outputCount == kOutputBatch) FlushOutput();
     }
     bytes += chunk;
     count -= chunk;

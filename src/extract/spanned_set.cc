@@ -5,7 +5,6 @@
 #include "control/messages.h"
 #include "control/startup_state.h"
 #include "extract/archive_block.h"
-#include "extract/archive_input.h"
 #include "extract/extract_state.h"
 #include "image/message_catalog.h"
 #include "platform/win32.h"
@@ -57,7 +56,7 @@ void RequestDisk(uint16_t disk, bool exeNames) {
       if (answer == IDABORT) AbortOperation();
       found = answer == IDIGNORE ? disk : ReadDiskNumber(drive);
     }
-    CurrentDisk = found;
+    CurrentRun.disk = found;
     if (found == disk) break;
     wsprintfA(MessageBuffer, MessageText(MsgInsertDisk), disk, drive);
     if (!AskOkCancel(MessageBuffer)) AbortOperation();

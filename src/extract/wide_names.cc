@@ -9,12 +9,10 @@
 #include "control/messages.h"
 #include "control/startup_state.h"
 #include "extract/extract_state.h"
+#include "format/zip_format.h"
 #include "image/message_catalog.h"
 
-bool EntryNameUtf8;
-
 namespace {
-const uint16_t kFlagUtf8 = 0x0800;
 const DWORD kWindows9x = 0x80000000;
 // Room for a full path: the current folder and an output path of up to 461 characters.
 const int kWideCapacity = 1024;
@@ -58,29 +56,29 @@ const WCHAR* WidePath(const char* path, WCHAR* slot) {
 }  // namespace
 
 void TakeEntryNameForm(uint16_t entryFlags) {
-  EntryNameUtf8 = (entryFlags & kFlagUtf8) != 0;
-  if (!EntryNameUtf8) return;
+  CurrentEntry.nameUtf8 = (entryFlags & kFlagUtf8) != 0;
+  if (!CurrentEntry.nameUtf8) return;
   // The name's ANSI form: for messages, or on 9x in place of the name.
   bool windows9x = (GetVersion() & kWindows9x) != 0;
   BOOL lossy = FALSE;
-  if (!Recode(CP_UTF8, MB_ERR_INVALID_CHARS, EntryName, CP_ACP, windows9x ? WC_NO_BEST_FIT_CHARS : 0,
-              windows9x ? EntryName : DisplayName, &lossy))
+  if (!Recode(CP_UTF8, MB_ERR_INVALID_CHARS, CurrentEntry.name, CP_ACP, windows9x ? WC_NO_BEST_FIT_CHARS : 0,
+              windows9x ? CurrentEntry.name : CurrentEntry.displayName, &lossy))
     ShowFatal(MessageText(MsgDamaged));
   if (!windows9x) return;
-  EntryNameUtf8 = false;
+  CurrentEntry.nameUtf8 = false;
   if (!lossy) return;
   // The name as far as the code page holds it, '?' for the rest.
-  wsprintfA(MessageBuffer, MessageText(MsgCannotCreateFile), EntryName);
+  wsprintfA(MessageBuffer, MessageText(MsgCannotCreateFile), CurrentEntry.name);
   ShowFatal(MessageBuffer);
 }
 
 void CopyUnzipFolderUtf8(char* path) { Recode(CP_ACP, 0, UnzipFolder, CP_UTF8, 0, path, nullptr); }
 
 void SetDisplayName(const char* path) {
-  if (EntryNameUtf8)
-    Recode(CP_UTF8, 0, path, CP_ACP, 0, DisplayName, nullptr);
+  if (CurrentEntry.nameUtf8)
+    Recode(CP_UTF8, 0, path, CP_ACP, 0, CurrentEntry.displayName, nullptr);
   else
-    lstrcpynA(DisplayName, path, kOutputPathCapacity);
+    lstrcpynA(CurrentEntry.displayName, path, kOutputPathCapacity);
 }
 
 DWORD GetWideAttributes(const char* path) { return GetFileAttributesW(WidePath(path, PathSlots[0])); }

@@ -9,11 +9,7 @@
 
 #include "platform/win32.h"
 
-// The current entry's name and output paths are UTF-8: set by the walk for each entry,
-// cleared when the run ends.
-extern bool EntryNameUtf8;
-
-// Takes the stored name in EntryName by the entry's flags. A UTF-8 name that is not
+// Takes the stored name in CurrentEntry.name by the entry's flags (nameUtf8 follows them). A UTF-8 name that is not
 // UTF-8 ends the run as damage; on Windows 9x one the ANSI code page cannot hold (no
 // look-alike counts) ends it as a file that cannot be created.
 void TakeEntryNameForm(uint16_t entryFlags);
@@ -21,7 +17,7 @@ void TakeEntryNameForm(uint16_t entryFlags);
 // The ANSI unzip folder in UTF-8, into a buffer of kOutputPathCapacity bytes.
 void CopyUnzipFolderUtf8(char* path);
 
-// DisplayName becomes the path as the ANSI message functions show it: a UTF-8 path is
+// CurrentEntry.displayName becomes the path as the ANSI message functions show it: a UTF-8 path is
 // converted, a character the code page lacks showing as the system chooses ('?').
 void SetDisplayName(const char* path);
 

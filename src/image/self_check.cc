@@ -6,15 +6,12 @@
 #include "control/messages.h"
 #include "control/startup_state.h"
 #include "decode/crc32.h"
+#include "format/le_fields.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
 #include "image/zip_signature.h"
 
 // The PE checksum (the optional header's CheckSum) lies 88 bytes after the PE signature.
-
-static DWORD ReadDword(const BYTE* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24;
-}
 
 void OpenOwnFile() {
   ArchiveFile = _lopen(ProgramPath, OF_READ | OF_SHARE_DENY_WRITE);
@@ -27,7 +24,7 @@ namespace {
 LONG ChecksumStart(const BYTE* image, DWORD length, bool afterHeaders) {
   if (!afterHeaders) return 0;
   if (length < kNewHeaderOffsetField + 4) return -1;
-  DWORD start = ReadDword(image + kNewHeaderOffsetField) + kPeHeadersLength;
+  DWORD start = Read32(image + kNewHeaderOffsetField) + kPeHeadersLength;
   if (start < kPeHeadersLength || start > length) return -1;
   return static_cast<LONG>(start);
 }
@@ -42,6 +39,24 @@ bool ImageChecksumMatches(BYTE* image, DWORD length, DWORD expected, const BYTE*
                          (SfxHeader.flags & FlagChecksumAfterHeaders) != 0, &checksum) &&
          checksum == expected;
 }
+
+// The file's AddressOfEntryPoint is the one the builder recorded.
+bool CheckEntryPoint() {
+  BYTE headers[kPeHeadersLength];
+  bool matches = false;
+  HFILE file = _lopen(ProgramPath, OF_READ | OF_SHARE_DENY_NONE);
+  if (file != HFILE_ERROR) {
+    // The DOS header's 64 bytes first, in the same buffer, for the PE headers' offset.
+    if (_lread(file, headers, 64) == 64) {
+      LONG newHeader = static_cast<LONG>(Read32(headers + kNewHeaderOffsetField));
+      matches = _llseek(file, newHeader, FILE_BEGIN) == newHeader &&
+                _lread(file, headers, kPeHeadersLength) == kPeHeadersLength &&
+                Read32(headers + 40) == SfxHeader.entryPoint;
+    }
+    _lclose(file);
+  }
+  return matches;
+}
 }  // namespace
 
 bool ImageChecksumOf(BYTE* image, DWORD length, DWORD checksumField, bool afterHeaders, DWORD* checksum) {
@@ -51,7 +66,7 @@ bool ImageChecksumOf(BYTE* image, DWORD length, DWORD checksumField, bool afterH
   // From offset 0 the range takes in the PE checksum, which the builder writes after this
   // one (it sums the whole file): it counts as zero, or each would change the other.
   if (length >= kNewHeaderOffsetField + 4) {
-    DWORD peChecksum = ReadDword(image + kNewHeaderOffsetField) + kPeChecksumField;
+    DWORD peChecksum = Read32(image + kNewHeaderOffsetField) + kPeChecksumField;
     if (peChecksum >= kPeChecksumField && peChecksum <= length - 4) __builtin_memset(image + peChecksum, 0, 4);
   }
   RunningCrc = 0xFFFFFFFF;
@@ -76,19 +91,7 @@ void CheckEndRecord() {
     ShowFatal(MessageText(MsgDamaged));
 }
 
-bool CheckEntryPoint() {
-  BYTE headers[kPeHeadersLength];
-  bool matches = false;
-  HFILE file = _lopen(ProgramPath, OF_READ | OF_SHARE_DENY_NONE);
-  if (file != HFILE_ERROR) {
-    // The DOS header's 64 bytes first, in the same buffer, for the PE headers' offset.
-    if (_lread(file, headers, 64) == 64) {
-      LONG newHeader = static_cast<LONG>(ReadDword(headers + kNewHeaderOffsetField));
-      matches = _llseek(file, newHeader, FILE_BEGIN) == newHeader &&
-                _lread(file, headers, kPeHeadersLength) == kPeHeadersLength &&
-                ReadDword(headers + 40) == SfxHeader.entryPoint;
-    }
-    _lclose(file);
-  }
-  return matches;
+int CheckPreparedImage() {
+  if (!CheckEntryPoint()) return MsgDamaged;
+  return SfxHeader.complete ? kImagePasses : MsgIncompleteImage;
 }

@@ -1,5 +1,6 @@
-// The stub's checks of its own file: open it, and compare the CRC-32 of the stub part
-// with the checksum the builder recorded. Failures show the header-corrupt box.
+// The stub's checks of its own file: open it, compare the CRC-32 of the stub part with
+// the checksum the builder recorded, find the end record, the entry point and the
+// completeness mark. Failures of the first two show the header-corrupt box.
 #pragma once
 
 #include "platform/win32.h"
@@ -26,5 +27,10 @@ void VerifyImageChecksum(DWORD length, DWORD expected, const BYTE* magic);
 
 // The end-of-central-directory signature stands at endRecordOffset; MessageText 39 if not.
 void CheckEndRecord();
-// The file's AddressOfEntryPoint is the one the builder recorded.
-bool CheckEntryPoint();
+
+// The checks that follow the preparation step, for the stub, verify and the host's
+// extraction alike: kImagePasses, or the message that applies: MsgDamaged when the file's
+// entry point is not the one the builder recorded, MsgIncompleteImage when no builder
+// completed the image.
+const int kImagePasses = -1;
+int CheckPreparedImage();

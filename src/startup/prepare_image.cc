@@ -7,6 +7,7 @@
 #include "control/startup_state.h"
 #include "decode/crc32.h"
 #include "decode/inflate.h"
+#include "extract/archive_block.h"
 #include "extract/archive_input.h"
 #include "extract/extract_state.h"
 #include "extract/output_staging.h"
@@ -30,8 +31,8 @@ void FreeWorkBuffers() {
   if (OutputBuffer) LocalFree(OutputBuffer);
   SlideWindow = InputBuffer = OutputBuffer = nullptr;
   if (ArchiveFile > 0) _lclose(ArchiveFile);
-  if (OutputFile > 0) _lclose(OutputFile);
-  ArchiveFile = OutputFile = 0;
+  if (CurrentEntry.outputFile > 0) _lclose(CurrentEntry.outputFile);
+  ArchiveFile = CurrentEntry.outputFile = 0;
 }
 
 void PrepareImage() {
@@ -40,16 +41,16 @@ void PrepareImage() {
   OpenOwnFile();
   if (SfxHeader.imageChecksum != 0)
     VerifyImageChecksum(SfxHeader.archiveStart, SfxHeader.imageChecksum, SfxHeader.magic);
-  Spanned = (SfxHeader.flags & FlagSpanned) != 0;
-  ExeNames = (SfxHeader.flags & FlagSegmentsNamedExe) != 0;
-  CurrentDisk = 1;
+  CurrentRun.spanned = (SfxHeader.flags & FlagSpanned) != 0;
+  CurrentRun.exeNames = (SfxHeader.flags & FlagSegmentsNamedExe) != 0;
+  CurrentRun.disk = 1;
   AllocWorkBuffers();
   if (!SlideWindow || !InputBuffer || !OutputBuffer) ShowHeaderCorrupt();
   LoadMessageCatalog();
   // The option strings of a spanned set are read from disk 1, whichever disk is in the
   // drive; there the program's own file is the segment.
-  if (Spanned) RequestDisk(1, true);
+  if (CurrentRun.spanned) RequestDisk(1, true);
   ReadInfoBlock();
-  if (!Spanned && SfxHeader.endRecordOffset != 0) CheckEndRecord();
+  if (!CurrentRun.spanned && SfxHeader.endRecordOffset != 0) CheckEndRecord();
 }
 

@@ -59,7 +59,7 @@ bool IsWin32s(DWORD version) { return (version & 0x80000000u) && (version & 0xFF
 
 void TakeDefaultsFromFlags() {
   OverwriteAll = (SfxHeader.flags & FlagOverwriteByDefault) != 0;
-  EntryEncrypted = (SfxHeader.flags & FlagPasswordProtected) != 0;
+  PasswordWanted = (SfxHeader.flags & FlagPasswordProtected) != 0;
 }
 
 // Asks the builder's question, when there is one; false when the user declined.
@@ -74,6 +74,12 @@ bool AskStartupQuestion() {
   GlobalFree(StartupQuestion);
   StartupQuestion = nullptr;
   return true;
+}
+
+// A box over no window, then the exit code of a start-up that could not go on.
+int RefuseToStart(LPCSTR text, UINT icon) {
+  MessageBoxA(nullptr, text, ProgramCaption, MB_OK | icon);
+  return kAbortFailed;
 }
 
 void CleanUp() {
@@ -109,8 +115,7 @@ int StartUp(HINSTANCE instance, char* tail) {
   if (!AllocateTextBuffers()) {
     // Nothing can be formatted yet: the fixed text is shown as it stands, and the
     // process ends, which gives back whatever was had.
-    MessageBoxA(nullptr, NotEnoughMemoryText, ProgramCaption, MB_OK | MB_ICONERROR);
-    return kAbortFailed;
+    return RefuseToStart(NotEnoughMemoryText, MB_ICONERROR);
   }
   TakeProgramPath();
 
@@ -119,23 +124,17 @@ int StartUp(HINSTANCE instance, char* tail) {
   if (__builtin_setjmp(startUp.jumpBuffer)) return AbortPoint.code;
 
   PrepareImage();
-  if (!CheckEntryPoint()) {
-    MessageBoxA(nullptr, MessageText(MsgDamaged), ProgramCaption, MB_OK | MB_ICONERROR);
-    return kAbortFailed;
-  }
+  // A changed entry point ends the program at once; an incomplete image only after the
+  // information box and the system test.
+  int refusal = CheckPreparedImage();
+  if (refusal == MsgDamaged) return RefuseToStart(MessageText(MsgDamaged), MB_ICONERROR);
   if (HasInfoOption(tail)) {
     MessageBoxA(nullptr, InfoText, ProgramCaption, MB_OK);
     return 0;
   }
-  if (IsWin32s(version)) {
-    MessageBoxA(nullptr, MessageText(MsgNeedsWin32), ProgramCaption, MB_OK);
-    return kAbortFailed;
-  }
+  if (IsWin32s(version)) return RefuseToStart(MessageText(MsgNeedsWin32), 0);
   HasNewShell = (version & 0xFF) >= 4;
-  if (SfxHeader.complete == 0) {
-    MessageBoxA(nullptr, MessageText(MsgIncompleteImage), ProgramCaption, MB_OK | MB_ICONERROR);
-    return kAbortFailed;
-  }
+  if (refusal != kImagePasses) return RefuseToStart(MessageText(MsgIncompleteImage), MB_ICONERROR);
   TakeDefaultsFromFlags();
   RegisterMeterClass(InstanceHandle);
   if (!AskStartupQuestion()) return kAbortCancelled;

@@ -63,7 +63,7 @@ BOOL InitialiseMainDialog(HWND dialog) {
   }
   SendDlgItemMessageA(dialog, IDC_OVERWRITE, BM_SETCHECK, OverwriteAll ? BST_CHECKED : BST_UNCHECKED, 0);
   ShowDialogItem(dialog, IDC_METER, SW_HIDE);
-  Extracting = false;
+  CurrentRun.going = false;
   const char* fileName = FileNamePart(ProgramPath);
   SetIntroLine(dialog, fileName);
   SetCaption(dialog, fileName);
@@ -86,9 +86,9 @@ void TickMeterTimer(HWND dialog, WPARAM id) {
   if (MeterTimer) KillTimer(dialog, kMeterTimerId);
   MeterTimer = 0;
   HWND meter = GetDlgItem(dialog, IDC_METER);
-  if (!meter || !Extracting || BytesDone >= SfxHeader.totalSize / 3) return;
+  if (!meter || !CurrentRun.going || CurrentRun.bytesDone >= SfxHeader.totalSize / 3) return;
   ShowDialogItem(dialog, IDC_STATUS, SW_HIDE);
-  MeterVisible = true;
+  CurrentRun.meterVisible = true;
   ShowWindow(meter, SW_SHOW);
   InvalidateRect(meter, nullptr, FALSE);
 }

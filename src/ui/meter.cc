@@ -34,7 +34,7 @@ void PaintMeter(HWND window) {
     position = 0;
   }
   char text[kMeterTextSize];
-  int length = wsprintfA(text, MessageText(MsgUnzipping), FileNamePart(DisplayName));
+  int length = wsprintfA(text, MessageText(MsgUnzipping), FileNamePart(CurrentEntry.displayName));
 
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);

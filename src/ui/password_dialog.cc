@@ -54,7 +54,7 @@ void ConfirmPassword(HWND dialog) {
 }  // namespace
 
 bool ShowPasswordDialog(HWND owner) {
-  if (!EntryEncrypted) return true;
+  if (!PasswordWanted) return true;
   BYTE* block = static_cast<BYTE*>(LocalAlloc(LPTR, kPasswordBlockSize));
   if (!block) ShowFatal("no memory for resources");
   InflatePasswordTemplate(block);

@@ -51,7 +51,7 @@ bool TakeDialogChoices(HWND dialog) {
 // The Meter shows at once for a large or spanned archive, or when the timer cannot be
 // had; otherwise the status line shows first and the timer decides.
 void PrepareProgressDisplay(HWND dialog) {
-  MeterVisible = false;
+  CurrentRun.meterVisible = false;
   if (!GetDlgItem(dialog, IDC_METER)) return;
   SendDlgItemMessageA(dialog, IDC_METER, METER_SETPOS, 0, 0);
   SendDlgItemMessageA(dialog, IDC_METER, METER_SETRANGE, 100, 0);
@@ -61,7 +61,7 @@ void PrepareProgressDisplay(HWND dialog) {
   if (MeterTimer) return;
   ShowDialogItem(dialog, IDC_STATUS, SW_HIDE);
   ShowDialogItem(dialog, IDC_METER, SW_SHOW);
-  MeterVisible = true;
+  CurrentRun.meterVisible = true;
 }
 
 void RepaintMainWindow() {
@@ -70,13 +70,13 @@ void RepaintMainWindow() {
 }
 
 // Once the Meter has been shown the status line stays hidden for the dialog's life;
-// MeterVisible keeps its value.
+// The run's meterVisible keeps its value.
 void WindDownProgressDisplay(HWND dialog) {
   if (MeterTimer) KillTimer(dialog, kMeterTimerId);
   MeterTimer = 0;
   SendDlgItemMessageA(dialog, IDC_METER, METER_SETPOS, 100, 0);
   RepaintMainWindow();
-  if (MeterVisible) ShowDialogItem(dialog, IDC_METER, SW_HIDE);
+  if (CurrentRun.meterVisible) ShowDialogItem(dialog, IDC_METER, SW_HIDE);
   RepaintMainWindow();
   SetDlgItemTextA(dialog, IDC_STATUS, "");
 }
@@ -88,7 +88,7 @@ void ReportResult(HWND dialog, int code) {
     return;
   }
   char result[kResultSize];
-  wsprintfA(result, MessageText(MsgFilesUnzipped), FileCount);
+  wsprintfA(result, MessageText(MsgFilesUnzipped), CurrentRun.fileCount);
   SetDlgItemTextA(dialog, IDC_STATUS, result);
   if (Unattended)
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -109,8 +109,8 @@ void RunUnzipCommand(HWND dialog) {
     SetDlgItemTextA(dialog, IDC_STATUS, "");
     if (ShowPasswordDialog(dialog)) {
       PrepareProgressDisplay(dialog);
-      BytesDone = BytesAtLastUpdate = 0;
-      FileCount = 0;
+      CurrentRun.bytesDone = CurrentRun.bytesAtLastUpdate = 0;
+      CurrentRun.fileCount = 0;
       ExitCode = RunExtraction();
       WindDownProgressDisplay(dialog);
       ReportResult(dialog, ExitCode);

@@ -24,7 +24,7 @@ const size_t kBefore = 100;
 const size_t kAfter = 300;
 
 // An archive file holding an entry's data between other bytes; ArchiveFile is open and
-// positioned at the data, Remaining is the data's size and InputCount is 0.
+// positioned at the data, CurrentEntry.remaining is the data's size and InputCount is 0.
 class EntryOnDisk {
  public:
   explicit EntryOnDisk(const std::vector<uint8_t>& data) {
@@ -36,14 +36,14 @@ class EntryOnDisk {
     WriteBytes(dir_.File("archive.zip"), archive);
     ArchiveFile = _lopen(dir_.File("archive.zip").c_str(), OF_READ);
     SeekArchive(kBefore, FILE_BEGIN);
-    Remaining = static_cast<uint32_t>(data.size());
+    CurrentEntry.remaining = static_cast<uint32_t>(data.size());
     InputCount = 0;
     DecodeIo.refillInput = FillInput;
   }
   ~EntryOnDisk() {
     _lclose(ArchiveFile);
     ArchiveFile = 0;
-    EntryEncrypted = false;
+    CurrentEntry.encrypted = false;
   }
   // Position relative to the start of the entry's data.
   long Position() const { return SeekArchive(0, FILE_CURRENT) - static_cast<long>(kBefore); }
@@ -83,7 +83,7 @@ TEST(ArchiveInput, RefillsStopAtTheEntrysData) {
     EXPECT_EQ(FillInput(), 0);
     EXPECT_EQ(FillInput(), 0);
     EXPECT_EQ(InputCount, 0);
-    EXPECT_EQ(Remaining, 0u);
+    EXPECT_EQ(CurrentEntry.remaining, 0u);
     EXPECT_EQ(entry.Position(), static_cast<long>(c.size));
   }
 }
@@ -112,7 +112,7 @@ TEST(ArchiveInput, AMemoryModeDecodeNeverReadsTheEntrysFileAndLeavesItsRefillInP
   EXPECT_EQ(block, text);
   EXPECT_EQ(written, text.size());
   EXPECT_EQ(entry.Position(), 0);
-  EXPECT_EQ(Remaining, 3000u);
+  EXPECT_EQ(CurrentEntry.remaining, 3000u);
   EXPECT_EQ(DecodeIo.refillInput, &FillInput);
 }
 
@@ -126,7 +126,7 @@ TEST(ArchiveInput, RefillsDecryptInPlaceWithKeysCarriedAcrossRefills) {
     UpdateKeys(plain[i]);
   }
   EntryOnDisk entry(cipher);
-  EntryEncrypted = true;
+  CurrentEntry.encrypted = true;
   InitKeys("pw");
   EXPECT_EQ(DeliverAll(), plain);
 }
@@ -160,7 +160,7 @@ TEST(ArchiveInput, ShortReadsShowTheReadErrorWithTheirSiteCode) {
          ReadExact(kAfter + 5, name);
        }, kReadSiteName},
       {"entry data beyond the file's end", [] {
-         Remaining = kAfter + 1;
+         CurrentEntry.remaining = kAfter + 1;
          FillInput();
        }, kReadSiteEntryData},
   };

@@ -31,9 +31,9 @@ void PrepareDecoder() {
   BuildCrcTable();
   DecodeIo.refillInput = FillInput;
   DecodeIo.takeOutput = StageOutput;
-  OutputLeft = 0xFFFFFFFF;  // the decoder's tests set no entry size
-  OutputOverran = false;
-  EntryEncrypted = false;
+  CurrentEntry.outputLeft = 0xFFFFFFFF;  // the decoder's tests set no entry size
+  CurrentEntry.outputOverran = false;
+  CurrentEntry.encrypted = false;
   if (!MessageCatalog) LoadMessageCatalog();  // the read-error texts come from it
 }
 
@@ -117,27 +117,27 @@ FileRun InflateFromFile(const std::vector<uint8_t>& stream, size_t offset) {
   WriteBytes(dir.File("archive.zip"), archive);
 
   ArchiveFile = _lopen(dir.File("archive.zip").c_str(), OF_READ);
-  OutputFile = _lcreat(dir.File("entry.out").c_str(), 0);
-  if (ArchiveFile == HFILE_ERROR || OutputFile == HFILE_ERROR) throw std::runtime_error("files");
+  CurrentEntry.outputFile = _lcreat(dir.File("entry.out").c_str(), 0);
+  if (ArchiveFile == HFILE_ERROR || CurrentEntry.outputFile == HFILE_ERROR) throw std::runtime_error("files");
   SeekArchive(static_cast<LONG>(offset), FILE_BEGIN);
-  Remaining = static_cast<uint32_t>(stream.size());
+  CurrentEntry.remaining = static_cast<uint32_t>(stream.size());
   InputCount = 0;
   RunningCrc = 0xFFFFFFFF;
-  OutputCursor = OutputBuffer;
-  OutputCount = 0;
+  CurrentEntry.outputCursor = OutputBuffer;
+  CurrentEntry.outputCount = 0;
 
   FileRun run;
   run.result = Inflate();
-  run.flushed = _llseek(OutputFile, 0, FILE_CURRENT);
-  run.staged = OutputCount;
-  CrcUpdate(OutputBuffer, static_cast<uint32_t>(OutputCount));
-  _lwrite(OutputFile, reinterpret_cast<LPCSTR>(OutputBuffer), static_cast<UINT>(OutputCount));
+  run.flushed = _llseek(CurrentEntry.outputFile, 0, FILE_CURRENT);
+  run.staged = CurrentEntry.outputCount;
+  CrcUpdate(OutputBuffer, static_cast<uint32_t>(CurrentEntry.outputCount));
+  _lwrite(CurrentEntry.outputFile, reinterpret_cast<LPCSTR>(OutputBuffer), static_cast<UINT>(CurrentEntry.outputCount));
   run.crc = ~RunningCrc;
   run.archiveEnd = SeekArchive(0, FILE_CURRENT) - static_cast<long>(offset);
-  run.remaining = Remaining;
+  run.remaining = CurrentEntry.remaining;
   _lclose(ArchiveFile);
-  _lclose(OutputFile);
-  ArchiveFile = OutputFile = 0;
+  _lclose(CurrentEntry.outputFile);
+  ArchiveFile = CurrentEntry.outputFile = 0;
   run.output = ReadBytes(dir.File("entry.out"));
   return run;
 }

@@ -42,9 +42,9 @@ struct FileRun {
   std::vector<uint8_t> output;  // the output file, with the staged tail written after Inflate
   uint32_t crc;                 // complement of RunningCrc after the tail
   long flushed;                 // bytes FlushOutput had written when Inflate returned
-  int32_t staged;               // OutputCount when Inflate returned
+  int32_t staged;               // CurrentEntry.outputCount when Inflate returned
   long archiveEnd;              // the walk's position in ArchiveFile after the decode
-  uint32_t remaining;           // Remaining after the decode
+  uint32_t remaining;           // CurrentEntry.remaining after the decode
 };
 // Inflates stream as an entry's data that starts `offset` bytes into an archive file (and
 // is followed by other bytes), in file mode.

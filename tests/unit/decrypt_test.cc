@@ -71,32 +71,32 @@ Extraction ExtractFirstEntry(const unsigned char* zip, size_t size, const char* 
   EXPECT_EQ(entry.method, 8);
   ArchiveFile = _lopen(dir.File("archive.zip").c_str(), OF_READ);
   SeekArchive(static_cast<LONG>(entry.dataOffset), FILE_BEGIN);
-  Remaining = entry.compressedSize;
-  EntryCrc = entry.crc;
-  EntryTime = entry.time;
-  EntryEncrypted = (entry.flags & 1) != 0;
-  HasDescriptor = (entry.flags & 8) != 0 && !forceNoDescriptor;
+  CurrentEntry.remaining = entry.compressedSize;
+  CurrentEntry.header.crc32 = entry.crc;
+  CurrentEntry.header.time = entry.time;
+  CurrentEntry.encrypted = (entry.flags & 1) != 0;
+  CurrentEntry.hasDescriptor = (entry.flags & 8) != 0 && !forceNoDescriptor;
   Password = password;
 
-  Extraction result{CheckPassword(), Remaining, {}, 0};
+  Extraction result{CheckPassword(), CurrentEntry.remaining, {}, 0};
   if (result.accepted) {
-    OutputFile = _lcreat(dir.File("entry.out").c_str(), 0);
+    CurrentEntry.outputFile = _lcreat(dir.File("entry.out").c_str(), 0);
     RunningCrc = 0xFFFFFFFF;
     InputCount = 0;
-    OutputCursor = OutputBuffer;
-    OutputCount = 0;
+    CurrentEntry.outputCursor = OutputBuffer;
+    CurrentEntry.outputCount = 0;
     EXPECT_EQ(Inflate(), 0);
-    CrcUpdate(OutputBuffer, static_cast<uint32_t>(OutputCount));
-    _lwrite(OutputFile, reinterpret_cast<LPCSTR>(OutputBuffer), static_cast<UINT>(OutputCount));
-    _lclose(OutputFile);
-    OutputFile = 0;
+    CrcUpdate(OutputBuffer, static_cast<uint32_t>(CurrentEntry.outputCount));
+    _lwrite(CurrentEntry.outputFile, reinterpret_cast<LPCSTR>(OutputBuffer), static_cast<UINT>(CurrentEntry.outputCount));
+    _lclose(CurrentEntry.outputFile);
+    CurrentEntry.outputFile = 0;
     result.output = ReadBytes(dir.File("entry.out"));
     result.crc = ~RunningCrc;
   }
   _lclose(ArchiveFile);
   ArchiveFile = 0;
-  EntryEncrypted = false;
-  HasDescriptor = false;
+  CurrentEntry.encrypted = false;
+  CurrentEntry.hasDescriptor = false;
   Password = nullptr;
   return result;
 }
@@ -159,11 +159,11 @@ TEST(Decrypt, NoPasswordReadsNothing) {
   WriteBytes(dir.File("archive.zip"), std::vector<uint8_t>(SecretZip, SecretZip + sizeof SecretZip));
   ArchiveFile = _lopen(dir.File("archive.zip").c_str(), OF_READ);
   SeekArchive(60, FILE_BEGIN);
-  Remaining = 500;
+  CurrentEntry.remaining = 500;
   Password = nullptr;
   EXPECT_FALSE(CheckPassword());
   EXPECT_EQ(SeekArchive(0, FILE_CURRENT), 60);
-  EXPECT_EQ(Remaining, 500u);
+  EXPECT_EQ(CurrentEntry.remaining, 500u);
   _lclose(ArchiveFile);
   ArchiveFile = 0;
 }
@@ -175,20 +175,20 @@ TEST(Decrypt, EntryOfOnlyTheHeaderHasNoData) {
   LocalEntry entry = ReadLocalEntry(SecretZip);
   ArchiveFile = _lopen(dir.File("archive.zip").c_str(), OF_READ);
   SeekArchive(static_cast<LONG>(entry.dataOffset), FILE_BEGIN);
-  Remaining = 12;
-  EntryCrc = entry.crc;
-  HasDescriptor = false;
-  EntryEncrypted = true;
+  CurrentEntry.remaining = 12;
+  CurrentEntry.header.crc32 = entry.crc;
+  CurrentEntry.hasDescriptor = false;
+  CurrentEntry.encrypted = true;
   Password = "secret";
   EXPECT_TRUE(CheckPassword());
-  EXPECT_EQ(Remaining, 0u);
+  EXPECT_EQ(CurrentEntry.remaining, 0u);
   InputCount = 0;
   uint16_t value = 7;
   EXPECT_EQ(NextByte(&value), 0);
   EXPECT_EQ(SeekArchive(0, FILE_CURRENT), static_cast<LONG>(entry.dataOffset + 12));
   _lclose(ArchiveFile);
   ArchiveFile = 0;
-  EntryEncrypted = false;
+  CurrentEntry.encrypted = false;
   Password = nullptr;
 }
 

@@ -42,8 +42,8 @@ ExtractionTest::~ExtractionTest() {
   ClearHostDrives();
   MainWindow = nullptr;
   WaitCursor = nullptr;
-  MeterVisible = false;
-  Spanned = ExeNames = false;
+  CurrentRun.meterVisible = false;
+  CurrentRun.spanned = CurrentRun.exeNames = false;
 }
 
 RunResult ExtractionTest::Run(const std::vector<uint8_t>& archive, const RunSetup& setup) {
@@ -59,7 +59,7 @@ RunResult ExtractionTest::RunFile(const std::string& path, const RunSetup& setup
     return result;
   }
   SfxHeader.totalSize = setup.totalSize;
-  MeterVisible = setup.meterVisible;
+  CurrentRun.meterVisible = setup.meterVisible;
   MainWindow = kTestMainWindow;
   WaitCursor = reinterpret_cast<HCURSOR>(static_cast<intptr_t>(1));
   for (int answer : setup.answers) QueueBoxAnswer(answer);

@@ -16,6 +16,7 @@
 
 #include "control/abort_point.h"
 #include "extract/archive_input.h"
+#include "extract/extract_state.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_memory.h"
 #include "platform/host/host_ui.h"
@@ -135,7 +136,7 @@ TEST_F(ExtractionTest, RecordSignaturesBeforeTheFirstEntry) {
     }
     RunSetup setup;
     setup.overwriteAll = true;
-    setup.beforeRun = [&] { Spanned = ExeNames = c.spanned; };
+    setup.beforeRun = [&] { CurrentRun.spanned = CurrentRun.exeNames = c.spanned; };
     RunResult run = RunFile(path, setup);
     EXPECT_EQ(run.code, c.code);
     if (c.code == 0) {
@@ -158,7 +159,7 @@ TEST_F(ExtractionTest, SpannedWalkEndsAtTheFirstCentralRecord) {
   WriteBytes(disk + "/SETUP.ZIP", zip);
   SetHostDrive('A', disk, DRIVE_REMOVABLE, "PKBACK# 001");
   RunSetup setup;
-  setup.beforeRun = [] { Spanned = true; };
+  setup.beforeRun = [] { CurrentRun.spanned = true; };
   RunResult run = RunFile("A:\\SETUP.ZIP", setup);
   EXPECT_EQ(run.code, 0);
   EXPECT_TRUE(run.boxes.empty());
@@ -196,7 +197,7 @@ RunSetup PlaceTwoDisks(const std::string& root, std::vector<uint8_t> first, std:
   nextDiskLabel = "PKBACK# 002";
   RunSetup setup;
   setup.chooser = InsertNextDisk;
-  setup.beforeRun = [] { Spanned = true; };
+  setup.beforeRun = [] { CurrentRun.spanned = true; };
   return setup;
 }
 

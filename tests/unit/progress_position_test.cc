@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdint.h>
 
-#include "extract/entry_output.h"
+#include "extract/progress.h"
 
 namespace {
 TEST(ProgressPosition, PercentIsTheQuotientOfTheFullProduct) {

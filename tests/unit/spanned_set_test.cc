@@ -67,7 +67,7 @@ TEST(SpannedSet, PromptsAndTheirAnswers) {
   // The right disk opens its segment without a question.
   EXPECT_EQ(RequestSecondDisk("PKBACK# 002", {}), 0);
   EXPECT_TRUE(RecordedBoxes().empty());
-  EXPECT_EQ(CurrentDisk, 2);
+  EXPECT_EQ(CurrentRun.disk, 2);
 
   // No label: Abort, Retry, Ignore.
   EXPECT_EQ(RequestSecondDisk("", {IDRETRY, IDIGNORE}), 0);

@@ -45,9 +45,9 @@ int RunVerify(int argc, char** argv) {
 int VerifyFile(const std::string& path, const std::string& password) {
   std::string report, programPath;
   if (!ProgramPathForSet(path, &programPath, &report)) return ReportFailure(report);
-  bool checked = VerifySelfExtractor(programPath, &report);
+  VerifyTest request{password, ShowTested};
   TestExtractionSummary test;
-  if (checked) test = TestExtractSelfExtractor(programPath, password, ShowTested);
+  bool checked = VerifySelfExtractor(programPath, &report, &request, &test);
   UnmapDiskSet();
   if (!checked) return ReportFailure(path + ": " + report);
   if (!test.passed) return ReportFailure(path + ": the test extraction failed: " + test.problem);

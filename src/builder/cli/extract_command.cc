@@ -47,7 +47,7 @@ int AnswerForExtract(const RecordedBox& box) {
   }
   // The output path itself, not the name the boxes show: that one is in the ANSI code
   // page, which may lack characters of a UTF-8 name.
-  std::string path = EscapeControls(HostPath(EntryName));
+  std::string path = EscapeControls(HostPath(CurrentEntry.name));
   switch (overwriteChoice) {
     case OverwriteChoice::Always: return IDYES;
     case OverwriteChoice::Never:

@@ -1,6 +1,7 @@
-// The extraction session. Opening saves the process-wide pointers and the header that it
-// replaces and closing puts them back, so a session leaves the process as it found it
-// (tests run sessions between other users of the same state).
+// The extraction session. Opening saves the process-wide pointers, the header and the
+// entry and run records that it replaces, and closing puts them back whole, so a session
+// leaves the process as it found it (tests run sessions between other users of the same
+// state).
 #include "builder/sfx/host_extraction.h"
 
 #include <errno.h>
@@ -33,12 +34,14 @@
 #include "startup/prepare_image.h"
 
 namespace {
-// The stub lies in the first 32 KiB of a self-extractor; its header is found there.
+// The stub, and with it the header, lies in the first 256 KiB of a self-extractor.
 const size_t kHeaderSearchLength = 256 << 10;
 
 struct SavedState {
   bool open = false;
   SfxHeaderRecord header;
+  EntryRecord entry;
+  RunRecord run;
   uint8_t* slideWindow;
   uint8_t* inputBuffer;
   uint8_t* outputBuffer;
@@ -48,6 +51,7 @@ struct SavedState {
   char* catalog;
 };
 SavedState saved;
+std::vector<uint8_t> sessionHead;  // the file's first bytes, read once for the header
 std::string sessionPassword;
 BoxChooser sessionChooser;
 
@@ -62,6 +66,8 @@ void SaveState() {
   if (saved.open) CloseSession();
   saved.open = true;
   saved.header = SfxHeader;
+  saved.entry = CurrentEntry;
+  saved.run = CurrentRun;
   saved.slideWindow = SlideWindow;
   saved.inputBuffer = InputBuffer;
   saved.outputBuffer = OutputBuffer;
@@ -73,7 +79,9 @@ void SaveState() {
   MessageBuffer = CaptionText = InfoText = nullptr;
   MessageCatalog = nullptr;
   StartupQuestion = nullptr;
-  ArchiveFile = OutputFile = 0;
+  ArchiveFile = 0;
+  CurrentEntry = EntryRecord{};
+  CurrentRun = RunRecord{};
   ResetHostBoxes();
   ResetHostUi();
 }
@@ -134,7 +142,8 @@ bool SetProgramPath(const std::string& path, std::string* report) {
 bool ReadHeader(const std::string& path, std::string* report) {
   errno = 0;
   std::ifstream in(HostPath(path.c_str()), std::ios::binary);
-  std::vector<uint8_t> head(kHeaderSearchLength);
+  std::vector<uint8_t>& head = sessionHead;
+  head.resize(kHeaderSearchLength);
   in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<size_t>(in.gcount()));
   if (head.empty()) {
@@ -159,7 +168,7 @@ int testEncryptedSkipped;
 int AnswerForTest(const RecordedBox& box) {
   switch (box.type & 0xF) {
     case MB_YESNOCANCEL:
-      if (EntryEncrypted && !testPasswordGiven) {
+      if (CurrentEntry.encrypted && !testPasswordGiven) {
         ++testEncryptedSkipped;
         return IDNO;
       }
@@ -189,12 +198,9 @@ bool OpenSelfExtractorSession(const std::string& path, std::string* report) {
     AllocateTextBuffers();
     opened = RunArmedStep(PrepareImage, report);
   }
-  // The checks that follow the preparation in the stub's start-up.
-  if (opened && !CheckEntryPoint()) {
-    *report = MessageText(MsgDamaged);
-    opened = false;
-  } else if (opened && SfxHeader.complete == 0) {
-    *report = MessageText(MsgIncompleteImage);
+  int refusal = opened ? CheckPreparedImage() : kImagePasses;
+  if (refusal != kImagePasses) {
+    *report = MessageText(static_cast<MessageId>(refusal));
     opened = false;
   }
   if (!opened) CloseSession();
@@ -208,8 +214,7 @@ bool OpenArchiveSession(const std::string& path, uint32_t archiveStart, std::str
   header.archiveStart = archiveStart;
   header.endRecordOffset = FindEndRecordOffset(path);
   SfxHeader = header;
-  Spanned = ExeNames = false;
-  CurrentDisk = 1;
+  CurrentRun.disk = 1;
   bool opened = SetProgramPath(path, report);
   if (opened) {
     AllocateTextBuffers();
@@ -220,8 +225,8 @@ bool OpenArchiveSession(const std::string& path, uint32_t archiveStart, std::str
 }
 
 HostExtractionResult RunSessionExtraction(const HostExtractionOptions& options) {
-  BytesDone = BytesAtLastUpdate = 0;
-  FileCount = 0;
+  CurrentRun.bytesDone = CurrentRun.bytesAtLastUpdate = 0;
+  CurrentRun.fileCount = 0;
   OverwriteAll = options.overwriteAll;
   lstrcpynA(UnzipFolder, options.unzipFolder.c_str(), MAX_PATH + 1);
   sessionPassword = options.password;
@@ -235,8 +240,8 @@ HostExtractionResult RunSessionExtraction(const HostExtractionOptions& options) 
 
   HostExtractionResult result;
   result.code = RunExtraction();
-  result.fileCount = FileCount;
-  result.bytesDone = BytesDone;
+  result.fileCount = CurrentRun.fileCount;
+  result.bytesDone = CurrentRun.bytesDone;
   result.boxes = RecordedBoxes();
   if (result.code != 0) result.error = EndingText(result.boxes);
   if (result.code != 0 && !MissingDiskReport().empty()) result.error += " (" + MissingDiskReport() + ")";
@@ -258,6 +263,8 @@ void CloseSession() {
     *text = nullptr;
   }
   SfxHeader = saved.header;
+  CurrentEntry = saved.entry;
+  CurrentRun = saved.run;
   SlideWindow = saved.slideWindow;
   InputBuffer = saved.inputBuffer;
   OutputBuffer = saved.outputBuffer;
@@ -265,13 +272,23 @@ void CloseSession() {
   CaptionText = saved.captionText;
   InfoText = saved.infoText;
   MessageCatalog = saved.catalog;
+  sessionHead.clear();
   saved.open = false;
 }
+
+const std::vector<uint8_t>& SessionFileHead() { return sessionHead; }
 
 TestExtractionSummary TestExtractSelfExtractor(const std::string& path, const std::string& password,
                                                CreateObserver tested) {
   TestExtractionSummary summary;
   if (!OpenSelfExtractorSession(path, &summary.problem)) return summary;
+  summary = TestExtractInSession(password, tested);
+  CloseSession();
+  return summary;
+}
+
+TestExtractionSummary TestExtractInSession(const std::string& password, CreateObserver tested) {
+  TestExtractionSummary summary;
   HostExtractionOptions options;
   options.password = password;
   options.dryRun = true;
@@ -280,7 +297,6 @@ TestExtractionSummary TestExtractSelfExtractor(const std::string& path, const st
   testPasswordGiven = !password.empty();
   testEncryptedSkipped = 0;
   HostExtractionResult run = RunSessionExtraction(options);
-  CloseSession();
   summary.passed = run.code == 0;
   summary.tested = run.fileCount;
   summary.encryptedUnchecked = testEncryptedSkipped;

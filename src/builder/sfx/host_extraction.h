@@ -53,12 +53,16 @@ bool OpenSelfExtractorSession(const std::string& path, std::string* report);
 bool OpenArchiveSession(const std::string& path, uint32_t archiveStart, std::string* report);
 
 // One run in the open session. Counters, folder, password and overwrite choice are set
-// as the main dialog sets them; other state (the header, MeterVisible, MainWindow, drives,
-// queued answers and messages) is left as the caller has it.
+// as the main dialog sets them; other state (the header, the run's meterVisible,
+// MainWindow, drives, queued answers and messages) is left as the caller has it.
 HostExtractionResult RunSessionExtraction(const HostExtractionOptions& options);
 
 // Closes the files, frees what the session allocated and puts back the state it replaced.
 void CloseSession();
+
+// The first bytes of the open self-extractor (up to 256 KiB: its stub and header), as the
+// session read them; empty for an archive session or when none is open.
+const std::vector<uint8_t>& SessionFileHead();
 
 struct TestExtractionSummary {
   bool passed = false;
@@ -74,3 +78,5 @@ struct TestExtractionSummary {
 // `tested`, when not null, is told of each file entry as it is decoded.
 TestExtractionSummary TestExtractSelfExtractor(const std::string& path, const std::string& password,
                                                CreateObserver tested = nullptr);
+// The same test extraction in the session already open, which stays open.
+TestExtractionSummary TestExtractInSession(const std::string& password, CreateObserver tested = nullptr);

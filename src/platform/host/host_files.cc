@@ -1,5 +1,5 @@
-// Host files and folders behind the Win32 calls: POSIX descriptors and paths, drive
-// letters and network shares from the table that tests fill. -1 (HFILE_ERROR) and FALSE
+// Host files and folders behind the Win32 calls: POSIX descriptors and paths, named
+// through the drive table (host_drives.h). -1 (HFILE_ERROR) and FALSE
 // mean failure, as on Windows; sharing modes are accepted and not enforced. A dry run
 // writes nothing, and below the output root nothing is written through a symbolic link
 // (host_output.h).
@@ -13,7 +13,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <map>
 #include <string>
 
 #include "platform/host/host_drives.h"
@@ -23,45 +22,12 @@
 #include "platform/win32.h"
 
 namespace {
-struct HostDrive {
-  std::string folder;
-  UINT type;
-  std::string label;
-};
-std::map<char, HostDrive> drives;
-std::map<std::string, std::string> shares;  // "server\\share", lower case, to a host folder
 bool dryRun;
 CreateObserver createObserver;
 
 // A dry run's output files: one handle that no descriptor has, whose writes are taken
 // whole and go nowhere without a call (verify of 16,000 files: 62,000 calls fewer).
 const int kDryRunSink = 0x3FFFFFFF;
-
-bool IsSeparatorChar(char c) { return c == '\\' || c == '/'; }
-
-// The length of the "\\server\share" that starts path, or 0 when it does not start so.
-size_t UncPrefixLength(const std::string& path) {
-  if (path.size() < 2 || !IsSeparatorChar(path[0]) || !IsSeparatorChar(path[1])) return 0;
-  size_t end = 2;
-  while (end < path.size() && !IsSeparatorChar(path[end])) ++end;
-  if (end < path.size()) ++end;
-  while (end < path.size() && !IsSeparatorChar(path[end])) ++end;
-  return end;
-}
-
-std::string ShareKey(const std::string& prefix) {
-  std::string key = prefix.substr(2);
-  for (char& c : key) {
-    if (c == '/') c = '\\';
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return key;
-}
-
-bool HasDriveLetter(LPCSTR path) {
-  char c = static_cast<char>(path[0] & ~0x20);
-  return c >= 'A' && c <= 'Z' && path[1] == ':';
-}
 
 bool EndsWithSeparator(LPCSTR path) {
   size_t n = strlen(path);
@@ -115,44 +81,9 @@ int DaysInMonth(int year, int month) {
 }
 }  // namespace
 
-void SetHostDrive(char letter, const std::string& folder, UINT type, const std::string& label) {
-  drives[static_cast<char>(letter & ~0x20)] = HostDrive{folder, type, label};
-}
-
-void RemoveHostDrive(char letter) { drives.erase(static_cast<char>(letter & ~0x20)); }
-
-void ClearHostDrives() {
-  drives.clear();
-  shares.clear();
-}
-
-void SetHostShare(const std::string& server, const std::string& share, const std::string& folder) {
-  shares[ShareKey("\\\\" + server + "\\" + share)] = folder;
-}
-
 void SetHostDryRun(bool on) { dryRun = on; }
 bool HostDryRun() { return dryRun; }
 void SetHostCreateObserver(CreateObserver observer) { createObserver = observer; }
-
-std::string HostPath(LPCSTR path) {
-  std::string result = HostNameOfAnsi(path);
-  if (size_t prefix = UncPrefixLength(result)) {
-    // A server alone, or a share nobody mapped, names nothing on the host.
-    auto share = shares.find(ShareKey(result.substr(0, prefix)));
-    if (share == shares.end()) return std::string();
-    result = share->second + result.substr(prefix);
-  } else if (HasDriveLetter(path)) {
-    auto drive = drives.find(static_cast<char>(path[0] & ~0x20));
-    if (drive != drives.end()) {
-      std::string rest = result.substr(2);
-      if (!rest.empty() && rest[0] != '\\' && rest[0] != '/') rest = "/" + rest;
-      result = drive->second.folder + rest;
-    }
-  }
-  for (char& c : result)
-    if (c == '\\') c = '/';
-  return result;
-}
 
 HFILE _lopen(LPCSTR path, int mode) {
   int access = O_RDONLY;
@@ -320,20 +251,6 @@ BOOL CreateDirectoryA(LPCSTR path, void*) {
   // mkdir never follows a link in the last component: it fails there as on any name in use.
   std::string host = HostPath(path);
   return !FolderPassesThroughLink(host) && mkdir(host.c_str(), 0777) == 0;
-}
-
-UINT GetDriveTypeA(LPCSTR root) {
-  if (!HasDriveLetter(root)) return DRIVE_FIXED;
-  auto drive = drives.find(static_cast<char>(root[0] & ~0x20));
-  return drive == drives.end() ? DRIVE_NO_ROOT_DIR : drive->second.type;
-}
-
-BOOL GetVolumeInformationA(LPCSTR root, LPSTR label, DWORD labelSize, DWORD*, DWORD*, DWORD*, LPSTR, DWORD) {
-  if (!HasDriveLetter(root)) return FALSE;
-  auto drive = drives.find(static_cast<char>(root[0] & ~0x20));
-  if (drive == drives.end() || drive->second.label.size() >= labelSize) return FALSE;
-  lstrcpyA(label, drive->second.label.c_str());
-  return TRUE;
 }
 
 BOOL SetCurrentDirectoryA(LPCSTR path) { return chdir(HostPath(path).c_str()) == 0; }
