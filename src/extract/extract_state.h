@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include "image/dialog_controls.h"
 #include "platform/win32.h"
 
 // An output path is at most a 260-character folder, a separator and a 200-byte name; in
@@ -67,7 +68,5 @@ struct RunRecord {
 extern EntryRecord CurrentEntry;
 extern RunRecord CurrentRun;
 
-// Dialog controls the extraction side writes to.
-const int IDC_STATUS = 109;
-const int IDC_METER = 201;
+// The meter's message that moves its bar; the controls are image/dialog_controls.h's.
 const UINT METER_SETPOS = WM_USER + 2;

@@ -1,6 +1,7 @@
-// Opening the program's own file and the image checksum. The checksum covers the file
-// from offset 0 (or from the end of the PE headers) up to the archive, with the header's
-// checksum field counted as zero, so a builder can compute it over the finished file.
+// Opening the program's own file, the image checksum and the checks after the preparation
+// step. The checksum covers the file from offset 0 (or from the end of the PE headers) up
+// to the archive, with the header's checksum field and the PE checksum counted as zero,
+// so a builder can compute it over the finished file.
 #include "image/self_check.h"
 
 #include "control/messages.h"
@@ -10,8 +11,6 @@
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
 #include "image/zip_signature.h"
-
-// The PE checksum (the optional header's CheckSum) lies 88 bytes after the PE signature.
 
 void OpenOwnFile() {
   ArchiveFile = _lopen(ProgramPath, OF_READ | OF_SHARE_DENY_WRITE);

@@ -56,7 +56,7 @@ void ConfirmPassword(HWND dialog) {
 bool ShowPasswordDialog(HWND owner) {
   if (!PasswordWanted) return true;
   BYTE* block = static_cast<BYTE*>(LocalAlloc(LPTR, kPasswordBlockSize));
-  if (!block) ShowFatal("no memory for resources");
+  if (!block) ShowFatal(NotEnoughMemoryText);
   InflatePasswordTemplate(block);
   INT_PTR result = RunPasswordTemplate(block, owner);
   LocalFree(block);

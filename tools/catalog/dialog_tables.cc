@@ -2,6 +2,7 @@
 // dialog units; every control is WS_CHILD | WS_VISIBLE (0x50000000) with extended style
 // 0, and both dialogs use the 8-point "MS Sans Serif" through DS_SETFONT.
 #include "dialog_template.h"
+#include "image/dialog_controls.h"
 
 namespace {
 // WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK
@@ -12,31 +13,31 @@ const DialogDefinition MainDialogDefinition = {
     kDialogStyle, 94, 23, 230, 114, "", 8, "MS Sans Serif",
     {
         // id, class, style, x, y, cx, cy, text
-        {101, kStaticClass, 0x50020080, 6, 6, 162, 24, ""},  // IDC_INTRO
-        {105, kStaticClass, 0x50020000, 6, 32, 74, 8, "Unzip to &folder: "},  // IDC_FOLDERLABEL
-        {106, kEditClass, 0x50810080, 6, 40, 108, 12, ""},  // IDC_FOLDER
-        {115, kButtonClass, 0x50010000, 118, 39, 50, 14, "&Browse..."},  // IDC_BROWSE
-        {102, kButtonClass, 0x50010003, 6, 56, 161, 10,
-         "&Overwrite files without prompting"},  // IDC_OVERWRITE
-        {111, kButtonClass, 0x50010003, 6, 70, 166, 10, ""},  // IDC_RUNAFTER
+        {IDC_INTRO, kStaticClass, 0x50020080, 6, 6, 162, 24, ""},
+        {IDC_FOLDERLABEL, kStaticClass, 0x50020000, 6, 32, 74, 8, "Unzip to &folder: "},
+        {IDC_FOLDER, kEditClass, 0x50810080, 6, 40, 108, 12, ""},
+        {IDC_BROWSE, kButtonClass, 0x50010000, 118, 39, 50, 14, "&Browse..."},
+        {IDC_OVERWRITE, kButtonClass, 0x50010003, 6, 56, 161, 10,
+         "&Overwrite files without prompting"},
+        {IDC_RUNAFTER, kButtonClass, 0x50010003, 6, 70, 166, 10, ""},
         {1, kButtonClass, 0x50010001, 174, 6, 50, 14, "&Unzip"},  // IDOK
-        {113, kButtonClass, 0x50010000, 174, 24, 50, 14, "Run &Tarvex"},  // IDC_RUNARCHIVER
+        {IDC_RUNARCHIVER, kButtonClass, 0x50010000, 174, 24, 50, 14, "Run &Tarvex"},
         {2, kButtonClass, 0x50010000, 174, 42, 50, 14, "&Close"},  // IDCANCEL
-        {112, kButtonClass, 0x50010000, 174, 60, 50, 14, "&About"},  // IDC_ABOUT
-        {104, kButtonClass, 0x50010000, 174, 78, 50, 14, "&Help"},  // IDC_HELPBTN
-        {103, kStaticClass, 0x50020080, 17, 82, 153, 8, ""},  // IDC_RUNNAME
-        {109, kStaticClass, 0x50020081, 0, 101, 230, 8, ""},  // IDC_STATUS
-        {201, kMeterClass, 0x50800000, 6, 98, 218, 12, ""},  // IDC_METER
+        {IDC_ABOUT, kButtonClass, 0x50010000, 174, 60, 50, 14, "&About"},
+        {IDC_HELPBTN, kButtonClass, 0x50010000, 174, 78, 50, 14, "&Help"},
+        {IDC_RUNNAME, kStaticClass, 0x50020080, 17, 82, 153, 8, ""},
+        {IDC_STATUS, kStaticClass, 0x50020081, 0, 101, 230, 8, ""},
+        {IDC_METER, kMeterClass, 0x50800000, 6, 98, 218, 12, ""},
     },
 };
 
 const DialogDefinition PasswordDialogDefinition = {
     kDialogStyle, 71, 71, 186, 76, "Tarvex Self-Extractor - Password", 8, "MS Sans Serif",
     {
-        {401, kStaticClass, 0x50020000, 6, 6, 174, 24,
+        {IDC_PWPROMPT, kStaticClass, 0x50020000, 6, 6, 174, 24,
          "This self-extracting Zip file is password protected.\n\n"
-         "Please type the &password:"},  // IDC_PWPROMPT
-        {402, kEditClass, 0x508100A0, 6, 38, 174, 12, ""},  // IDC_PASSWORD
+         "Please type the &password:"},
+        {IDC_PASSWORD, kEditClass, 0x508100A0, 6, 38, 174, 12, ""},
         {1, kButtonClass, 0x50010001, 35, 56, 50, 14, "OK"},  // IDOK
         {2, kButtonClass, 0x50010000, 101, 56, 50, 14, "Cancel"},  // IDCANCEL
     },

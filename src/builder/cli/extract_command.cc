@@ -38,12 +38,12 @@ int AskOnTerminal(const std::string& path) {
 }
 
 int AnswerForExtract(const RecordedBox& box) {
-  switch (box.type & 0xF) {
-    case MB_YESNOCANCEL: break;  // the overwrite question
-    case MB_ABORTRETRYIGNORE: return IDABORT;
-    case MB_OKCANCEL: return IDCANCEL;
-    case MB_YESNO: return IDNO;
-    default: return IDOK;
+  switch (QuestionOf(box)) {
+    case RunQuestion::kOverwrite: break;
+    case RunQuestion::kDiskLabel: return IDABORT;
+    case RunQuestion::kInsertDisk: return IDCANCEL;
+    case RunQuestion::kAbort: return IDNO;
+    case RunQuestion::kNone: return IDOK;
   }
   // The output path itself, not the name the boxes show: that one is in the ANSI code
   // page, which may lack characters of a UTF-8 name.

@@ -18,7 +18,7 @@
 #include "platform/host/host_drives.h"
 
 namespace {
-// The stub lies in the first 32 KiB of a self-extractor; its header is found there.
+// The stub, and with it the header, lies in the first 256 KiB of a self-extractor.
 const size_t kHeaderSearchLength = 256 << 10;
 const char kDrive = 'A';
 

@@ -166,30 +166,45 @@ bool testPasswordGiven;
 int testEncryptedSkipped;
 
 int AnswerForTest(const RecordedBox& box) {
-  switch (box.type & 0xF) {
-    case MB_YESNOCANCEL:
+  switch (QuestionOf(box)) {
+    case RunQuestion::kOverwrite:
       if (CurrentEntry.encrypted && !testPasswordGiven) {
         ++testEncryptedSkipped;
         return IDNO;
       }
       return IDYES;
-    case MB_ABORTRETRYIGNORE: return IDABORT;
-    case MB_OKCANCEL: return IDCANCEL;
-    case MB_YESNO: return IDNO;
-    default: return IDOK;
+    case RunQuestion::kDiskLabel: return IDABORT;
+    case RunQuestion::kInsertDisk: return IDCANCEL;
+    case RunQuestion::kAbort: return IDNO;
+    case RunQuestion::kNone: return IDOK;
   }
+  return IDOK;
+}
+
+bool IsDiskPrompt(const RecordedBox& box) {
+  RunQuestion question = QuestionOf(box);
+  return question == RunQuestion::kDiskLabel || question == RunQuestion::kInsertDisk;
 }
 
 // The error box that ended a run; a run abandoned at a question (a disk prompt) names
 // that question. A confirmed abort question or Cancel at the overwrite question has none.
 std::string EndingText(const std::vector<RecordedBox>& boxes) {
   for (auto box = boxes.rbegin(); box != boxes.rend(); ++box)
-    if ((box->type & MB_ICONERROR) == MB_ICONERROR && (box->type & 0xF) == MB_OK) return box->text;
-  if (!boxes.empty() && (boxes.back().type & 0xF) == MB_ABORTRETRYIGNORE) return boxes.back().text;
-  if (!boxes.empty() && (boxes.back().type & 0xF) == MB_OKCANCEL) return boxes.back().text;
+    if ((box->type & MB_ICONERROR) == MB_ICONERROR && QuestionOf(*box) == RunQuestion::kNone) return box->text;
+  if (!boxes.empty() && IsDiskPrompt(boxes.back())) return boxes.back().text;
   return std::string();
 }
 }  // namespace
+
+RunQuestion QuestionOf(const RecordedBox& box) {
+  switch (box.type & 0xF) {
+    case MB_YESNOCANCEL: return RunQuestion::kOverwrite;
+    case MB_ABORTRETRYIGNORE: return RunQuestion::kDiskLabel;
+    case MB_OKCANCEL: return RunQuestion::kInsertDisk;
+    case MB_YESNO: return RunQuestion::kAbort;
+    default: return RunQuestion::kNone;
+  }
+}
 
 bool OpenSelfExtractorSession(const std::string& path, std::string* report) {
   SaveState();

@@ -12,6 +12,13 @@
 #include "platform/host/host_boxes.h"
 #include "platform/host/host_output.h"
 
+// What a box of a run asks, told by its buttons, which no two of the stub's questions
+// share: the overwrite question (Yes, No, Cancel), the prompt for a labelled disk (Abort,
+// Retry, Ignore), the prompt to insert a disk (OK, Cancel), the abort question (Yes, No);
+// any other box only tells (OK).
+enum class RunQuestion { kOverwrite, kDiskLabel, kInsertDisk, kAbort, kNone };
+RunQuestion QuestionOf(const RecordedBox& box);
+
 struct HostExtractionOptions {
   std::string unzipFolder;        // Windows-style or host path; "" is the current directory
   std::string password;           // "" when none was given
