@@ -15,16 +15,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-// TEMPORARY, for the merge only: the file circles of extract/ that another branch breaks
-// (the walk, the central check and the entry's output call each other; so do the archive
-// block, the archive input and the spanned set). Empty this list when that branch is
-// merged: any other circle fails, and so does an entry here whose circle is gone.
-const std::vector<std::set<std::string>> kCirclesStillToBreak = {
-    {"extract/archive_block", "extract/archive_input", "extract/spanned_set"},
-    {"extract/archive_walk", "extract/central_check", "extract/entry_output", "extract/output_file",
-     "extract/output_paths", "extract/output_staging"},
-};
-
 // The builder's layers, lowest first. A file includes files of its own layer and of lower
 // ones; layers of one rank stand apart (zip/ and pe/ never include each other).
 const std::map<std::string, int> kBuilderLayers = {{"base", 0}, {"zip", 1}, {"pe", 1}, {"sfx", 2}, {"cli", 3}};
@@ -137,16 +127,10 @@ std::vector<Circle> FindCircles(const Graph& graph) {
   return circles;
 }
 
-// The circles but those still allowed, and a line for each allowance whose circle is gone.
-std::vector<std::string> CircleFaults(const Graph& graph, const std::vector<std::set<std::string>>& allowed) {
+// A line for each circle of the graph.
+std::vector<std::string> CircleFaults(const Graph& graph) {
   std::vector<std::string> faults;
-  std::vector<Circle> circles = FindCircles(graph);
-  for (const Circle& circle : circles)
-    if (std::find(allowed.begin(), allowed.end(), circle.nodes) == allowed.end())
-      faults.push_back("circle: " + circle.shown);
-  for (const std::set<std::string>& nodes : allowed)
-    if (std::none_of(circles.begin(), circles.end(), [&](const Circle& c) { return c.nodes == nodes; }))
-      faults.push_back("allowed circle through " + *nodes.begin() + " is gone: remove it from the allowance");
+  for (const Circle& circle : FindCircles(graph)) faults.push_back("circle: " + circle.shown);
   return faults;
 }
 
@@ -222,17 +206,6 @@ TEST(IncludeGraph, CirclesAreFoundAndNamed) {
   }
 }
 
-TEST(IncludeGraph, AnAllowedCircleIsPassedOverOnlyWhileItStands) {
-  Graph graph = Edges({{"a", "b"}, {"b", "a"}, {"c", "d"}, {"d", "c"}});
-  EXPECT_EQ(CircleFaults(graph, {{"a", "b"}}), std::vector<std::string>{"circle: c -> d -> c (d.cc includes c.h)"});
-  EXPECT_EQ(CircleFaults(graph, {{"a", "b"}, {"c", "d"}}), std::vector<std::string>{});
-  // An allowance covers exactly its circle: a third file drawn into it is a new circle.
-  Graph grown = Edges({{"a", "b"}, {"b", "e"}, {"e", "a"}});
-  EXPECT_EQ(CircleFaults(grown, {{"a", "b"}}),
-            (std::vector<std::string>{"circle: a -> b -> e -> a (e.cc includes a.h)",
-                                      "allowed circle through a is gone: remove it from the allowance"}));
-}
-
 TEST(IncludeGraph, TheBuilderLayersIncludeDownwardsOnly) {
   struct Case {
     Include include;
@@ -266,13 +239,13 @@ TEST(IncludeGraph, TheBuilderLayersIncludeDownwardsOnly) {
 TEST(IncludeGraph, TheFoldersOfSrcIncludeEachOtherWithoutACircle) {
   Graph graph = FolderGraph(SourceIncludes());
   ASSERT_GE(graph.size(), 8u);
-  EXPECT_EQ(Lines(CircleFaults(graph, {})), "");
+  EXPECT_EQ(Lines(CircleFaults(graph)), "");
 }
 
 TEST(IncludeGraph, TheFilesOfSrcIncludeEachOtherWithoutACircle) {
   Graph graph = FileGraph(SourceIncludes());
   ASSERT_GE(graph.size(), 80u);
-  EXPECT_EQ(Lines(CircleFaults(graph, kCirclesStillToBreak)), "");
+  EXPECT_EQ(Lines(CircleFaults(graph)), "");
 }
 
 TEST(IncludeGraph, TheBuilderIncludesItsLayersDownwardsOnly) {
