@@ -202,4 +202,18 @@ TEST(ArchiveNames, RefusesNamesThatAreOnePlaceOnWindows) {
                              Named("STRASSE", kDos)})),
             "")
       << "names that only a full case mapping would join are two names";
+  // Scripts beyond the code pages: Latin with caron, Roman numerals, circled letters, Greek with breathing.
+  const struct {
+    const char* lower;
+    const char* upper;
+  } pairs[] = {{"\xC7\x8E", "\xC7\x8D"},
+               {"\xE2\x85\xB0", "\xE2\x85\xA0"},
+               {"\xE2\x93\x90", "\xE2\x92\xB6"},
+               {"\xE1\xBC\x80", "\xE1\xBC\x88"}};
+  for (const auto& pair : pairs) {
+    const std::string lower = std::string(pair.lower) + ".txt", upper = std::string(pair.upper) + ".txt";
+    EXPECT_EQ(Outcome(MakeZip({Named(lower, kUnix, 0x800), Named(upper, kUnix, 0x800)})),
+              "entries \"" + lower + "\" and \"" + upper +
+                  "\": the names differ only in case, which Windows does not tell apart");
+  }
 }
