@@ -101,7 +101,6 @@ int StartUp(HINSTANCE instance, char* tail) {
   SelectDialogFont();
   WaitCursor = LoadCursorA(nullptr, IDC_WAIT);
   ArrowCursor = LoadCursorA(nullptr, IDC_ARROW);
-  MakeExecutableFolderCurrent();
   InstanceHandle = instance;
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   DWORD version = GetVersion();
@@ -141,6 +140,8 @@ int StartUp(HINSTANCE instance, char* tail) {
   if (!AskStartupQuestion()) return kAbortCancelled;
   Unattended = (SfxHeader.flags & FlagUnattendedByDefault) != 0;
   ParseAutoOption(tail);
+  // Only now: a relative folder on the command line was the caller's.
+  MakeExecutableFolderCurrent();
   RunMainDialog();
 
   PopAbortTarget(&startUp);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "dialog_runs.h"
 #include "stub_runs.h"
@@ -80,4 +81,37 @@ TEST(Unattended, TheDefaultFolderFromTheEnvironment) {
     EXPECT_EQ(RunDialogScenario(c.environment + StartLine(exe) + "window\npress 2\nexit\n"),
               MainDialogReport(IdleView("temp.exe", c.shown)) + "exit 0\n")
         << c.environment;
+}
+
+TEST(Unattended, AFolderTooLongIsRefusedNotCut) {
+  // The folder given is 268 characters; cut to 260 it would name "...\app", which exists.
+  const std::string base = FreshRunPath("long folder");
+  const std::string shownBase = ConvertToWinePath(base);
+  const std::string pad(255 - shownBase.size(), 'p');
+  const std::string given = shownBase + "\\" + pad + "\\application";
+  ASSERT_EQ(given.size(), 268u);
+  std::filesystem::create_directories(base + "/" + pad + "/app");
+  std::ofstream(base + "/" + pad + "/app/readme.txt") << "old";
+  const std::string exe = WriteSelfExtractor("long.exe", kFiles);
+
+  EXPECT_EQ(RunDialogScenario(StartLine(exe, " /auto \"" + given + "\"") + "window\npress 1\nexit\n"),
+            BoxReport("Tarvex Self-Extractor", "error", {kOkButton},
+                      "Error in folder name specfied on the command line.") +
+                "exit 2\n");
+  EXPECT_EQ(ReadFileText(base + "/" + pad + "/app/readme.txt"), "old");
+  EXPECT_FALSE(std::filesystem::exists(base + "/" + pad + "/app/docs"));
+  EXPECT_FALSE(std::filesystem::exists(base + "/" + pad + "/application"));
+}
+
+TEST(Unattended, ARelativeFolderIsTheCallersNotTheProgramsOne) {
+  const std::string caller = FreshRunPath("caller");
+  std::filesystem::create_directories(caller);
+  const std::string exe = WriteSelfExtractor("relative.exe", kFiles);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(caller);
+  const std::string transcript = RunDialogScenario(StartLine(exe, " /auto rel\\out") + "exit\n");
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(transcript, "exit 0\n");
+  ExpectUnzippedInto(caller + "/rel/out");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(exe).parent_path() / "rel"));
 }
