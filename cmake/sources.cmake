@@ -16,6 +16,7 @@ set(PORTABLE_SOURCES
   src/extract/entry_output.cc
   src/extract/extract_state.cc
   src/extract/folder_cache.cc
+  src/extract/made_folders.cc
   src/extract/output_file.cc
   src/extract/output_paths.cc
   src/extract/output_staging.cc

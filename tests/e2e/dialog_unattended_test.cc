@@ -94,10 +94,10 @@ TEST(Unattended, AFolderTooLongIsRefusedNotCut) {
   std::ofstream(base + "/" + pad + "/app/readme.txt") << "old";
   const std::string exe = WriteSelfExtractor("long.exe", kFiles);
 
-  EXPECT_EQ(RunDialogScenario(StartLine(exe, " /auto \"" + given + "\"") + "window\npress 1\nexit\n"),
-            BoxReport("Tarvex Self-Extractor", "error", {kOkButton},
-                      "Error in folder name specfied on the command line.") +
-                "exit 2\n");
+  EXPECT_EQ(
+      RunDialogScenario(StartLine(exe, " /auto \"" + given + "\"") + "window\npress 1\nexit\n"),
+      BoxReport("Tarvex Self-Extractor", "error", {kOkButton}, "Error in folder name specfied on the command line.") +
+          "exit 2\n");
   EXPECT_EQ(ReadFileText(base + "/" + pad + "/app/readme.txt"), "old");
   EXPECT_FALSE(std::filesystem::exists(base + "/" + pad + "/app/docs"));
   EXPECT_FALSE(std::filesystem::exists(base + "/" + pad + "/application"));
@@ -114,4 +114,19 @@ TEST(Unattended, ARelativeFolderIsTheCallersNotTheProgramsOne) {
   EXPECT_EQ(transcript, "exit 0\n");
   ExpectUnzippedInto(caller + "/rel/out");
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(exe).parent_path() / "rel"));
+}
+
+TEST(Unattended, AFailedRunLeavesNoFolderItMadeForNothing) {
+  const std::string out = FreshRunPath("failed run");
+  std::filesystem::create_directories(out);
+  TestEntry damaged = MakeEntry("readme.txt", "Read me first.\n");
+  damaged.crc = 1;
+  const std::string exe = WriteSelfExtractor("failed.exe", {damaged});
+  const std::string given = ConvertToWinePath(out) + "\\new\\deep";
+  const std::string transcript =
+      RunDialogScenario(StartLine(exe, " /auto " + given) + "window\nwindow\npress 1\nexit\n");
+  EXPECT_NE(transcript.find("Bad CRC"), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.substr(transcript.size() - 7), "exit 2\n") << transcript;
+  EXPECT_TRUE(std::filesystem::exists(out));
+  EXPECT_FALSE(std::filesystem::exists(out + "/new"));
 }

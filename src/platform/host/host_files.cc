@@ -322,6 +322,11 @@ BOOL CreateDirectoryA(LPCSTR path, void*) {
   return !FolderPassesThroughLink(host) && mkdir(host.c_str(), 0777) == 0;
 }
 
+BOOL RemoveDirectoryA(LPCSTR path) {
+  if (dryRun) return TRUE;
+  return rmdir(HostPath(path).c_str()) == 0 ? TRUE : Fail(ErrorOf(errno));
+}
+
 UINT GetDriveTypeA(LPCSTR root) {
   if (!HasDriveLetter(root)) return DRIVE_FIXED;
   auto drive = drives.find(static_cast<char>(root[0] & ~0x20));
