@@ -222,7 +222,7 @@ TEST(HelpAndAbout, ShowTheirTextsOwnedByTheDialog) {
   std::string owner = "Tarvex Self-Extractor - " + name;
   std::string help = "To unzip all files in " + name +
                      " press the \"Unzip\" button. Files will be unzipped to the folder specified in the "
-                     "\"Unzip To Folder\" field. This folder will be created if it does not exist.\n\n"
+                     "\"Unzip to folder\" field. This folder will be created if it does not exist.\n\n"
                      "You can also unzip this file with a standard zip utility like Tarvex or PKUNZIP.";
   std::string about =
       "This self-extracting Zip file was created by\nTarvex Self-Extractor.\n\n"
