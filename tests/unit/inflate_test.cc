@@ -4,8 +4,11 @@
 #include "decode/inflate.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 
 #include "extract/archive_input.h"
@@ -574,4 +577,66 @@ TEST(Inflate, LongestCodesWithTheMostExtraBits) {
   MemoryRun run = CheckMemoryMode(writer.bytes());
   ASSERT_EQ(run.result, 0);
   EXPECT_EQ(run.output, Apply(before, steps));
+}
+
+namespace {
+// Pages of which the last is made inaccessible: a stream copied to end right before it
+// ends in a fault at the first byte read past its end.
+class GuardedInput {
+ public:
+  explicit GuardedInput(size_t length) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    size_ = (length + page - 1) / page * page + page;
+    base_ = static_cast<uint8_t*>(mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (base_ == MAP_FAILED) base_ = nullptr;
+    if (base_ && mprotect(base_ + size_ - page, page, PROT_NONE) != 0) {
+      munmap(base_, size_);
+      base_ = nullptr;
+    }
+    end_ = base_ ? base_ + size_ - page : nullptr;
+  }
+  ~GuardedInput() {
+    if (base_) munmap(base_, size_);
+  }
+  // Copies the bytes to end at the guard; returns where they start.
+  const uint8_t* Place(const std::vector<uint8_t>& bytes) {
+    uint8_t* start = end_ - bytes.size();
+    std::copy(bytes.begin(), bytes.end(), start);
+    return start;
+  }
+  bool ok() const { return base_ != nullptr; }
+
+ private:
+  uint8_t* base_ = nullptr;
+  uint8_t* end_ = nullptr;
+  size_t size_ = 0;
+};
+}  // namespace
+
+TEST(Inflate, FastLoopNeverReadsPastTheStreamsLastByte) {
+  // Memory mode hands the decoder exactly the stream: the fast loop must leave while its
+  // margin of input remains, and the careful loop must not look past the last byte.
+  std::vector<std::vector<uint8_t>> streams;
+  for (const Kind& kind : kKinds)
+    for (int level : {1, 6, 9}) streams.push_back(RawDeflate(kind.make(3 * 32768 + 5, 11), level, Z_DEFAULT_STRATEGY));
+  streams.push_back(RawDeflate(TextLike(70000, 5), 6, Z_FIXED));
+  streams.push_back(RawDeflate(RandomBytes(40000, 9), 0, Z_DEFAULT_STRATEGY));  // stored blocks
+  streams.push_back(RawDeflate({}, 9, Z_DEFAULT_STRATEGY));
+  for (size_t i = 0; i < streams.size(); ++i) {
+    SCOPED_TRACE(i);
+    GuardedInput guarded(streams[i].size());
+    ASSERT_TRUE(guarded.ok());
+    const uint8_t* stream = guarded.Place(streams[i]);
+    PrepareDecoder();
+    ClearSlideWindow();
+    std::vector<uint8_t> block(kRoomy);
+    uint32_t written = 0;
+    int result = InflateInMemory(stream, static_cast<uint32_t>(streams[i].size()), block.data(),
+                                 static_cast<uint32_t>(block.size()), &written);
+    InputCursor = nullptr;
+    InputCount = 0;
+    EXPECT_EQ(result, 0);
+    ClearSlideWindow();
+    EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + written), RunInMemory(streams[i], kRoomy).output);
+  }
 }
