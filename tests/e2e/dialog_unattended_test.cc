@@ -1,7 +1,8 @@
-// Unattended runs under Wine: AUTO with its folder forms, the header flag and NOAUTO
-// against it, and the default folder from TMP, TEMP and the Windows folder. An unattended
-// run that succeeds shows no result box and ends by itself, so the scenario only waits
-// for the exit; a box would keep the program running past it.
+// Unattended runs under Wine: AUTO with its folder forms (too long, relative), the header
+// flag and NOAUTO against it, the default folder from TMP, TEMP and the Windows folder,
+// the folders a failed run made, and an entry of the longest codes through the stub's
+// decoder. An unattended run that succeeds shows no result box and ends by itself, so
+// the scenario only waits for the exit; a box would keep the program running past it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "dialog_runs.h"
 #include "stub_runs.h"
+#include "unit/longest_codes.h"
 #include "wine_bed.h"
 
 namespace {
@@ -129,4 +131,20 @@ TEST(Unattended, AFailedRunLeavesNoFolderItMadeForNothing) {
   EXPECT_EQ(transcript.substr(transcript.size() - 7), "exit 2\n") << transcript;
   EXPECT_TRUE(std::filesystem::exists(out));
   EXPECT_FALSE(std::filesystem::exists(out + "/new"));
+}
+
+TEST(Unattended, TheLongestCodesDecodeInTheStubsOwnBuild) {
+  // The stub is a 32-bit program, whose fast loop refills a 32-bit bit buffer: an entry of
+  // 15-bit codes with 28 bits of distance, over and over, decodes there as on the host.
+  std::vector<uint8_t> before(32768 + 300);
+  for (size_t i = 0; i < before.size(); ++i) before[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+  const int rounds = 400;
+  const std::vector<uint8_t> expected = LongestCodesOutput(before, rounds);
+  TestEntry entry = MakeEntry("longest.bin", std::string(expected.begin(), expected.end()));
+  entry.rawData = LongestCodesStream(before, rounds);
+  const std::string exe = WriteSelfExtractor("longest.exe", {entry});
+  const std::string out = FreshRunPath("longest codes");
+  EXPECT_EQ(RunDialogScenario(StartLine(exe, " /auto " + ConvertToWinePath(out)) + "exit\n"), "exit 0\n");
+  EXPECT_TRUE(ReadFileText(out + "/longest.bin") == std::string(expected.begin(), expected.end()))
+      << "the stub's output differs from the stream's";
 }

@@ -11,6 +11,7 @@
 
 #include "bounded_process.h"
 #include "builder/image_checksum.h"
+#include "builder/pe_checksum.h"
 #include "dialog_runs.h"
 #include "image/sfx_header.h"
 #include "stub_runs.h"
@@ -70,6 +71,7 @@ void SetSfxFlags(const std::string& path, DWORD flags) {
   WriteSfxHeader(&file, at, header);
   std::string error;
   ASSERT_TRUE(SealImageChecksum(&file, &error)) << error;
+  ASSERT_TRUE(SealPeChecksum(&file, &error)) << error;
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 }

@@ -9,6 +9,7 @@
 
 #include "bounded_process.h"
 #include "builder/image_checksum.h"
+#include "builder/pe_checksum.h"
 #include "builder/sfx_builder.h"
 #include "builder/stub_image.h"
 #include "dialog_runs.h"
@@ -40,6 +41,7 @@ std::vector<uint8_t> Patched(std::vector<uint8_t> file, void (*change)(SfxHeader
   WriteSfxHeader(&file, at, header);
   std::string error;
   EXPECT_TRUE(SealImageChecksum(&file, &error)) << error;
+  EXPECT_TRUE(SealPeChecksum(&file, &error)) << error;
   return file;
 }
 

@@ -15,6 +15,7 @@
 #include "extract/output_staging.h"
 #include "unit/bit_writer.h"
 #include "unit/decode_harness.h"
+#include "unit/longest_codes.h"
 
 namespace {
 const size_t kRoomy = 1 << 20;
@@ -553,28 +554,14 @@ TEST(Inflate, NextStreamSeesTheWindowAsTheStreamLeftIt) {
 // all extra bits set and clear: a table step gives the base, the code's bits and the extra
 // bits, up to 28 bits for one distance.
 TEST(Inflate, LongestCodesWithTheMostExtraBits) {
-  // A complete literal/length code: 'a' 1 bit, end of block 2 bits, ..., 284 and 285 15 bits.
-  const int literalOrder[] = {'a', 256, 'b', 257, 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 284, 285};
-  std::vector<int> literals(286, 0);
-  for (int i = 0; i < 16; ++i) literals[literalOrder[i]] = i < 14 ? i + 1 : 15;
-  // A complete distance code: codes 0..13 of 1..14 bits, codes 28 and 29 of 15 bits.
-  std::vector<int> distances(30, 0);
-  for (int i = 0; i < 14; ++i) distances[i] = i + 1;
-  distances[28] = distances[29] = 15;
-  std::vector<Code> literal = CanonicalCodes(literals), distance = CanonicalCodes(distances);
-
-  std::vector<uint8_t> before = RandomBytes(32768 + 300, 27);
-  BitWriter writer;
-  writer.PutStoredBlock(false, before).PutDynamicHeader(true, literals, distances);
-  writer.PutCode(literal[284]).Put(31, 5).PutCode(distance[29]).Put(8191, 13);  // 258 from 32768 back
-  writer.PutCode(literal[284]).Put(0, 5).PutCode(distance[28]).Put(0, 13);      // 227 from 16385 back
-  writer.PutCode(literal[285]).PutCode(distance[13]).Put(3, 5);                 // 258 from 100 back
-  writer.PutCode(literal[284]).Put(30, 5).PutCode(distance[28]).Put(8191, 13);  // 257 from 24576 back
-  for (int i = 0; i < 40; ++i) writer.PutCode(literal[i % 2 ? 'l' : 'a']);
-  writer.PutCode(literal[256]);
-  std::vector<Step> steps = {Step{0, 258, 32768}, Step{0, 227, 16385}, Step{0, 258, 100}, Step{0, 257, 24576}};
-  for (int i = 0; i < 40; ++i) steps.push_back(Step{i % 2 ? 'l' : 'a', 0, 0});
-  MemoryRun run = CheckMemoryMode(writer.bytes());
+  const std::vector<uint8_t> before = RandomBytes(32768 + 300, 27);
+  std::vector<Step> steps;
+  for (int round = 0; round < 3; ++round) {
+    for (const Step& match : {Step{0, 258, 32768}, Step{0, 227, 16385}, Step{0, 258, 100}, Step{0, 257, 24576}})
+      steps.push_back(match);
+    for (int i = 0; i < 40; ++i) steps.push_back(Step{i % 2 ? 'l' : 'a', 0, 0});
+  }
+  MemoryRun run = CheckMemoryMode(LongestCodesStream(before, 3));
   ASSERT_EQ(run.result, 0);
   EXPECT_EQ(run.output, Apply(before, steps));
 }
