@@ -40,6 +40,16 @@ add_custom_command(OUTPUT ${CATALOG_DATA_SOURCE}
   COMMENT "Generating the stored texts and dialog templates")
 add_custom_target(catalog_data DEPENDS ${CATALOG_DATA_SOURCE})
 
+# --- The builder's case table, from the Unicode data Debian packages (unicode-data) ---
+set(UNICODE_DATA_FILE /usr/share/unicode/UnicodeData.txt CACHE FILEPATH "UnicodeData.txt of the Unicode Character Database")
+add_executable(case_table_generator tools/case_table/case_table_generator.cc)
+set(CASE_TABLE_SOURCE ${CMAKE_BINARY_DIR}/generated/case_table.cc)
+add_custom_command(OUTPUT ${CASE_TABLE_SOURCE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND case_table_generator ${UNICODE_DATA_FILE} ${CASE_TABLE_SOURCE}
+  DEPENDS case_table_generator ${UNICODE_DATA_FILE}
+  COMMENT "Generating the case table from the Unicode data")
+
 # --- The stub's icon, drawn by a tool of the tree ------------------------------------
 add_executable(icon_maker tools/icon/icon_maker.cc)
 target_link_libraries(icon_maker PRIVATE ZLIB::ZLIB)
@@ -136,6 +146,7 @@ add_library(tarvex_builder STATIC
   src/builder/cli/man_page.cc
   src/builder/cli/options_file.cc
   src/builder/cli/verbosity.cc
+  ${CASE_TABLE_SOURCE}
   ${STUB_IMAGE_SOURCE})
 target_include_directories(tarvex_builder PRIVATE ${LIBDEFLATE_INCLUDE_DIR})
 target_link_libraries(tarvex_builder PUBLIC tarvex_core ${LIBDEFLATE_LIBRARY})

@@ -16,6 +16,7 @@ set(PORTABLE_SOURCES
   src/extract/entry_output.cc
   src/extract/extract_state.cc
   src/extract/folder_cache.cc
+  src/extract/made_folders.cc
   src/extract/output_file.cc
   src/extract/output_paths.cc
   src/extract/output_staging.cc
@@ -30,6 +31,7 @@ set(PORTABLE_SOURCES
   src/image/message_catalog.cc
   src/image/self_check.cc
   src/image/sfx_header.cc
+  src/image/whole_file_check.cc
   src/startup/command_line.cc
   src/startup/options.cc
   src/startup/prepare_image.cc
@@ -42,6 +44,7 @@ set(STUB_ONLY_SOURCES
   src/startup/entry.cc
   src/startup/runtime.cc
   src/startup/startup.cc
+  src/ui/check_meter.cc
   src/ui/dialog_font.cc
   src/ui/main_dialog.cc
   src/ui/meter.cc

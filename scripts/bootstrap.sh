@@ -8,7 +8,7 @@ packages="cmake make ninja-build g++ clang libclang-rt-14-dev llvm zlib1g-dev li
  wine32-preloader:i386
  zip unzip xvfb xauth x11-apps netpbm
  libdeflate-dev libzopfli-dev p7zip-full libarchive-tools fastjar python3 openssl osslsigncode locales
- icoutils"
+ icoutils unicode-data"
 
 # The Japanese locale: under it Wine runs programs with code page 932 and can still name
 # Linux files with Japanese characters (the dialog tests for East Asian code pages).

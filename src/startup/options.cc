@@ -1,7 +1,9 @@
 // Command-line options. Keywords come from the message catalogue, so the catalogue
-// decides their wording.
+// decides their wording. A folder given with AUTO is used whole, as the caller meant it,
+// or the start-up ends.
 #include "startup/options.h"
 
+#include "control/messages.h"
 #include "control/startup_state.h"
 #include "image/message_catalog.h"
 #include "platform/win32.h"
@@ -17,10 +19,41 @@ bool HasInfoOption(const char* tail) {
 }
 
 namespace {
+// The longest folder Windows takes without the long-path prefix.
+const int kFolderLimit = 260;
+
 bool StartsWith(const char* text, const char* keyword) {
   for (; *keyword; ++text, ++keyword)
     if (*text != *keyword) return false;
   return true;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The folder is taken whole or not at all: one cut to the buffer could name another
+// folder ("...\application" cut to "...\app"), so a longer one ends the start-up.
+void RefuseLongFolder(int length) {
+  if (length > kFolderLimit) ShowFatal(MessageText(MsgBadCommandLineFolder));
+}
+
+// A relative folder is the caller's: it is joined to the current folder, which start-up
+// makes the program's own only after this. "\x" keeps to the current drive.
+void MakeFolderAbsolute() {
+  if (!UnzipFolder[0] || UnzipFolder[1] == ':' || (IsSeparator(UnzipFolder[0]) && IsSeparator(UnzipFolder[1])))
+    return;
+  char full[kPathCapacity * 2];
+  DWORD length = GetCurrentDirectoryA(kPathCapacity, full);
+  if (length == 0 || length >= kPathCapacity) ShowFatal(MessageText(MsgBadCommandLineFolder));
+  if (IsSeparator(UnzipFolder[0])) {
+    if (full[1] != ':') return;
+    full[2] = 0;
+  } else if (!IsSeparator(full[length - 1])) {
+    full[length] = '\\';
+    full[length + 1] = 0;
+  }
+  lstrcatA(full, UnzipFolder);
+  RefuseLongFolder(lstrlenA(full));
+  lstrcpyA(UnzipFolder, full);
 }
 }  // namespace
 
@@ -49,12 +82,9 @@ void ParseAutoOption(char* tail) {
   if (!*folder) return;
   bool quoted = *folder == '"';
   if (quoted) ++folder;
-  // A folder that does not fit is cut at the buffer's end rather than overrunning it.
-  lstrcpynA(UnzipFolder, folder, kPathCapacity);
-  if (quoted)
-    for (char* p = UnzipFolder; *p; ++p)
-      if (*p == '"') {
-        *p = 0;
-        break;
-      }
+  int length = 0;
+  while (folder[length] && !(quoted && folder[length] == '"')) ++length;
+  RefuseLongFolder(length);
+  lstrcpynA(UnzipFolder, folder, length + 1);
+  MakeFolderAbsolute();
 }

@@ -13,8 +13,10 @@
 #include "image/message_catalog.h"
 #include "image/self_check.h"
 #include "image/sfx_header.h"
+#include "image/whole_file_check.h"
 #include "startup/options.h"
 #include "startup/prepare_image.h"
+#include "ui/check_meter.h"
 #include "ui/dialog_font.h"
 #include "ui/main_dialog.h"
 #include "ui/meter.h"
@@ -82,6 +84,19 @@ int RefuseToStart(LPCSTR text, UINT icon) {
   return kAbortFailed;
 }
 
+// Every byte of the file is checked before anything is written: a damaged download ends
+// the start-up here, not with a bad CRC after some files are out.
+void CheckWholeFile() {
+  HFILE file = _lopen(ProgramPath, OF_READ | OF_SHARE_DENY_NONE);
+  if (file == HFILE_ERROR) ShowHeaderCorrupt();
+  LONG total = _llseek(file, 0, FILE_END);
+  StartCheckMeter(total > 0 ? static_cast<DWORD>(total) : 0);
+  bool holds = WholeFileChecksumHolds(file, ShowCheckProgress);
+  EndCheckMeter();
+  _lclose(file);
+  if (!holds) ShowFatal(MessageText(MsgDamaged));
+}
+
 void CleanUp() {
   FreeWorkBuffers();
   FreeTextBuffers();
@@ -107,7 +122,6 @@ int StartUp(HINSTANCE instance, char* tail) {
   SelectDialogFont();
   WaitCursor = LoadCursorA(nullptr, IDC_WAIT);
   ArrowCursor = LoadCursorA(nullptr, IDC_ARROW);
-  MakeExecutableFolderCurrent();
   InstanceHandle = instance;
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   DWORD version = GetVersion();
@@ -137,9 +151,12 @@ int StartUp(HINSTANCE instance, char* tail) {
   if (refusal != kImagePasses) return RefuseToStart(MessageText(MsgIncompleteImage), MB_ICONERROR);
   TakeDefaultsFromFlags();
   RegisterMeterClass(InstanceHandle);
+  CheckWholeFile();
   if (!AskStartupQuestion()) return kAbortCancelled;
   Unattended = (SfxHeader.flags & FlagUnattendedByDefault) != 0;
   ParseAutoOption(tail);
+  // Only now: a relative folder on the command line was the caller's.
+  MakeExecutableFolderCurrent();
   RunMainDialog();
 
   PopAbortTarget(&startUp);

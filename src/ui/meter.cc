@@ -1,6 +1,7 @@
 // The Meter's window procedure and painting. The text is drawn twice from one anchor,
-// clipped once to the filled part and once to the rest with the colours swapped, so it
-// reads as one centred line whose letters change colour where the fill ends.
+// clipped once to the filled part (the selection's colours) and once to the rest (the
+// window's text colours), so it reads as one centred line whose letters change colour
+// where the fill ends; each part keeps the contrast the system gives its pair.
 #include "ui/meter.h"
 
 #include "extract/extract_state.h"
@@ -55,8 +56,10 @@ void PaintMeter(HWND window) {
     y = (client.bottom - letter.cy) >> 2;
     ExtTextOutA(dc, x, y, ETO_CLIPPED | ETO_OPAQUE, &filled, text, length, nullptr);
   }
+  // The rest takes the window's own text colours, not the fill colour on white: that
+  // pair reads at about 3:1 in common themes, below the 4.5:1 that small text needs.
   RECT rest = {filled.right, 0, width, client.bottom};
-  SetColours(dc, fill, paper);
+  SetColours(dc, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW));
   ExtTextOutA(dc, x, y, ETO_CLIPPED | ETO_OPAQUE, &rest, text, length, nullptr);
 
   SelectMeterFont(dc, previous, false);

@@ -6,6 +6,7 @@
 #include "control/startup_state.h"
 #include "extract/archive_walk.h"
 #include "extract/extract_state.h"
+#include "extract/made_folders.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
 #include "ui/main_dialog.h"
@@ -111,7 +112,9 @@ void RunUnzipCommand(HWND dialog) {
       PrepareProgressDisplay(dialog);
       CurrentRun.bytesDone = CurrentRun.bytesAtLastUpdate = 0;
       CurrentRun.fileCount = 0;
+      NoteUnzipFolderBeforeRun();
       ExitCode = RunExtraction();
+      if (ExitCode != 0) RemoveEmptyFoldersMadeByRun();
       WindDownProgressDisplay(dialog);
       ReportResult(dialog, ExitCode);
     } else {

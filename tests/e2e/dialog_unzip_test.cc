@@ -10,6 +10,7 @@
 
 #include "bounded_process.h"
 #include "builder/sfx/image_checksum.h"
+#include "builder/pe/pe_checksum.h"
 #include "dialog_runs.h"
 #include "stub_runs.h"
 #include "wine_bed.h"
@@ -22,7 +23,7 @@ std::string Folder(const std::string& path) { return ShownPath(path); }
 
 // A self-extractor whose entry names are changed after the build, as a hostile archive
 // would hold them (the builder refuses such names): every `from` becomes `to`, the same
-// length, and the checksum is sealed again.
+// length, and both checksums are sealed again, as the builder seals them.
 std::string WriteRenamedSelfExtractor(const std::string& name, const std::vector<TestEntry>& entries,
                                       const std::string& from, const std::string& to) {
   std::string path = WriteSelfExtractor(name, entries);
@@ -33,6 +34,7 @@ std::string WriteRenamedSelfExtractor(const std::string& name, const std::vector
   std::vector<uint8_t> file(bytes.begin(), bytes.end());
   std::string error;
   EXPECT_TRUE(SealImageChecksum(&file, &error)) << error;
+  EXPECT_TRUE(SealPeChecksum(&file, &error)) << error;
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   return path;

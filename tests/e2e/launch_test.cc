@@ -11,6 +11,7 @@
 
 #include "bounded_process.h"
 #include "builder/sfx/image_checksum.h"
+#include "builder/pe/pe_checksum.h"
 #include "dialog_runs.h"
 #include "image/sfx_header.h"
 #include "stub_runs.h"
@@ -70,6 +71,7 @@ void SetSfxFlags(const std::string& path, DWORD flags) {
   WriteSfxHeader(&file, at, header);
   std::string error;
   ASSERT_TRUE(SealImageChecksum(&file, &error)) << error;
+  ASSERT_TRUE(SealPeChecksum(&file, &error)) << error;
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 }
@@ -222,7 +224,7 @@ TEST(HelpAndAbout, ShowTheirTextsOwnedByTheDialog) {
   std::string owner = "Tarvex Self-Extractor - " + name;
   std::string help = "To unzip all files in " + name +
                      " press the \"Unzip\" button. Files will be unzipped to the folder specified in the "
-                     "\"Unzip To Folder\" field. This folder will be created if it does not exist.\n\n"
+                     "\"Unzip to folder\" field. This folder will be created if it does not exist.\n\n"
                      "You can also unzip this file with a standard zip utility like Tarvex or PKUNZIP.";
   std::string about =
       "This self-extracting Zip file was created by\nTarvex Self-Extractor.\n\n"

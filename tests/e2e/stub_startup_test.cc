@@ -4,8 +4,12 @@
 // wrong, 1 the user declined, 2 an error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "bounded_process.h"
 #include "builder/sfx/image_checksum.h"
+#include "builder/pe/pe_checksum.h"
 #include "builder/sfx/sfx_builder.h"
 #include "builder/sfx/stub_image.h"
 #include "dialog_runs.h"
@@ -37,6 +41,7 @@ std::vector<uint8_t> Patched(std::vector<uint8_t> file, void (*change)(SfxHeader
   WriteSfxHeader(&file, at, header);
   std::string error;
   EXPECT_TRUE(SealImageChecksum(&file, &error)) << error;
+  EXPECT_TRUE(SealPeChecksum(&file, &error)) << error;
   return file;
 }
 
@@ -102,6 +107,20 @@ TEST(StubStartup, DamageShowsTheDamagedMessage) {
   cut.resize(cut.size() - 20);  // the end record is cut inside its signature
   for (auto* file : {&movedEntry, &cut})
     EXPECT_EQ(RunStub("damaged.exe", *file, "", "window\npress 1\nexit\n"), ErrorBox(kDamaged) + "exit 2\n");
+}
+
+TEST(StubStartup, ADamagedDownloadIsCaughtBeforeAnythingIsWritten) {
+  // One bit of the entry's data changed, as a bad download changes it: the whole file is
+  // checked at start-up, so the folder is never made and no file is written.
+  std::vector<uint8_t> file = Build(SfxOptions());
+  const uint8_t centralSignature[] = {'P', 'K', 1, 2};
+  auto central = std::search(file.begin(), file.end(), std::begin(centralSignature), std::end(centralSignature));
+  ASSERT_NE(central, file.end());
+  central[-1] ^= 0x04;
+  const std::string out = FreshRunPath("damaged download");
+  EXPECT_EQ(RunStub("download.exe", file, " /auto " + ConvertToWinePath(out), "window\npress 1\nexit\n"),
+            ErrorBox(kDamaged) + "exit 2\n");
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST(StubStartup, WithoutOptionStringsInfoShowsAnEmptyBox) {

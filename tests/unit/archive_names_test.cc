@@ -140,6 +140,9 @@ TEST(ArchiveNames, RefusesNamesThatCannotBeKnownOrStored) {
        "an entry's name holds a NUL byte (it starts \"\")"},
       {"a NUL inside", Named(std::string("docs/a\0.txt", 11), kUnix), 1252,
        "an entry's name holds a NUL byte (it starts \"docs/a\")"},
+      {"a NUL inside a Unicode Path name",
+       WithUnicodePath(Named("caf\x82.txt", kDos), std::string("caf\xC3\xA9\0.exe", 10), "caf\x82.txt"), 1252,
+       "an entry's name holds a NUL byte (it starts \"caf\xC3\xA9\")"},
       {"a folder by its DOS attribute that holds data", dosFolderWithData, 1252,
        "entry \"docs\": its DOS attributes make it a folder, but it holds 25 bytes"},
       {"code page 437 letters that code page 1251 lacks", Named("\x99lf.txt", kDos), 1251,
@@ -202,4 +205,18 @@ TEST(ArchiveNames, RefusesNamesThatAreOnePlaceOnWindows) {
                              Named("STRASSE", kDos)})),
             "")
       << "names that only a full case mapping would join are two names";
+  // Scripts beyond the code pages: Latin with caron, Roman numerals, circled letters, Greek with breathing.
+  const struct {
+    const char* lower;
+    const char* upper;
+  } pairs[] = {{"\xC7\x8E", "\xC7\x8D"},
+               {"\xE2\x85\xB0", "\xE2\x85\xA0"},
+               {"\xE2\x93\x90", "\xE2\x92\xB6"},
+               {"\xE1\xBC\x80", "\xE1\xBC\x88"}};
+  for (const auto& pair : pairs) {
+    const std::string lower = std::string(pair.lower) + ".txt", upper = std::string(pair.upper) + ".txt";
+    EXPECT_EQ(Outcome(MakeZip({Named(lower, kUnix, 0x800), Named(upper, kUnix, 0x800)})),
+              "entries \"" + lower + "\" and \"" + upper +
+                  "\": the names differ only in case, which Windows does not tell apart");
+  }
 }

@@ -3,6 +3,9 @@
 #include "builder/base/code_page.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
 
 TEST(CodePage, ConvertsUtf8ToTheCodePageOrSaysWhichCharacterIsMissing) {
   struct Case {
@@ -53,4 +56,23 @@ TEST(CodePage, TellsWellFormedUtf8) {
       {"\x82\xA0", false},                            // a continuation byte first
   };
   for (const Case& c : cases) EXPECT_EQ(IsUtf8(c.text), c.utf8) << c.text;
+}
+
+TEST(CodePage, EveryByteOfCodePage437ReadsAsIconvReadsIt) {
+  iconv_t toUtf8 = iconv_open("UTF-8", "CP437");
+  ASSERT_NE(toUtf8, reinterpret_cast<iconv_t>(-1)) << "iconv has no CP437";
+  std::string mismatches;
+  for (int byte = 1; byte < 256; ++byte) {
+    char in[1] = {static_cast<char>(byte)}, out[8] = {};
+    char* inAt = in;
+    char* outAt = out;
+    size_t inLeft = 1, outLeft = sizeof out;
+    ASSERT_NE(iconv(toUtf8, &inAt, &inLeft, &outAt, &outLeft), static_cast<size_t>(-1)) << byte;
+    const std::string expected(out, sizeof out - outLeft);
+    const std::string ours = FromDosCodePage(std::string(1, static_cast<char>(byte)));
+    if (ours != expected) mismatches += " " + std::to_string(byte);
+  }
+  iconv_close(toUtf8);
+  EXPECT_EQ(mismatches, "") << "bytes read otherwise than iconv reads them";
+  EXPECT_EQ(FromDosCodePage("\x80\x9A\xE1.TXT"), "\xC3\x87\xC3\x9C\xC3\x9F.TXT") << "bytes in a row";
 }

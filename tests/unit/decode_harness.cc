@@ -13,6 +13,7 @@
 #include "decode/crc32.h"
 #include "decode/decode_io.h"
 #include "decode/inflate.h"
+#include "unit/catalog_fixture.h"
 #include "extract/archive_input.h"
 #include "extract/extract_state.h"
 #include "extract/output_staging.h"
@@ -34,7 +35,7 @@ void PrepareDecoder() {
   CurrentEntry.outputLeft = 0xFFFFFFFF;  // the decoder's tests set no entry size
   CurrentEntry.outputOverran = false;
   CurrentEntry.encrypted = false;
-  if (!MessageCatalog) LoadMessageCatalog();  // the read-error texts come from it
+  LoadCatalogOrFail();  // the read-error texts come from it
 }
 
 void ClearSlideWindow() {

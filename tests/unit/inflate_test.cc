@@ -4,14 +4,18 @@
 #include "decode/inflate.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 
 #include "extract/archive_input.h"
 #include "extract/output_staging.h"
 #include "unit/bit_writer.h"
 #include "unit/decode_harness.h"
+#include "unit/longest_codes.h"
 
 namespace {
 const size_t kRoomy = 1 << 20;
@@ -550,28 +554,76 @@ TEST(Inflate, NextStreamSeesTheWindowAsTheStreamLeftIt) {
 // all extra bits set and clear: a table step gives the base, the code's bits and the extra
 // bits, up to 28 bits for one distance.
 TEST(Inflate, LongestCodesWithTheMostExtraBits) {
-  // A complete literal/length code: 'a' 1 bit, end of block 2 bits, ..., 284 and 285 15 bits.
-  const int literalOrder[] = {'a', 256, 'b', 257, 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 284, 285};
-  std::vector<int> literals(286, 0);
-  for (int i = 0; i < 16; ++i) literals[literalOrder[i]] = i < 14 ? i + 1 : 15;
-  // A complete distance code: codes 0..13 of 1..14 bits, codes 28 and 29 of 15 bits.
-  std::vector<int> distances(30, 0);
-  for (int i = 0; i < 14; ++i) distances[i] = i + 1;
-  distances[28] = distances[29] = 15;
-  std::vector<Code> literal = CanonicalCodes(literals), distance = CanonicalCodes(distances);
-
-  std::vector<uint8_t> before = RandomBytes(32768 + 300, 27);
-  BitWriter writer;
-  writer.PutStoredBlock(false, before).PutDynamicHeader(true, literals, distances);
-  writer.PutCode(literal[284]).Put(31, 5).PutCode(distance[29]).Put(8191, 13);  // 258 from 32768 back
-  writer.PutCode(literal[284]).Put(0, 5).PutCode(distance[28]).Put(0, 13);      // 227 from 16385 back
-  writer.PutCode(literal[285]).PutCode(distance[13]).Put(3, 5);                 // 258 from 100 back
-  writer.PutCode(literal[284]).Put(30, 5).PutCode(distance[28]).Put(8191, 13);  // 257 from 24576 back
-  for (int i = 0; i < 40; ++i) writer.PutCode(literal[i % 2 ? 'l' : 'a']);
-  writer.PutCode(literal[256]);
-  std::vector<Step> steps = {Step{0, 258, 32768}, Step{0, 227, 16385}, Step{0, 258, 100}, Step{0, 257, 24576}};
-  for (int i = 0; i < 40; ++i) steps.push_back(Step{i % 2 ? 'l' : 'a', 0, 0});
-  MemoryRun run = CheckMemoryMode(writer.bytes());
+  const std::vector<uint8_t> before = RandomBytes(32768 + 300, 27);
+  std::vector<Step> steps;
+  for (int round = 0; round < 3; ++round) {
+    for (const Step& match : {Step{0, 258, 32768}, Step{0, 227, 16385}, Step{0, 258, 100}, Step{0, 257, 24576}})
+      steps.push_back(match);
+    for (int i = 0; i < 40; ++i) steps.push_back(Step{i % 2 ? 'l' : 'a', 0, 0});
+  }
+  MemoryRun run = CheckMemoryMode(LongestCodesStream(before, 3));
   ASSERT_EQ(run.result, 0);
   EXPECT_EQ(run.output, Apply(before, steps));
+}
+
+namespace {
+// Pages of which the last is made inaccessible: a stream copied to end right before it
+// ends in a fault at the first byte read past its end.
+class GuardedInput {
+ public:
+  explicit GuardedInput(size_t length) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    size_ = (length + page - 1) / page * page + page;
+    base_ = static_cast<uint8_t*>(mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (base_ == MAP_FAILED) base_ = nullptr;
+    if (base_ && mprotect(base_ + size_ - page, page, PROT_NONE) != 0) {
+      munmap(base_, size_);
+      base_ = nullptr;
+    }
+    end_ = base_ ? base_ + size_ - page : nullptr;
+  }
+  ~GuardedInput() {
+    if (base_) munmap(base_, size_);
+  }
+  // Copies the bytes to end at the guard; returns where they start.
+  const uint8_t* Place(const std::vector<uint8_t>& bytes) {
+    uint8_t* start = end_ - bytes.size();
+    std::copy(bytes.begin(), bytes.end(), start);
+    return start;
+  }
+  bool ok() const { return base_ != nullptr; }
+
+ private:
+  uint8_t* base_ = nullptr;
+  uint8_t* end_ = nullptr;
+  size_t size_ = 0;
+};
+}  // namespace
+
+TEST(Inflate, FastLoopNeverReadsPastTheStreamsLastByte) {
+  // Memory mode hands the decoder exactly the stream: the fast loop must leave while its
+  // margin of input remains, and the careful loop must not look past the last byte.
+  std::vector<std::vector<uint8_t>> streams;
+  for (const Kind& kind : kKinds)
+    for (int level : {1, 6, 9}) streams.push_back(RawDeflate(kind.make(3 * 32768 + 5, 11), level, Z_DEFAULT_STRATEGY));
+  streams.push_back(RawDeflate(TextLike(70000, 5), 6, Z_FIXED));
+  streams.push_back(RawDeflate(RandomBytes(40000, 9), 0, Z_DEFAULT_STRATEGY));  // stored blocks
+  streams.push_back(RawDeflate({}, 9, Z_DEFAULT_STRATEGY));
+  for (size_t i = 0; i < streams.size(); ++i) {
+    SCOPED_TRACE(i);
+    GuardedInput guarded(streams[i].size());
+    ASSERT_TRUE(guarded.ok());
+    const uint8_t* stream = guarded.Place(streams[i]);
+    PrepareDecoder();
+    ClearSlideWindow();
+    std::vector<uint8_t> block(kRoomy);
+    uint32_t written = 0;
+    int result = InflateInMemory(stream, static_cast<uint32_t>(streams[i].size()), block.data(),
+                                 static_cast<uint32_t>(block.size()), &written);
+    InputCursor = nullptr;
+    InputCount = 0;
+    EXPECT_EQ(result, 0);
+    ClearSlideWindow();
+    EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + written), RunInMemory(streams[i], kRoomy).output);
+  }
 }

@@ -25,6 +25,18 @@ TEST(MessageCatalog, LoadsTheTextsAndTheTemplate) {
   for (int i = 642; i < kMainTemplateCopySize; ++i) ASSERT_EQ(dialog[i], 0) << i;
 }
 
+TEST(MessageCatalog, ADecoderFaultOnTheTextsIsNamedAsOne) {
+  LoadCatalogForTests();
+  EXPECT_EQ(CatalogInflateFailure(CatalogStream1, kCatalogStream1Length), "");
+  std::vector<uint8_t> damaged(CatalogStream1, CatalogStream1 + kCatalogStream1Length);
+  damaged[0] |= 0x06;  // the first block's type becomes 3, which no stream holds
+  EXPECT_EQ(CatalogInflateFailure(damaged.data(), static_cast<uint32_t>(damaged.size())),
+            "the decoder fails on the stored texts (a bad block, result 2): a decoder fault, not a fault of the "
+            "test that ran");
+  EXPECT_NE(CatalogInflateFailure(CatalogStream1, kCatalogStream1Length / 2).find("(bad data, result 1)"), std::string::npos)
+      << CatalogInflateFailure(CatalogStream1, kCatalogStream1Length / 2);
+}
+
 TEST(MessageCatalog, OutputThatReachesTheGuardBytesIsRefused) {
   LoadCatalogForTests();
   struct Case {

@@ -1,11 +1,12 @@
-// Case as Windows ignores it: every letter of the supported code pages, and of the other
-// scripts with case that UTF-8 names bring, upper-cases as Unicode says (Python's
-// str.upper, single characters only), every other character stays.
+// Case as Windows ignores it: every character with case upper-cases as Unicode says
+// (Python's str.upper, where it gives one character), every other character stays.
 #include "builder/zip/name_case.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <map>
+#include <set>
 #include <string>
 
 #include "builder/base/code_page.h"
@@ -41,13 +42,13 @@ std::string PythonUpperCases() {
   return CommandOutput(command);
 }
 
-// "CODE UPPER" lines for the characters of the ranges, as PythonUpperCases gives them.
-std::string PythonUpperCasesOf(const std::string& ranges) {
-  std::string command = "timeout 30 python3 -c \"\n"
-                        "for first, last in (" + ranges + "):\n"
-                        "    for n in range(first, last + 1):\n"
-                        "        c = chr(n); u = c.upper() if len(c.upper()) == 1 else c\n"
-                        "        print('%x %x' % (n, ord(u)))\"";
+// "CODE UPPER" lines for every character that Python upper-cases to another; UPPER is '*'
+// where Unicode maps it to several (Python gives the full mapping, the table the simple one).
+std::string PythonUpperCasesOfAll() {
+  std::string command = "timeout 60 python3 -c \"\n"
+                        "for n in range(0x110000):\n"
+                        "    c = chr(n); u = c.upper()\n"
+                        "    if u != c: print('%x %s' % (n, '%x' % ord(u) if len(u) == 1 else '*'))\"";
   return CommandOutput(command);
 }
 }  // namespace
@@ -73,19 +74,29 @@ TEST(NameCase, EveryLetterOfTheCodePagesUpperCasesAsUnicodeSays) {
       << "UTF-8 letters fold, a stray byte stays";
 }
 
-TEST(NameCase, OtherScriptsOfUtf8NamesUpperCaseAsUnicodeSays) {
-  // The Cyrillic supplement, Armenian, Latin Extended Additional, fullwidth Latin, and
-  // scripts without case (Hebrew, Arabic, kana, CJK) around them.
-  const std::string lines = PythonUpperCasesOf(
-      "(0x400, 0x52F), (0x531, 0x5FF), (0x1E00, 0x1EFF), (0x3040, 0x30FF), (0x4E00, 0x4E3F), (0xFF01, 0xFF65)");
+TEST(NameCase, EveryCharacterUpperCasesAsUnicodeSays) {
+  // Every code point, compared with Python's own Unicode data, wherever Python maps a
+  // character to one: Latin Extended-B, Greek Extended, Roman numerals, circled letters,
+  // Cherokee, Deseret, and the scripts without case, which stay as they are.
+  const std::string lines = PythonUpperCasesOfAll();
   ASSERT_GT(lines.size(), 10000u) << "python3 gave no table";
-  std::string ours;
+  std::map<uint32_t, uint32_t> expected;
+  std::set<uint32_t> several;
   for (size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1) {
     unsigned code = 0, upper = 0;
-    sscanf(lines.c_str() + at, "%x %x", &code, &upper);
-    char line[32];
-    snprintf(line, sizeof line, "%x %x\n", code, UpperCaseOf(code));
-    ours += line;
+    if (sscanf(lines.c_str() + at, "%x %x", &code, &upper) == 2) expected[code] = upper;
+    else several.insert(code);
   }
-  EXPECT_EQ(ours, lines);
+  ASSERT_GT(several.size(), 50u) << "python3 gave no full mappings";
+  int wrong = 0;
+  for (uint32_t code = 0; code < 0x110000; ++code) {
+    if (several.count(code)) continue;
+    const uint32_t upper = expected.count(code) ? expected[code] : code;
+    if (UpperCaseOf(code) != upper && ++wrong <= 10)
+      ADD_FAILURE() << std::hex << "U+" << code << " upper-cases to U+" << UpperCaseOf(code) << ", not U+" << upper;
+  }
+  EXPECT_EQ(wrong, 0);
+  // Where the full mapping takes several characters, the simple one still joins the pair.
+  EXPECT_EQ(UpperCaseOf(0x1F80), 0x1F88u);  // GREEK SMALL LETTER ALPHA WITH PSILI AND YPOGEGRAMMENI
+  EXPECT_EQ(UpperCaseOf(0xDF), 0xDFu);      // sharp s has no single upper case
 }

@@ -36,6 +36,8 @@ const char kGreek[] = "\xCE\xB5\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\
 const char kJapanese[] = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";                           // 日本語
 const char kTableUtf8[] = "\xE8\xA1\xA8";                                                  // 表
 const char kTable932[] = "\x95\x5C";  // 表 in code page 932: its second byte is '\'
+const char kPo932[] = "\x83\x7C";     // ポ in code page 932: its second byte is '|'
+const char kPoUtf8[] = "\xE3\x83\x9D";
 const char kDamaged[] =
     "Zip file is damaged, truncated, or has been changed since it was created.   If you downloaded this file, try "
     "downloading again.";
@@ -163,14 +165,30 @@ TEST_F(NameFormsTest, DbcsNameWithABackslashByteStaysOneName) {
   RunResult run = Run(MakeZip({
       MakeEntry("ansi/" + table932 + "/" + table932 + ".txt", "932"),
       MakeEntry("ansi/" + table932 + "CON.txt", "not a device"),
+      MakeEntry("ansi/" + std::string(kPo932) + ".txt", "not a forbidden character"),
       Utf8Entry("wide/" + tableUtf8 + "/" + tableUtf8 + ".txt", "utf-8"),
   }));
   ASSERT_EQ(run.code, 0) << run.error;
-  EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/", "OUT/ansi/", "OUT/ansi/" + tableUtf8 + "/",
+  EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/", "OUT/ansi/", "OUT/ansi/" + std::string(kPoUtf8) + ".txt",
+                                                 "OUT/ansi/" + tableUtf8 + "/",
                                                  "OUT/ansi/" + tableUtf8 + "/" + tableUtf8 + ".txt",
                                                  "OUT/ansi/" + tableUtf8 + "CON.txt", "OUT/wide/",
                                                  "OUT/wide/" + tableUtf8 + "/",
                                                  "OUT/wide/" + tableUtf8 + "/" + tableUtf8 + ".txt"}));
   EXPECT_EQ(ReadOnC("OUT/ansi/" + tableUtf8 + "/" + tableUtf8 + ".txt"), "932");
   EXPECT_EQ(ReadOnC("OUT/wide/" + tableUtf8 + "/" + tableUtf8 + ".txt"), "utf-8");
+}
+
+TEST_F(NameFormsTest, SuperscriptDigitsNameDevicesToo) {
+  // Windows takes COM and LPT with a superscript 1, 2 or 3 for devices as well.
+  for (const char* name : {"COM\xC2\xB9", "lpt\xC2\xB2.txt", "docs/Com\xC2\xB3 .log"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(OnDriveC("OUT"));
+    RunResult run = Run(MakeZip({Utf8Entry(name, "device")}));
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.error.find("(a device name)"), std::string::npos) << run.error;
+    EXPECT_FALSE(std::filesystem::exists(OnDriveC("OUT")));
+  }
+  RunResult run = Run(MakeZip({Utf8Entry("COM\xC2\xB9\xC2\xB9.txt", "1"), Utf8Entry("LPT\xC2\xB4", "2")}));
+  EXPECT_EQ(run.code, 0) << run.error;
 }

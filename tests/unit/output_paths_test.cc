@@ -168,7 +168,9 @@ TEST_F(ExtractionTest, FileInPlaceOfAFolderFailsAtFileCreation) {
 
 TEST_F(ExtractionTest, UnsafeNamesEndTheRunBeforeAnythingOfTheEntry) {
   const std::string dots = "a \"..\" component", colon = "a drive or a colon", absolute = "an absolute or network path",
-                    empty = "an empty name", device = "a device name", trailing = "a name ending in a dot or a blank";
+                    empty = "an empty name", device = "a device name", trailing = "a name ending in a dot or a blank",
+                    forbidden = "a character Windows does not allow in names", control = "a control character",
+                    gap = "an empty component";
   struct Case {
     const char* name;
     const std::string& reason;
@@ -185,6 +187,16 @@ TEST_F(ExtractionTest, UnsafeNamesEndTheRunBeforeAnythingOfTheEntry) {
       // and drops dots and blanks at the end of a name
       {"readme.", trailing},          {"readme ", trailing},           {".../x.txt", trailing},
       {"folder./x.txt", trailing},    {"folder /", trailing},
+      // and ignores blanks before the extension; the console has two more device names
+      {"nul .txt", device},           {"con .txt", device},            {"aux  .c", device},
+      {"docs/PRN \\x", device},       {"CONIN$", device},              {"conout$.log", device},
+      // Windows refuses these characters, and every control character, in a name
+      {"a|b.txt", forbidden},         {"a<b", forbidden},              {"a>b", forbidden},
+      {"say\"hi\".txt", forbidden},   {"why?.txt", forbidden},         {"dir/*.txt", forbidden},
+      {"tab\there.txt", control},     {"esc\x1B.txt", control},        {"\x01", control},
+      {"dir\x1F/x.txt", control},
+      // two separators in a row leave an empty component, which Windows would drop
+      {"a//b.txt", gap},              {"a\\\\b.txt", gap},             {"a/\\\\b/", gap},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,10 +212,14 @@ TEST_F(ExtractionTest, UnsafeNamesEndTheRunBeforeAnythingOfTheEntry) {
 TEST_F(ExtractionTest, NamesThatOnlyLookUnsafeAreExtracted) {
   RunResult run = Run(MakeZip({MakeEntry("a..b.txt", "1"), MakeEntry("./.hidden", "3"), MakeEntry("/single.txt", "4"),
                                MakeEntry("console.txt", "5"), MakeEntry("com10.txt", "6"), MakeEntry("lpt0", "7"),
-                               MakeEntry("nul2/auxiliary.con", "8"), MakeEntry(" lead.txt", "9")}));
+                               MakeEntry("nul2/auxiliary.con", "8"), MakeEntry(" lead.txt", "9"),
+                               MakeEntry("nul x.txt", "10"), MakeEntry("conin.txt", "11"), MakeEntry("CONOUT$1", "12"),
+                               MakeEntry("a$b (1) [2] {3} #4 %5 &6 '7.txt", "13")}));
   EXPECT_EQ(run.code, 0) << run.error;
-  EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/", "OUT/ lead.txt", "OUT/.hidden", "OUT/a..b.txt", "OUT/com10.txt",
-                                                 "OUT/console.txt", "OUT/lpt0", "OUT/nul2/", "OUT/nul2/auxiliary.con",
+  EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/", "OUT/ lead.txt", "OUT/.hidden", "OUT/CONOUT$1",
+                                                 "OUT/a$b (1) [2] {3} #4 %5 &6 '7.txt", "OUT/a..b.txt",
+                                                 "OUT/com10.txt", "OUT/conin.txt", "OUT/console.txt", "OUT/lpt0",
+                                                 "OUT/nul x.txt", "OUT/nul2/", "OUT/nul2/auxiliary.con",
                                                  "OUT/single.txt"}));
 }
 

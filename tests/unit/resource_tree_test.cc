@@ -127,6 +127,23 @@ TEST(ResourceTree, LaysOutWhatItReadsAndReadsItBackTheSame) {
   ExpectConsistentLayout(rewritten, static_cast<uint32_t>(section.size()));
 }
 
+TEST(ResourceTree, NamesAreLaidOutInCaseBlindOrder) {
+  // Windows finds a named resource by a binary search over names compared in upper case:
+  // "_under" comes after "zeta" there ('_' follows 'Z'), and "B2" before "beta".
+  ResourceTree tree;
+  for (const char16_t* name : {u"zeta", u"_under", u"beta", u"Alpha", u"B2"}) {
+    ResourceId id;
+    id.named = true;
+    id.name = name;
+    tree.resources.push_back({NumberedId(10), id, NumberedId(1033), {'x'}, 0});
+  }
+  const uint32_t address = 0x9000;
+  ResourceTree again;
+  std::string error;
+  ASSERT_TRUE(ReadResourceTree(LayOutResourceTree(tree, address), address, &again, &error)) << error;
+  EXPECT_EQ(Listing(again), "10/Alpha/1033 1\n10/B2/1033 1\n10/beta/1033 1\n10/zeta/1033 1\n10/_under/1033 1\n");
+}
+
 TEST(ResourceTree, GrowsAndShrinksWithRelocMovedBehind) {
   const std::vector<uint8_t> program = FixtureProgram();
   const PeImage before = Layout(program);

@@ -1,9 +1,11 @@
 // The stub's own resources and PE flags, read back by readers of their own (wrestool
 // and icotool): the manifest that keeps Windows from elevating or scaling the program,
-// the icon at 16, 32 and 48 pixels, the version texts, and the NO_SEH flag.
+// the icon at 16, 24, 32 and 48 pixels in smooth true colour, the version texts, and the NO_SEH flag.
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,16 +64,37 @@ TEST_F(StubResources, ManifestRunsAsInvokerOnEverySystemSinceVistaAndIsDpiAware)
     EXPECT_NE(manifest.find(part), std::string::npos) << part;
 }
 
-TEST_F(StubResources, IconHasImagesOf16And32And48Pixels) {
+TEST_F(StubResources, IconHasSmoothTrueColourImagesOf16To48Pixels) {
   std::string icon = dir_.File("icon.ico");
   ASSERT_EQ(system(("timeout 60 wrestool -x -t 14 -o " + icon + " " + stub_ + " >/dev/null 2>&1").c_str()), 0);
   std::string list = CommandOutput("icotool -l " + icon);
-  for (const char* size : {"--width=16 --height=16", "--width=32 --height=32", "--width=48 --height=48"})
-    EXPECT_NE(list.find(size), std::string::npos) << size << " in\n" << list;
-  // The images decode: icotool extracts each as a PNG.
+  for (const char* size : {"16", "24", "32", "48"})
+    EXPECT_NE(list.find("--width=" + std::string(size) + " --height=" + size + " --bit-depth=32"), std::string::npos)
+        << size << " in\n" << list;
+  // Each image decodes (netpbm's reader, not ours) to RGBA pixels with smooth edges: alpha
+  // values between clear and opaque, and many more colours than a 16-colour palette.
   std::string images = dir_.File("images");
   ASSERT_EQ(system(("mkdir " + images + " && timeout 60 icotool -x -o " + images + " " + icon).c_str()), 0);
-  EXPECT_EQ(CommandOutput("ls " + images + " | wc -l"), "3\n");
+  std::string names = CommandOutput("ls " + images);
+  ASSERT_EQ(std::count(names.begin(), names.end(), '\n'), 4) << names;
+  for (size_t at = 0; at < names.size(); at = names.find('\n', at) + 1) {
+    const std::string name = names.substr(at, names.find('\n', at) - at);
+    const std::string pam = CommandOutput("pngtopam -alphapam " + images + "/" + name);
+    const size_t pixelsAt = pam.find("ENDHDR\n");
+    ASSERT_NE(pixelsAt, std::string::npos) << name;
+    ASSERT_NE(pam.find("TUPLTYPE RGB_ALPHA"), std::string::npos) << name;
+    std::set<uint32_t> colours;
+    int partlyClear = 0;
+    for (size_t p = pixelsAt + 7; p + 4 <= pam.size(); p += 4) {
+      const uint8_t alpha = static_cast<uint8_t>(pam[p + 3]);
+      if (alpha > 0 && alpha < 255) ++partlyClear;
+      if (alpha == 255)
+        colours.insert(static_cast<uint8_t>(pam[p]) << 16 | static_cast<uint8_t>(pam[p + 1]) << 8 |
+                       static_cast<uint8_t>(pam[p + 2]));
+    }
+    EXPECT_GT(partlyClear, 8) << name;
+    EXPECT_GT(colours.size(), 16u) << name;
+  }
 }
 
 TEST_F(StubResources, VersionInformationNamesTheProductAndItsVersion) {

@@ -51,7 +51,7 @@ const CatalogText CatalogTexts[kCatalogTextCount] = {
     {36, "Error reading %s.  Possible cause: bad disk or file transfer error."},
     {37, "I/O error on file.  Possible cause: file transfer error."},
     {38, "To unzip all files in %s press the \"Unzip\" button. Files will be unzipped to the "
-         "folder specified in the \"Unzip To Folder\" field. This folder will be created if "
+         "folder specified in the \"Unzip to folder\" field. This folder will be created if "
          "it does not exist.\n\nYou can also unzip this file with a standard zip utility "
          "like Tarvex or PKUNZIP."},
     {39, "Zip file is damaged, truncated, or has been changed since it was created.   If you "

@@ -1,55 +1,71 @@
 // Draws the stub's icon and writes it as an .ico file: a blue box with a yellow arrow
-// going into it, at 16, 32 and 48 pixels. The picture is a few shapes in a unit square,
-// sampled at each size and outlined in black, in the standard 16 colours, so the three
-// images stay alike. Each image is stored PNG-compressed, which Windows reads since Vista:
-// the three take about 700 bytes instead of 2.7 KB as bitmaps, in a stub counted in bytes.
-// Usage: icon_maker OUT.ico
+// going into it, at 16, 24, 32 and 48 pixels. The picture is a few shapes in a unit
+// square with a dark outline, sampled 8 by 8 times in each pixel, so every size gets
+// smooth edges of partial transparency from the same drawing. Each image is a 32-bit
+// RGBA PNG, which Windows reads since Vista: smaller than the bitmaps, in a stub counted
+// in bytes. Usage: icon_maker OUT.ico
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <zlib.h>
 
 #include <vector>
 
 namespace {
-// Indexes into the standard 16-colour palette below.
-enum Colour : uint8_t { kBlack = 0, kOlive = 3, kNavy = 4, kYellow = 11, kBlue = 12, kWhite = 15, kClear = 255 };
+const int kSamples = 8;  // per pixel, in each direction
 
-const uint8_t kPalette[16][3] = {  // red, green, blue
-    {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
-    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
-    {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+struct Rgba {
+  double red, green, blue, alpha;
+};
 
-// The colour of the picture at (x, y) in the unit square, y downwards.
-uint8_t ShapeAt(double x, double y) {
-  // The arrow: a shaft from the top and a head pointing down into the box.
+const Rgba kClear = {0, 0, 0, 0};
+const Rgba kOutline = {16, 24, 48, 1};
+const Rgba kGoldLight = {255, 222, 64, 1}, kGoldDark = {214, 150, 0, 1};
+const Rgba kLid = {28, 64, 150, 1}, kEdge = {214, 232, 255, 1};
+const Rgba kBoxLight = {46, 112, 218, 1}, kBoxDark = {24, 62, 158, 1};
+
+bool InArrow(double x, double y) {
+  // A shaft from the top and a head pointing down into the box.
   bool shaft = x >= 0.40 && x < 0.60 && y >= 0.04 && y < 0.40;
   double half = (0.66 - y) * 0.95;  // the head narrows to its point at y = 0.66
-  bool head = y >= 0.38 && y < 0.66 && x >= 0.5 - half && x < 0.5 + half;
-  if (shaft || head) return x < 0.5 ? kYellow : kOlive;
-  // The box: an open lid band and a front face with a light edge.
-  if (x >= 0.08 && x < 0.92 && y >= 0.46 && y < 0.56) return kNavy;
-  if (x >= 0.12 && x < 0.88 && y >= 0.56 && y < 0.94) return y < 0.62 ? kWhite : (x < 0.5 ? kBlue : kNavy);
+  return shaft || (y >= 0.38 && y < 0.66 && x >= 0.5 - half && x < 0.5 + half);
+}
+
+bool InLid(double x, double y) { return x >= 0.08 && x < 0.92 && y >= 0.46 && y < 0.56; }
+bool InFront(double x, double y) { return x >= 0.12 && x < 0.88 && y >= 0.56 && y < 0.94; }
+bool InPicture(double x, double y) { return InArrow(x, y) || InLid(x, y) || InFront(x, y); }
+
+// The colour of the picture at (x, y) in the unit square, y downwards; outline is the
+// width of the dark line around it, one pixel of the size being drawn.
+Rgba ColourAt(double x, double y, double outline) {
+  if (InArrow(x, y)) return x < 0.5 ? kGoldLight : kGoldDark;
+  if (InLid(x, y)) return kLid;
+  if (InFront(x, y)) return y < 0.62 ? kEdge : x < 0.5 ? kBoxLight : kBoxDark;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (InPicture(x + dx * outline, y + dy * outline)) return kOutline;
   return kClear;
 }
 
+// size * size pixels, 4 bytes each: red, green, blue and straight (not premultiplied) alpha.
 std::vector<uint8_t> Draw(int size) {
-  std::vector<uint8_t> pixels(size * size);
-  for (int row = 0; row < size; ++row)
-    for (int column = 0; column < size; ++column)
-      pixels[row * size + column] = ShapeAt((column + 0.5) / size, (row + 0.5) / size);
-  // A black outline: every clear pixel next to a drawn one.
-  std::vector<uint8_t> outlined = pixels;
+  std::vector<uint8_t> pixels;
+  const double step = 1.0 / (size * kSamples), outline = 1.0 / size;
   for (int row = 0; row < size; ++row)
     for (int column = 0; column < size; ++column) {
-      if (pixels[row * size + column] != kClear) continue;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          int r = row + dy, c = column + dx;
-          if ((dx == 0) != (dy == 0) && r >= 0 && r < size && c >= 0 && c < size && pixels[r * size + c] != kClear)
-            outlined[row * size + column] = kBlack;
+      Rgba sum = {0, 0, 0, 0};
+      for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx) {
+          Rgba c = ColourAt((column * kSamples + sx + 0.5) * step, (row * kSamples + sy + 0.5) * step, outline);
+          sum = {sum.red + c.red * c.alpha, sum.green + c.green * c.alpha, sum.blue + c.blue * c.alpha,
+                 sum.alpha + c.alpha};
         }
+      double alpha = sum.alpha / (kSamples * kSamples);
+      for (double channel : {sum.red, sum.green, sum.blue})
+        pixels.push_back(sum.alpha > 0 ? static_cast<uint8_t>(channel / sum.alpha + 0.5) : 0);
+      pixels.push_back(static_cast<uint8_t>(alpha * 255 + 0.5));
     }
-  return outlined;
+  return pixels;
 }
 
 void PutBig32(std::vector<uint8_t>* out, uint32_t value) {
@@ -74,46 +90,65 @@ void PutChunk(std::vector<uint8_t>* png, const char* type, const std::vector<uin
   PutBig32(png, static_cast<uint32_t>(crc32(0, png->data() + start, static_cast<uInt>(png->size() - start))));
 }
 
-// The colours the picture uses, in the order of the PNG palette after its clear index 0.
-const uint8_t kUsedColours[] = {kBlack, kOlive, kNavy, kYellow, kBlue, kWhite};
-
-uint8_t PngIndex(uint8_t colour) {
-  for (uint8_t i = 0; i < sizeof kUsedColours; ++i)
-    if (kUsedColours[i] == colour) return i + 1;
-  return 0;
+// PNG's Paeth predictor (PNG specification, 9.4).
+uint8_t Paeth(int left, int up, int upLeft) {
+  int p = left + up - upLeft, pa = abs(p - left), pb = abs(p - up), pc = abs(p - upLeft);
+  return static_cast<uint8_t>(pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft);
 }
 
-// One image as a PNG of 4-bit palette indexes; a transparency chunk makes index 0 clear.
-std::vector<uint8_t> IconImage(int size) {
-  std::vector<uint8_t> pixels = Draw(size);
-  std::vector<uint8_t> header, palette, transparency(1, 0), rows;
-  PutBig32(&header, size);
-  PutBig32(&header, size);
-  header.insert(header.end(), {4, 3, 0, 0, 0});  // depth 4, palette colour, no interlace
-  palette.insert(palette.end(), {0, 0, 0});
-  for (uint8_t colour : kUsedColours) palette.insert(palette.end(), kPalette[colour], kPalette[colour] + 3);
-  int rowBytes = (size + 1) / 2;
+// Each row with the filter of the five whose bytes sum smallest as signed values, the
+// usual guess at what compresses best.
+std::vector<uint8_t> FilteredRows(const std::vector<uint8_t>& pixels, int size) {
+  const int rowBytes = size * 4;
+  std::vector<uint8_t> rows, zeroRow(rowBytes, 0);
   for (int row = 0; row < size; ++row) {
-    rows.push_back(0);  // no filter
-    std::vector<uint8_t> line(rowBytes, 0);
-    for (int column = 0; column < size; ++column) {
-      uint8_t index = PngIndex(pixels[row * size + column]);
-      line[column / 2] |= column % 2 ? index : index << 4;
+    const uint8_t* line = &pixels[row * rowBytes];
+    const uint8_t* above = row > 0 ? &pixels[(row - 1) * rowBytes] : zeroRow.data();
+    std::vector<uint8_t> best;
+    long bestCost = -1;
+    for (uint8_t filter = 0; filter < 5; ++filter) {
+      std::vector<uint8_t> out(1, filter);
+      long cost = 0;
+      for (int i = 0; i < rowBytes; ++i) {
+        int left = i >= 4 ? line[i - 4] : 0, up = above[i], upLeft = i >= 4 ? above[i - 4] : 0;
+        int predicted = filter == 0 ? 0 : filter == 1 ? left : filter == 2 ? up : filter == 3 ? (left + up) / 2
+                                                                                              : Paeth(left, up, upLeft);
+        uint8_t value = static_cast<uint8_t>(line[i] - predicted);
+        out.push_back(value);
+        cost += value < 128 ? value : 256 - value;
+      }
+      if (bestCost < 0 || cost < bestCost) {
+        bestCost = cost;
+        best = out;
+      }
     }
-    rows.insert(rows.end(), line.begin(), line.end());
+    rows.insert(rows.end(), best.begin(), best.end());
   }
-  uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+  return rows;
+}
+
+std::vector<uint8_t> Deflated(const std::vector<uint8_t>& data) {
+  uLongf packedSize = compressBound(static_cast<uLong>(data.size()));
   std::vector<uint8_t> packed(packedSize);
-  compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), 9);
+  compress2(packed.data(), &packedSize, data.data(), static_cast<uLong>(data.size()), 9);
   packed.resize(packedSize);
+  return packed;
+}
+
+std::vector<uint8_t> Png(int size, const std::vector<uint8_t>& rows) {
+  std::vector<uint8_t> header;
+  PutBig32(&header, size);
+  PutBig32(&header, size);
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // depth 8, RGBA, no interlace
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   PutChunk(&png, "IHDR", header);
-  PutChunk(&png, "PLTE", palette);
-  PutChunk(&png, "tRNS", transparency);
-  PutChunk(&png, "IDAT", packed);
+  PutChunk(&png, "IDAT", Deflated(rows));
   PutChunk(&png, "IEND", {});
   return png;
 }
+
+// One image as an RGBA PNG.
+std::vector<uint8_t> IconImage(int size) { return Png(size, FilteredRows(Draw(size), size)); }
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,21 +156,21 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: icon_maker OUT.ico\n");
     return 2;
   }
-  const int sizes[] = {48, 32, 16};
+  const int sizes[] = {48, 32, 24, 16};
   std::vector<std::vector<uint8_t>> images;
   for (int size : sizes) images.push_back(IconImage(size));
   std::vector<uint8_t> file;
   Put16(&file, 0);
   Put16(&file, 1);  // an icon
-  Put16(&file, 3);
-  uint32_t offset = 6 + 16 * 3;
+  Put16(&file, static_cast<unsigned>(images.size()));
+  uint32_t offset = 6 + 16 * static_cast<uint32_t>(images.size());
   for (size_t i = 0; i < images.size(); ++i) {
     file.push_back(static_cast<uint8_t>(sizes[i]));
     file.push_back(static_cast<uint8_t>(sizes[i]));
-    file.push_back(0);  // colours: 0 for more than 256 or, as here, a PNG image
+    file.push_back(0);  // colours: 0 for more than 256
     file.push_back(0);
     Put16(&file, 1);   // planes
-    Put16(&file, 32);  // bits per pixel as shown: PNG images count as true colour
+    Put16(&file, 32);  // bits per pixel: RGBA
     Put32(&file, static_cast<uint32_t>(images[i].size()));
     Put32(&file, offset);
     offset += static_cast<uint32_t>(images[i].size());

@@ -7,8 +7,7 @@
 #include <string>
 
 // The upper case of a character, as the simple Unicode mapping NTFS takes its table from
-// gives it, for the letters of the Windows code pages the builder writes (Latin, Greek,
-// Cyrillic); any other character is its own.
+// gives it; a character without one is its own.
 uint32_t UpperCaseOf(uint32_t code);
 
 // The UTF-8 text with every character in upper case; a byte that is not UTF-8 stays.

@@ -253,6 +253,11 @@ BOOL CreateDirectoryA(LPCSTR path, void*) {
   return !FolderPassesThroughLink(host) && mkdir(host.c_str(), 0777) == 0;
 }
 
+BOOL RemoveDirectoryA(LPCSTR path) {
+  if (dryRun) return TRUE;
+  return rmdir(HostPath(path).c_str()) == 0 ? TRUE : Fail(ErrorOf(errno));
+}
+
 BOOL SetCurrentDirectoryA(LPCSTR path) { return chdir(HostPath(path).c_str()) == 0; }
 
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
