@@ -17,7 +17,7 @@ void CreateCheckMeter() {
   CheckMeter.window = CreateWindowExA(WS_EX_TOPMOST, "Meter", nullptr, WS_POPUP | WS_BORDER, 0, 0, kMeterWidth,
                                       kMeterHeight, nullptr, nullptr, InstanceHandle, nullptr);
   if (!CheckMeter.window) return;
-  lstrcpynA(DisplayName, ProgramPath, kOutputPathCapacity);
+  lstrcpynA(CurrentEntry.displayName, ProgramPath, kOutputPathCapacity);
   CentreOnScreen(CheckMeter.window);
   ShowWindow(CheckMeter.window, SW_SHOWNOACTIVATE);
 }
@@ -40,5 +40,5 @@ void ShowCheckProgress(DWORD done) {
 void EndCheckMeter() {
   if (CheckMeter.window) DestroyWindow(CheckMeter.window);
   CheckMeter.window = nullptr;
-  DisplayName[0] = 0;
+  CurrentEntry.displayName[0] = 0;
 }
