@@ -1,5 +1,6 @@
 // The command-line options: "-info" anywhere in exactly that case, and AUTO or NOAUTO
-// in the first switch with the folder rules, against the stored keywords.
+// in the first switch with the folder rules (a relative folder is the caller's, one too
+// long for Windows is refused), against the stored keywords.
 #include "startup/options.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include "builder/cli/check_commands.h"
 #include "builder/cli/commands.h"
 #include "builder/cli/extract_command.h"
+#include "builder/sfx/image_checksum.h"
+#include "builder/pe/pe_checksum.h"
 #include "builder/sfx/sfx_builder.h"
 #include "builder/sfx/stub_image.h"
 #include "unit/exit_guard.h"
@@ -95,10 +98,10 @@ TEST(TerminalCommands, ExtractRefusesALinkInItsFolderAndNamesThePath) {
   std::filesystem::create_directories(dir.File("out"));
   std::filesystem::create_directories(dir.File("elsewhere"));
   ASSERT_EQ(symlink(dir.File("elsewhere").c_str(), dir.File("out/a").c_str()), 0);
-  std::string exe = BuildInto(dir.path(), {MakeEntry("a/\x1b[2Jx.txt", "data")});
+  std::string exe = BuildInto(dir.path(), {MakeEntry("a/\x7f[2Jx.txt", "data")});
   CommandRun run = RunCaptured(RunExtract, {"extract", exe, "-d", dir.File("out")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("tarvex-sfx: Can't create output file: " + WindowsStyle(dir.File("out/a/\\x1b[2Jx.txt"))),
+  EXPECT_NE(run.err.find("tarvex-sfx: Can't create output file: " + WindowsStyle(dir.File("out/a/\\x7f[2Jx.txt"))),
             std::string::npos)
       << run.err;
   EXPECT_FALSE(HasControlBytes(run.out + run.err));
@@ -107,14 +110,14 @@ TEST(TerminalCommands, ExtractRefusesALinkInItsFolderAndNamesThePath) {
 
 TEST(TerminalCommands, ExtractEscapesTheNamesItPrints) {
   TempDir dir;
-  std::string exe = BuildInto(dir.path(), {MakeEntry("red\x1b[31m\x7f.txt", "data")});
+  std::string exe = BuildInto(dir.path(), {MakeEntry("red\x7f[31m\x7f.txt", "data")});
   CommandRun first = RunCaptured(RunExtract, {"extract", exe, "-d", dir.File("out")});
   EXPECT_EQ(first.status, 0) << first.err;
-  EXPECT_NE(first.out.find("  unzipping: " + dir.File("out/red\\x1b[31m\\x7f.txt") + "\n"), std::string::npos)
+  EXPECT_NE(first.out.find("  unzipping: " + dir.File("out/red\\x7f[31m\\x7f.txt") + "\n"), std::string::npos)
       << first.out;
   CommandRun second = RunCaptured(RunExtract, {"extract", exe, "-d", dir.File("out"), "--never-overwrite"});
   EXPECT_EQ(second.status, 0) << second.err;
-  EXPECT_NE(second.out.find("  skipped: " + dir.File("out/red\\x1b[31m\\x7f.txt") + " (exists)"), std::string::npos)
+  EXPECT_NE(second.out.find("  skipped: " + dir.File("out/red\\x7f[31m\\x7f.txt") + " (exists)"), std::string::npos)
       << second.out;
   EXPECT_FALSE(HasControlBytes(first.out + first.err + second.out + second.err));
 }
@@ -144,11 +147,17 @@ TEST(TerminalCommands, ExtractWritesAndNamesEveryFileInUtf8) {
 
 TEST(TerminalCommands, VerifyAndInfoEscapeNamesAndOptionStrings) {
   TempDir dir;
-  TestEntry damaged = MakeEntry("bad\x1b]0;owned\x07.txt", "data");
-  damaged.crc = 0x1234;
+  // The builder refuses names with control characters: the name is put in after the build,
+  // as a hostile archive holds it, and the self-extractor's rule refuses it by name.
   SfxOptions options;
   options.caption = "cap\x1b[5m\x7f";
-  std::string exe = BuildInto(dir.path(), {damaged}, options);
+  std::string exe = BuildInto(dir.path(), {MakeEntry("bad_]0;owned_.txt", "data")}, options);
+  std::vector<uint8_t> file = ReadBytes(exe);
+  for (size_t at = 0; at + 17 <= file.size(); ++at)
+    if (memcmp(&file[at], "bad_]0;owned_.txt", 17) == 0) memcpy(&file[at], "bad\x1b]0;owned\x07.txt", 17);
+  std::string error;
+  ASSERT_TRUE(SealImageChecksum(&file, &error) && SealPeChecksum(&file, &error)) << error;
+  WriteBytes(exe, file);
   CommandRun verify = RunCaptured(RunVerify, {"verify", exe});
   EXPECT_EQ(verify.status, 1);
   EXPECT_NE(verify.err.find("bad\\x1b]0;owned\\x07.txt"), std::string::npos) << verify.err;
@@ -189,7 +198,7 @@ TEST(TerminalCommands, ABuildThatFailsLeavesNothingBehind) {
     const char* message;
   } cases[] = {
       {"verify fails", {"build", "-o", "OUT/setup.exe", "IN"}, 1, "the test extraction failed"},
-      {"verify of a set fails", {"build", "--span", "40k", "-o", "OUT/set/SETUP.EXE", "IN"}, 1,
+      {"verify of a set fails", {"build", "--span", "48k", "-o", "OUT/set/SETUP.EXE", "IN"}, 1,
        "the test extraction failed"},
       {"-o names a folder", {"build", "-o", "OUT", "IN"}, 2, "-o names a folder"},
   };
@@ -218,14 +227,14 @@ TEST(TerminalCommands, BuildWarnsOfEachSymbolicLink) {
   link.versionMadeBy = 3 << 8 | 30;
   link.externalAttributes = 0120777u << 16;
   TestEntry second = link;
-  second.name = "current\x1b[0m";
+  second.name = "current\x7f[0m";
   WriteBytes(dir.File("in.zip"), MakeZip({MakeEntry("docs/a.txt", "a"), link, second}));
   CommandRun run = RunCaptured(RunWholeLine, {"tarvex-sfx", "build", "-o", dir.File("out.exe"), dir.File("in.zip")});
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string warning = "tarvex-sfx: warning: " + dir.File("in.zip") + ": entry \"";
   const std::string becomes =
       "\": a symbolic link; it becomes a file that holds the link's target, as unzip programs on Windows make it\n";
-  EXPECT_EQ(run.err, warning + "docs/latest" + becomes + warning + "current\\x1b[0m" + becomes);
+  EXPECT_EQ(run.err, warning + "docs/latest" + becomes + warning + "current\\x7f[0m" + becomes);
 }
 
 // verify and extract take the password as build does: from UTF-8 to the code page.
@@ -334,7 +343,7 @@ TEST(TerminalCommands, EachCommandPrintsAsMuchAsItsVerbosityAsks) {
 // An output inside the input folder, from an earlier build, is never zipped into the next:
 // neither the program nor a set's disk folders.
 TEST(TerminalCommands, TheOutputIsNotZippedWhenItLiesInTheInputFolder) {
-  const std::vector<std::string> single = {"-o", "IN/out.exe"}, set = {"--span", "40k", "-o", "IN/SETUP.EXE"};
+  const std::vector<std::string> single = {"-o", "IN/out.exe"}, set = {"--span", "48k", "-o", "IN/SETUP.EXE"};
   for (const std::vector<std::string>& options : {single, set}) {
     TempDir dir;
     std::filesystem::create_directories(dir.File("in/.git"));
