@@ -17,7 +17,11 @@ void AppendEscaped(unsigned char c, std::string* out) {
 // at most U+10FFFF), its code point in *code; 0 when the bytes there are not one.
 size_t CharacterLength(const std::string& text, size_t at, uint32_t* code) {
   const unsigned char first = static_cast<unsigned char>(text[at]);
-  size_t length = first < 0x80 ? 1 : (first & 0xE0) == 0xC0 ? 2 : (first & 0xF0) == 0xE0 ? 3 : (first & 0xF8) == 0xF0 ? 4 : 0;
+  size_t length = first < 0x80 ? 1
+                  : (first & 0xE0) == 0xC0 ? 2
+                  : (first & 0xF0) == 0xE0 ? 3
+                  : (first & 0xF8) == 0xF0 ? 4
+                                           : 0;
   if (length == 0 || text.size() - at < length) return 0;
   *code = length == 1 ? first : first & (0x7F >> length);
   for (size_t i = 1; i < length; ++i) {

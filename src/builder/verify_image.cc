@@ -1,7 +1,7 @@
 // The builder's verify: the header is taken from the file, as the stub has it in its
 // loaded image, and the preparation step, the entry-point check and the completeness
-// test run through the host's Win32 seam; their boxes become the report. The PE checksum,
-// which the stub does not look at, is checked last.
+// test run through the host's Win32 seam; their boxes become the report. The PE checksum
+// and the header's total size, which the stub does not look at, are checked last.
 #include "builder/verify_image.h"
 
 #include <errno.h>
@@ -26,6 +26,9 @@
 
 namespace {
 const size_t kHeaderSearchLength = 256 << 10;
+// ZIP records: the end record and a central record, their signatures and fixed lengths.
+const uint32_t kEndMagic = 0x06054B50, kCentralMagic = 0x02014B50;
+const size_t kEndLength = 22, kCentralLength = 46;
 
 // Runs the checks; false when one of them failed.
 bool RunStartupChecks() {
@@ -82,6 +85,39 @@ bool PeChecksumHolds(const std::vector<uint8_t>& file, const std::string& path, 
   *report = text;
   return false;
 }
+
+// The header's total size against the sum of the uncompressed sizes the central directory
+// lists (held at 0xFFFFFFFF, as the builder stores it); the directory lies right before
+// the end record. A spanned set keeps its directory on its last disk and is not looked at
+// here; a directory the start-up checks would refuse is theirs to report.
+bool TotalSizeHolds(const std::string& path, const SfxHeaderRecord& header, std::string* report) {
+  if ((header.flags & FlagSpanned) || header.endRecordOffset == 0) return true;
+  std::ifstream in(HostPath(path.c_str()), std::ios::binary);
+  uint8_t end[kEndLength];
+  if (!in.seekg(header.endRecordOffset) || !in.read(reinterpret_cast<char*>(end), sizeof end) ||
+      Read32(end) != kEndMagic)
+    return true;
+  const uint32_t directorySize = Read32(end + 12);
+  const size_t count = Read16(end + 10);
+  if (directorySize > header.endRecordOffset) return true;
+  std::vector<uint8_t> directory(directorySize);
+  if (!in.seekg(header.endRecordOffset - directorySize) ||
+      !in.read(reinterpret_cast<char*>(directory.data()), static_cast<std::streamsize>(directory.size())))
+    return true;
+  uint64_t sum = 0;
+  size_t at = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (directory.size() - at < kCentralLength || Read32(&directory[at]) != kCentralMagic) return true;
+    sum += Read32(&directory[at + 24]);
+    at += kCentralLength + Read16(&directory[at + 28]) + Read16(&directory[at + 30]) + Read16(&directory[at + 32]);
+    if (at > directory.size()) return true;
+  }
+  const uint64_t expected = sum > 0xFFFFFFFF ? 0xFFFFFFFF : sum;
+  if (header.totalSize == expected) return true;
+  *report = "the header's total size is " + std::to_string(header.totalSize) + " bytes, but the entries come to " +
+            std::to_string(sum) + ": the file was changed after it was built";
+  return false;
+}
 }  // namespace
 
 bool VerifySelfExtractor(const std::string& path, std::string* report) {
@@ -122,5 +158,6 @@ bool VerifySelfExtractor(const std::string& path, std::string* report) {
   }
   ReleaseEverything();
   if (passed && !PeChecksumHolds(file, path, report)) passed = false;
+  if (passed && !TotalSizeHolds(path, ReadSfxHeader(file, headerOffset), report)) passed = false;
   return passed;
 }
