@@ -7,6 +7,7 @@ FUZZ_BUILD ?= $(BUILD)/fuzz
 FUZZ_TIME ?= 300
 
 PREFIX ?= /usr/local
+INSTALL_BUILD ?= $(BUILD)-install
 
 .PHONY: all bootstrap configure build check demo clean fuzz install
 
@@ -27,11 +28,15 @@ check: build
 demo: build
 	sh scripts/demo.sh $(BUILD)
 
-# Installs the builder into PREFIX/bin and its manual page into PREFIX/share/man/man1.
-install: bootstrap
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	cmake --build $(BUILD) -j $(JOBS) --target tarvex-sfx man_page
-	cmake --install $(BUILD)
+# Installs the builder into PREFIX/bin and its manual page into PREFIX/share/man/man1. It
+# needs only what the builder is built with (no GoogleTest, Wine or test tools), and is
+# configured in a build folder of its own.
+install:
+	sh scripts/bootstrap.sh --builder
+	cmake -S . -B $(INSTALL_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+	  -DTARVEX_BUILDER_ONLY=ON
+	cmake --build $(INSTALL_BUILD) -j $(JOBS) --target tarvex-sfx man_page
+	cmake --install $(INSTALL_BUILD)
 
 # Fuzzes the decoder, then the archive walk, for FUZZ_TIME seconds each in a configuration
 # of its own (clang).

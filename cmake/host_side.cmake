@@ -18,8 +18,14 @@ endif()
 include(ExternalProject)
 enable_testing()
 
+# `make install` builds the builder and its manual page only: no tests, no benchmarks,
+# so neither GoogleTest nor Wine is needed.
+option(TARVEX_BUILDER_ONLY "configure the builder and its manual page only" OFF)
+
 find_package(ZLIB REQUIRED)
-find_package(GTest REQUIRED)
+if(NOT TARVEX_BUILDER_ONLY)
+  find_package(GTest REQUIRED)
+endif()
 find_package(Threads REQUIRED)
 
 add_compile_options(-Wall -Wextra)
@@ -168,6 +174,10 @@ add_custom_command(OUTPUT ${TARVEX_MAN_PAGE}
 add_custom_target(man_page ALL DEPENDS ${TARVEX_MAN_PAGE})
 install(TARGETS tarvex-sfx RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${TARVEX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+if(TARVEX_BUILDER_ONLY)
+  return()
+endif()
 
 # --- Tests ------------------------------------------------------------------------
 add_subdirectory(tests)

@@ -1,14 +1,23 @@
 #!/bin/sh
-# Installs what the builds and tests need on a Debian 12 machine, as root.
+# Installs what the builds and tests need on a Debian 12 machine, as root (with --builder,
+# what the builder alone needs).
 # Idempotent: only missing packages are installed, and nothing is fetched when all are there.
 set -eu
 
-packages="cmake make ninja-build g++ clang libclang-rt-14-dev llvm zlib1g-dev libgtest-dev
- g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 wine wine32:i386 wine64
+# With --builder, only what the builder itself is built with (`make install`): no test
+# tools, no Wine, no 32-bit set-up.
+builder_packages="cmake make ninja-build g++ zlib1g-dev libdeflate-dev
+ g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 unicode-data"
+packages="$builder_packages clang libclang-rt-14-dev llvm libgtest-dev wine wine32:i386 wine64
  wine32-preloader:i386
  zip unzip xvfb xauth x11-apps netpbm
- libdeflate-dev libzopfli-dev p7zip-full libarchive-tools fastjar python3 openssl osslsigncode locales
- icoutils unicode-data"
+ libzopfli-dev p7zip-full libarchive-tools fastjar python3 openssl osslsigncode locales
+ icoutils"
+builder_only=false
+if [ "${1:-}" = "--builder" ]; then
+  builder_only=true
+  packages=$builder_packages
+fi
 
 # The Japanese locale: under it Wine runs programs with code page 932 and can still name
 # Linux files with Japanese characters (the dialog tests for East Asian code pages).
@@ -54,6 +63,7 @@ for p in $packages; do
   fi
 done
 if [ -z "$missing" ]; then
+  $builder_only && exit 0
   ensure_locale
   ensure_32bit
   exit 0
@@ -63,11 +73,12 @@ if [ "$(id -u)" != 0 ]; then
   echo "bootstrap: missing packages:$missing (run as root to install them)" >&2
   exit 1
 fi
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if ! $builder_only && ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
 fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
 apt-get install -y -q --no-install-recommends $missing
+$builder_only && exit 0
 ensure_locale
 ensure_32bit

@@ -135,6 +135,16 @@ TEST(Branding, KeepsWhatIsNotGiven) {
   EXPECT_EQ(Extracted(program, "--type=14"), Extracted(FixtureProgram(), "--type=14")) << "the icon stays";
 }
 
+// Without a file version both numeric versions follow the product's, not the stub's own.
+TEST(Branding, TheNumericFileVersionFollowsTheProductsVersion) {
+  BrandingOptions options;
+  options.productVersion = "3.4.5 final";
+  options.programName = "x.exe";
+  const std::vector<uint8_t> version = Extracted(Branded(options, FixtureProgram()), "--raw --type=16");
+  EXPECT_EQ(VersionText(version, u"ProductVersion"), u"3.4.5 final");
+  EXPECT_EQ(FixedVersions(version), (std::vector<uint32_t>{0x00030004, 0x00050000, 0x00030004, 0x00050000}));
+}
+
 TEST(Branding, GivesAProgramWithoutResourcesAVersionAndAnIcon) {
   const std::vector<uint8_t> program = Branded(AllOptions(kIcon), BareFixtureProgram());
   EXPECT_EQ(ExtractedIcon(program, IcoFile(kIcon).size()), IcoFile(kIcon));

@@ -121,6 +121,19 @@ struct Case {
   std::string parsed;
 };
 
+std::string Repeated(const std::string& text, size_t times) {
+  std::string result;
+  for (size_t i = 0; i < times; ++i) result += text;
+  return result;
+}
+
+std::string NotAVersion(const std::string& option) {
+  return "usage: " + option + " takes a version of one to four numbers up to 65535 first: 2.1, 1.0.3.7, 2.1 beta";
+}
+
+const std::string kPasswordTooLong =
+    "usage: the password is 255 bytes in the texts' code page; the self-extractor's password box takes at most 254";
+
 void ExpectParsed(const std::vector<Case>& cases) {
   for (const Case& c : cases) EXPECT_EQ(Parse(c.words), c.parsed) << Joined(c.words);
 }
@@ -188,6 +201,13 @@ TEST(CommandOptions, BuildLines) {
       {{"build", "-p", "", "-o", "a.exe", "in.zip"},
        "usage: --password encrypts a folder's files; a ZIP keeps its own encryption"},
       {{"build", "-p", "", "-o", "a.exe", "FOLDER"}, "usage: --password needs a password that is not empty"},
+      // The stub's password box takes 254 bytes in the code page: a UTF-8 "é" counts one.
+      {{"build", "-p", std::string(254, 'p'), "-o", "a.exe", "FOLDER"},
+       "a.exe <- FOLDER, password " + std::string(254, 'p')},
+      {{"build", "-p", Repeated("\xC3\xA9", 254), "-o", "a.exe", "FOLDER"},
+       "a.exe <- FOLDER, password " + Repeated("\xC3\xA9", 254)},
+      {{"build", "-p", std::string(255, 'p'), "-o", "a.exe", "FOLDER"}, kPasswordTooLong},
+      {{"build", "-p", Repeated("\xC3\xA9", 255), "-o", "a.exe", "FOLDER"}, kPasswordTooLong},
       {{"build", "--caption", "\xE6\x97\xA5\xE6\x9C\xAC", "-o", "a.exe", "in.zip"},
        "usage: --caption: \"\xE6\x97\xA5\" has no character in code page 1252"},
       {{"build", "--codepage", "1251", "--default-folder", "C:\\Caf\xC3\xA9", "-o", "a.exe", "in.zip"},
@@ -200,9 +220,25 @@ TEST(CommandOptions, BuildLines) {
        "out/demo.exe <- in.zip, icon brand.ico, product name Demo, product version 2.1 beta, file version 2.1.0.7, "
        "company M\xC3\xBCller, description Setup, copyright \xC2\xA9 2026, named demo.exe"},
       {{"build", "--company", "M\xFCller", "-o", "a.exe", "in.zip"}, "usage: --company: it is not UTF-8"},
+      {{"build", "--caption", std::string(64, 'c'), "-o", "a.exe", "in.zip"},
+       "a.exe <- in.zip, caption " + std::string(64, 'c')},
+      {{"build", "--caption", std::string(65, 'c'), "-o", "a.exe", "in.zip"},
+       "usage: the caption is longer than 64 bytes"},
+      {{"build", "--caption", Repeated("\xC3\xA9", 65), "-o", "a.exe", "in.zip"},
+       "usage: the caption is longer than 64 bytes"},
+      {{"build", "--file-version", "99999.1", "-o", "a.exe", "in.zip"}, NotAVersion("--file-version")},
+      {{"build", "--file-version", "1.2.3.4.5", "-o", "a.exe", "in.zip"}, NotAVersion("--file-version")},
+      {{"build", "--product-version", "v2.0", "-o", "a.exe", "in.zip"}, NotAVersion("--product-version")},
       {{"build", "--description", std::string(1001, 'd'), "-o", "a.exe", "in.zip"},
        "usage: --description may have at most 1000 characters"},
-      {{"build", "--bogus", "-o", "a.exe", "in.zip"}, "usage: "},
+      {{"build", "--bogus", "-o", "a.exe", "in.zip"}, "usage: unknown option --bogus"},
+      {{"build", "--captoin", "Demo", "-o", "a.exe", "in.zip"},
+       "usage: unknown option --captoin; did you mean --caption?"},
+      {{"build", "--outptu=a.exe", "in.zip"}, "usage: unknown option --outptu; did you mean --output?"},
+      {{"build", "--capt", "Demo", "-o", "a.exe", "in.zip"}, "usage: "},  // getopt: two options start so
+      {{"build", "--default-f", "C:\\Demo", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip, folder C:\\Demo"},
+      {{"build", "--question", "--no-such-option", "-o", "a.exe", "in.zip"},
+       "a.exe <- in.zip, question --no-such-option"},
       {{"build", "-o"}, "usage: "},
       {{"build", "--no-checksum=yes", "-o", "a.exe", "in.zip"}, "usage: "},
   });
@@ -227,12 +263,17 @@ TEST(CommandOptions, InfoVerifyAndExtractLines) {
       {{"verify", "-p", "\xE6\x97\xA5", "a.exe"},
        "usage: the password: \"\xE6\x97\xA5\" has no character in code page 1252"},
       {{"verify", "-p", "s\xE9same", "a.exe"}, "a.exe, password s\xE9same"},  // in the code page already
+      {{"verify", "-p", std::string(255, 'p'), "a.exe"}, kPasswordTooLong},
       {{"verify", "--codepage", "437", "a.exe"}, codePages},
       {{"verify", "-x", "a.exe"}, "usage: "},
       {{"verify", "-q", "a.exe"}, "a.exe, quiet"},
       {{"verify", "a.exe", "--verbose"}, "a.exe, verbose"},
 
       {{"extract", "a.exe", "-d", "out"}, "a.exe -> out, ask"},
+      {{"verify", "--pasword", "pw", "a.exe"}, "usage: unknown option --pasword; did you mean --password?"},
+      {{"extract", "--never-overwrit", "a.exe", "-d", "out"}, "a.exe -> out, never overwrite"},
+      {{"extract", "--overwrote", "a.exe", "-d", "out"},
+       "usage: unknown option --overwrote; did you mean --overwrite?"},
       {{"extract", "--directory=out", "-p", "pw", "--overwrite", "a.exe"}, "a.exe -> out, password pw, overwrite"},
       {{"extract", "a.exe", "--never-overwrite", "-d", longest}, "a.exe -> " + longest + ", never overwrite"},
       {{"extract", "a.exe"}, "usage: extract needs -d DIR"},

@@ -162,7 +162,7 @@ TEST(FileWrite, ReadsWholeFilesOrSaysWhy) {
       {"file", bytes, ""},
       {"empty", {}, ""},
       {"missing", {}, "No such file or directory"},
-      {"folder", {}, "Is a directory"},
+      {"folder", {}, "not a regular file (tarvex-sfx reads no folders, FIFOs or devices)"},
   };
   for (const auto& c : cases) {
     std::vector<uint8_t> read;

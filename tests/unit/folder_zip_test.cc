@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <random>
 
@@ -174,6 +175,40 @@ TEST(FolderZip, LinksAreZippedAsWhatTheyPointTo) {
   RoundTrip trip = BuildAndExtract(ZipOf(dir.File("in")));
   EXPECT_EQ(trip.tree, (Tree{{"alias/", ""}, {"alias/data.txt", "the data\n"}, {"link.txt", "the data\n"},
                              {"real/", ""}, {"real/data.txt", "the data\n"}}));
+}
+
+// A link that leads outside the folder (a secret's file, /proc/self/environ) is refused,
+// every such link named, unless following them is asked for; links inside the folder are
+// taken whether the folder itself is given through a link or not.
+TEST(FolderZip, LinksLeadingOutsideTheFolderAreRefusedUnlessAskedFor) {
+  TempDir dir;
+  MakeTree(dir.File("outside"), {{"secret.txt", "secret\n"}});
+  MakeTree(dir.File("in"), {{"real/data.txt", "the data\n"}, {"sub/", ""}});
+  ASSERT_EQ(symlink("../real/data.txt", dir.File("in/sub/inside.txt").c_str()), 0);
+  ASSERT_EQ(symlink(dir.File("outside/secret.txt").c_str(), dir.File("in/secret.txt").c_str()), 0);
+  ASSERT_EQ(symlink("../../outside", dir.File("in/sub/etc").c_str()), 0);
+  ASSERT_EQ(symlink("in", dir.File("alias").c_str()), 0);
+  for (const char* folder : {"in", "alias"}) {
+    SCOPED_TRACE(folder);
+    const std::string root = dir.File(folder);
+    std::vector<uint8_t> zip;
+    std::string error;
+    EXPECT_FALSE(Zip(root, FolderZipOptions(), &zip, &error));
+    EXPECT_EQ(error, root + ": symbolic links lead outside the folder (--follow-outside-links takes them):\n  " +
+                         root + "/secret.txt -> " + dir.File("outside/secret.txt") + "\n  " + root + "/sub/etc -> " +
+                         dir.File("outside"));
+  }
+  FolderZipOptions follow;
+  follow.followOutsideLinks = true;
+  RoundTrip trip = BuildAndExtract(ZipOf(dir.File("in"), follow));
+  EXPECT_EQ(trip.tree, (Tree{{"real/", ""}, {"real/data.txt", "the data\n"}, {"secret.txt", "secret\n"},
+                             {"sub/", ""}, {"sub/etc/", ""}, {"sub/etc/secret.txt", "secret\n"},
+                             {"sub/inside.txt", "the data\n"}}));
+
+  std::filesystem::remove(dir.File("in/secret.txt"));
+  std::filesystem::remove(dir.File("in/sub/etc"));
+  EXPECT_EQ(BuildAndExtract(ZipOf(dir.File("alias"))).tree,
+            (Tree{{"real/", ""}, {"real/data.txt", "the data\n"}, {"sub/", ""}, {"sub/inside.txt", "the data\n"}}));
 }
 
 TEST(FolderZip, RefusesWhatWindowsCannotHoldNamingThePath) {

@@ -212,3 +212,55 @@ TEST(HostExtraction, NothingIsWrittenThroughALinkBelowTheUnzipFolder) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("out/real")));
   }
 }
+
+namespace {
+// The folder a run swaps for a link to `swapTarget`, once, at the moment a case chooses.
+std::string swapFolder, swapTarget;
+bool swapped;
+
+void SwapFolderForLink() {
+  if (swapped || !std::filesystem::exists(swapFolder + "/1.txt")) return;
+  swapped = true;
+  std::filesystem::rename(swapFolder, swapFolder + ".moved");
+  std::filesystem::create_directory_symlink(swapTarget, swapFolder);
+}
+void SwapOnCreate(LPCSTR) { SwapFolderForLink(); }
+void SwapOnWayOpened(const std::string&) { SwapFolderForLink(); }
+}  // namespace
+
+// A folder swapped for a link while the run goes on, after its first file is in place,
+// is never written through: neither when the swap comes after a file was finished there,
+// nor when it comes between the walk to the folder and the creation in it.
+TEST(HostExtraction, AFolderSwappedForALinkDuringTheRunIsNotWrittenThrough) {
+  const struct {
+    const char* what;
+    CreateObserver onCreate;
+    WayOpenedHook wayOpened;
+  } cases[] = {
+      {"after a file in it was made", SwapOnCreate, nullptr},
+      {"between the walk and the use", nullptr, SwapOnWayOpened},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("elsewhere"));
+    std::string path = BuildInto(dir.path(), {MakeEntry("a/1.txt", "one"), MakeEntry("a/2.txt", "two"),
+                                              MakeEntry("a/b/3.txt", "three")});
+    swapFolder = dir.File("out/a");
+    swapTarget = dir.File("elsewhere");
+    swapped = false;
+    std::string report;
+    ASSERT_TRUE(OpenSelfExtractorSession(path, &report)) << report;
+    HostExtractionOptions options;
+    options.unzipFolder = dir.File("out");
+    options.refuseLinks = true;
+    options.onCreate = c.onCreate;
+    SetHostWayOpenedHook(c.wayOpened);
+    HostExtractionResult run = RunSessionExtraction(options);
+    SetHostWayOpenedHook(nullptr);
+    CloseSession();
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(run.code, 2) << run.error;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("elsewhere")));
+  }
+}

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "format/le_fields.h"
+#include "unit/exit_guard.h"
+#include "unit/memory_limit.h"
 #include "unit/pe_fixture.h"
 #include "unit/test_files.h"
 
@@ -81,4 +83,33 @@ TEST(IconFile, RefusesBrokenFiles) {
     EXPECT_FALSE(ReadIconFile(file, &images, &error)) << c.what;
     EXPECT_EQ(error, c.reason) << c.what;
   }
+}
+
+// A file of 1.1 MB whose 65,535 entries all name one image of 100 KB is refused for the
+// images' total, before gigabytes are asked for: the child's memory is held to 64 MiB.
+TEST(IconFileDeathTest, EntriesSharingOneImageCountEachTime) {
+  const size_t count = 65535, imageSize = 100000, imageAt = 6 + count * 16;
+  std::vector<uint8_t> file(imageAt, 0);
+  Write16(&file[2], 1);
+  Write16(&file[4], static_cast<uint16_t>(count));
+  const std::vector<uint8_t> image = BitmapIcon(32, 32, 1).data;
+  file.insert(file.end(), image.begin(), image.end());
+  file.resize(imageAt + imageSize);
+  for (size_t i = 0; i < count; ++i) {
+    file[6 + i * 16] = 32;
+    Write32(&file[6 + i * 16 + 8], static_cast<uint32_t>(imageSize));
+    Write32(&file[6 + i * 16 + 12], static_cast<uint32_t>(imageAt));
+  }
+  EXPECT_EXIT(
+      {
+        AllowProcessExit();
+        LimitGrowthTo(64 << 20);
+        std::vector<IconImage> images;
+        std::string error;
+        bool read = ReadIconFile(file, &images, &error);
+        fprintf(stderr, "%s\n", error.c_str());
+        exit(read ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0),
+      "the images come to more than 4194304 bytes, the most the program's resources take");
 }

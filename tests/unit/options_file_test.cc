@@ -1,5 +1,6 @@
 // Options files: one option a line, comments and blank lines passed over, values kept
-// whole; what is not an option, or names another options file, is refused with its line.
+// whole and unquoted as a shell unquotes them; what is not an option, names another options
+// file or leaves a quote open is refused with its line.
 #include "builder/cli/options_file.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,13 @@ TEST(OptionsFile, OneOptionALine) {
       {"  -o  out/release.exe\n-q\n--default-folder C:\\Program Files\\Demo",
        "[-o][out/release.exe][-q][--default-folder][C:\\Program Files\\Demo]"},
       {"\t--exclude\t*.bak\n--exclude .git\n", "[--exclude][*.bak][--exclude][.git]"},
+      // Quotes are taken away as a shell takes them; a quote left open is refused.
+      {"--exclude \"*.bak\"\n--default-folder 'C:\\Demo'\n", "[--exclude][*.bak][--default-folder][C:\\Demo]"},
+      {"--question=\"Install \\\"Demo\\\" 1.0?\"\n", "[--question=Install \"Demo\" 1.0?]"},
+      {"--caption Demo' Setup'  \"2\"\n", "[--caption][Demo Setup  2]"},
+      {"--info-text 'it''s'\n", "[--info-text][its]"},
+      {"--caption \"Demo Setup\n", "release.opts:1: a quote is not closed: --caption \"Demo Setup"},
+      {"--question='Go?\n", "release.opts:1: a quote is not closed: --question='Go?"},
       {"--codepage 1250\nrelease/\n", "release.opts:2: not an option: release/"},
       {"# fine\n-\n", "release.opts:2: not an option: -"},
       {"--overwrite\n--options-file=other.opts\n", "release.opts:2: an options file cannot name another"},

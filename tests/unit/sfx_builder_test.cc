@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include "builder/sfx/image_checksum.h"
+#include "builder/pe/pe_checksum.h"
 #include "builder/sfx/stub_image.h"
 #include "builder/sfx/verify_image.h"
 #include "builder/zip/zip_archive.h"
@@ -183,6 +184,23 @@ TEST(SfxBuilder, VerifyPassesBuiltFilesAndNamesWhatFailed) {
     std::vector<uint8_t> file = good;
     c.damage(&file);
     EXPECT_EQ(VerifyReport(file), c.report) << c.what;
+  }
+}
+
+// A header whose total size differs from the entries' sizes fails verify even with both
+// checksums made again over it, as a careful forger would make them.
+TEST(SfxBuilder, VerifyComparesTheHeadersTotalSizeWithTheEntries) {
+  for (int64_t lie : {-12, 1, 0x10000}) {
+    std::vector<uint8_t> file = Build(SfxOptions());
+    const long at = FindSfxHeader(file, file.size());
+    SfxHeaderRecord header = ReadSfxHeader(file, at);
+    ASSERT_EQ(header.totalSize, 73000u);
+    header.totalSize = static_cast<DWORD>(73000 + lie);
+    WriteSfxHeader(&file, at, header);
+    std::string error;
+    ASSERT_TRUE(SealImageChecksum(&file, &error) && SealPeChecksum(&file, &error)) << error;
+    EXPECT_EQ(VerifyReport(file), "the header's total size is " + std::to_string(73000 + lie) +
+                                      " bytes, but the entries come to 73000: the file was changed after it was built");
   }
 }
 

@@ -68,11 +68,6 @@ std::string BuildInto(const std::string& folder, const std::vector<TestEntry>& e
   return path;
 }
 
-std::string WindowsStyle(std::string path) {
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
-}
-
 // The names in a folder and below it, sorted.
 std::vector<std::string> NamesBelow(const std::string& folder) {
   std::vector<std::string> names;
@@ -101,7 +96,8 @@ TEST(TerminalCommands, ExtractRefusesALinkInItsFolderAndNamesThePath) {
   std::string exe = BuildInto(dir.path(), {MakeEntry("a/\x7f[2Jx.txt", "data")});
   CommandRun run = RunCaptured(RunExtract, {"extract", exe, "-d", dir.File("out")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("tarvex-sfx: Can't create output file: " + WindowsStyle(dir.File("out/a/\\x7f[2Jx.txt"))),
+  // The path as this side writes paths: with slashes.
+  EXPECT_NE(run.err.find("tarvex-sfx: Can't create output file: " + dir.File("out/a/\\x7f[2Jx.txt")),
             std::string::npos)
       << run.err;
   EXPECT_FALSE(HasControlBytes(run.out + run.err));
@@ -258,7 +254,7 @@ TEST(TerminalCommands, VerifyAndExtractTakeTheBuildsPasswordInItsCodePage) {
     CommandRun verify =
         RunCaptured(RunWholeLine, {"tarvex-sfx", "verify", "--codepage", c.codePage, "-p", c.password, exe});
     EXPECT_EQ(verify.status, 0) << verify.err;
-    EXPECT_NE(verify.out.find("1 entries test-extracted"), std::string::npos) << verify.out;
+    EXPECT_NE(verify.out.find("1 files test-extracted"), std::string::npos) << verify.out;
     CommandRun extract = RunCaptured(RunWholeLine, {"tarvex-sfx", "extract", "--codepage", c.codePage, "-p",
                                                     c.password, exe, "-d", dir.File("out")});
     EXPECT_EQ(extract.status, 0) << extract.err;
@@ -310,8 +306,8 @@ TEST(TerminalCommands, EachCommandPrintsAsMuchAsItsVerbosityAsks) {
   WriteBytes(dir.File("in.zip"), MakeZip({MakeEntry("notes.txt", std::string(3000, 'n')), link}));
   const std::string in = dir.File("in.zip"), exe = dir.File("out.exe");
   const std::string summary =
-      exe + ": 2 entries, 3009 bytes in, [0-9]+ bytes out \\([0-9]+\\.[0-9]%\\), [0-9]+\\.[0-9] s\n";
-  const std::string ok = exe + ": OK \\(start-up checks passed; 2 entries test-extracted, CRC-32 checked\\)\n";
+      exe + ": 2 files, 0 folders, 3009 bytes in, [0-9]+ bytes out \\([0-9]+\\.[0-9]%\\), [0-9]+\\.[0-9] s\n";
+  const std::string ok = exe + ": OK \\(start-up checks passed; 2 files test-extracted, CRC-32 checked\\)\n";
   const std::string warning = "tarvex-sfx: warning: " + in + ": entry \"latest\": a symbolic link.*\n";
   const struct {
     std::vector<std::string> words;
@@ -356,7 +352,7 @@ TEST(TerminalCommands, TheOutputIsNotZippedWhenItLiesInTheInputFolder) {
       words.push_back(dir.File("in"));
       CommandRun run = RunCaptured(RunWholeLine, words);
       ASSERT_EQ(run.status, 0) << run.err;
-      EXPECT_NE(run.out.find(": 1 entries, 1 bytes in,"), std::string::npos) << options[0] << round << run.out;
+      EXPECT_NE(run.out.find(": 1 files, 0 folders, 1 bytes in,"), std::string::npos) << options[0] << round << run.out;
     }
   }
 }
@@ -373,7 +369,7 @@ TEST(TerminalCommands, BuildTakesItsOptionsFromAFile) {
   EXPECT_EQ(build.status, 0) << build.err;
   EXPECT_EQ(build.out, "") << "quiet, from the file";
   CommandRun info = RunCaptured(RunWholeLine, {"tarvex-sfx", "info", dir.File("from-file.exe")});
-  EXPECT_NE(info.out.find("start-up question \"Install R\xE9sum\xE9 1.0?\""), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("start-up question \"Install R\xC3\xA9sum\xC3\xA9 1.0?\""), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("caption           \"From the line\""), std::string::npos) << info.out;
 
   WriteBytes(dir.File("bad.opts"), {'i', 'n', '.', 'z', 'i', 'p', '\n'});
@@ -390,5 +386,54 @@ TEST(TerminalCommands, BuildTakesItsOptionsFromAFile) {
     CommandRun run = RunCaptured(RunWholeLine, {"tarvex-sfx", "build", "--options-file=" + f.file, dir.File("in.zip")});
     EXPECT_EQ(run.status, f.status);
     EXPECT_EQ(run.err, f.err);
+  }
+}
+
+// A name with a line break cannot print a line of its own in a message; option texts are
+// shown converted from the code page to UTF-8.
+TEST(TerminalCommands, MessagesKeepNamesOnTheirLineAndShowTextsInUtf8) {
+  TempDir dir;
+  // The builder refuses a name with a line break: it is put in after the build, as a
+  // hostile archive holds it.
+  SfxOptions options;
+  options.caption = "Caf\xE9 \x80";  // code page 1252, as the builder stores it
+  std::string exe = BuildInto(dir.path(), {MakeEntry("two_[fake] line.txt", "data")}, options);
+  std::vector<uint8_t> file = ReadBytes(exe);
+  for (size_t at = 0; at + 19 <= file.size(); ++at)
+    if (memcmp(&file[at], "two_[fake] line.txt", 19) == 0) file[at + 3] = '\n';
+  std::string error;
+  ASSERT_TRUE(SealImageChecksum(&file, &error) && SealPeChecksum(&file, &error)) << error;
+  WriteBytes(exe, file);
+  CommandRun verify = RunCaptured(RunVerify, {"verify", exe});
+  EXPECT_EQ(verify.status, 1);
+  EXPECT_EQ(verify.err.find("\n[fake]"), std::string::npos) << verify.err;
+  EXPECT_NE(verify.err.find("two\\x0a[fake] line.txt"), std::string::npos) << verify.err;
+  CommandRun info = RunCaptured(RunInfo, {"info", exe});
+  EXPECT_NE(info.out.find("caption           \"Caf\xC3\xA9 \xE2\x82\xAC\"\n"), std::string::npos) << info.out;
+}
+
+// What a new user meets: verify on a plain ZIP points at build, and an empty folder (or
+// one whose files are all excluded) builds with a warning.
+TEST(TerminalCommands, PlainZipsAndEmptyFoldersAreExplained) {
+  TempDir dir;
+  WriteBytes(dir.File("plain.zip"), MakeZip({MakeEntry("a.txt", "a")}));
+  CommandRun verify = RunCaptured(RunWholeLine, {"tarvex-sfx", "verify", dir.File("plain.zip")});
+  EXPECT_EQ(verify.status, 1);
+  EXPECT_EQ(verify.err, "tarvex-sfx: no self-extractor header in " + dir.File("plain.zip") +
+                            ": it is a plain ZIP archive; tarvex-sfx build -o OUT.exe " + dir.File("plain.zip") +
+                            " makes one of it\n");
+
+  std::filesystem::create_directories(dir.File("empty"));
+  std::filesystem::create_directories(dir.File("backups"));
+  WriteBytes(dir.File("backups/a.bak"), {'b'});
+  const std::vector<std::string> emptyLine = {"tarvex-sfx", "build", "-o", dir.File("e.exe"), dir.File("empty")};
+  const std::vector<std::string> excludedLine = {"tarvex-sfx", "build",           "--exclude",         "*.bak",
+                                                 "-o",         dir.File("b.exe"), dir.File("backups")};
+  for (const auto& words : {emptyLine, excludedLine}) {
+    CommandRun build = RunCaptured(RunWholeLine, words);
+    EXPECT_EQ(build.status, 0) << build.err;
+    EXPECT_EQ(build.err, "tarvex-sfx: warning: " + words.back() +
+                             ": nothing to zip (the folder is empty, or everything in it is excluded); the "
+                             "self-extractor will unzip no files\n");
   }
 }

@@ -1,6 +1,7 @@
 // The build command: read or zip the input, make the self-extractor or the set from the
-// embedded stub, write it, then verify what was written as `verify` would. What does not
-// pass, or is cut short by an exception, is removed again.
+// embedded stub, write it beside its final name, verify what was written as `verify`
+// would, and only then give it that name. What does not pass, or is cut short by an
+// exception or an interrupt, is removed again; what held the name before stays.
 #include "builder/cli/build_command.h"
 
 #include <stdio.h>
@@ -20,6 +21,7 @@
 #include "builder/sfx/disk_folders.h"
 #include "builder/base/file_write.h"
 #include "builder/zip/folder_zip.h"
+#include "builder/pe/icon_file.h"
 #include "builder/sfx/sfx_builder.h"
 #include "builder/sfx/span_writer.h"
 #include "builder/sfx/stub_image.h"
@@ -30,6 +32,8 @@
 namespace {
 // A progress line on the terminal for inputs of this size and more.
 const uint64_t kProgressFrom = 16 << 20;
+// The size of a ZIP archive without entries or comment: its end record.
+const size_t kEmptyZipSize = 22;
 
 void ShowZipProgress(uint64_t done, uint64_t total) {
   if (total < kProgressFrom || !isatty(STDERR_FILENO) || CurrentVerbosity() == Verbosity::Quiet) return;
@@ -61,6 +65,7 @@ bool ZipInputFolder(const BuildOptions& build, std::vector<uint8_t>* zip, std::s
   options.password = build.password;
   options.progress = ShowZipProgress;
   options.exclude = build.exclude;
+  options.followOutsideLinks = build.followOutsideLinks;
   options.leaveOut = OwnFiles(build);
   if (const char* epoch = getenv("SOURCE_DATE_EPOCH")) {
     options.fixedTimeSet = true;
@@ -91,7 +96,8 @@ void WarnOfChecksumFromStart(const BuildOptions& options) {
 // The stub with the build's icon and version texts, when any are given.
 bool BrandStub(BuildOptions* options, std::vector<uint8_t>* stub, std::string* error) {
   if (!options->iconPath.empty()) {
-    if (!ReadWholeFile(options->iconPath, &options->branding.icon, error)) return false;
+    if (!ReadWholeFile(options->iconPath, kLargestIconFile, "the icon file", &options->branding.icon, error))
+      return false;
     if (options->branding.icon.empty()) {
       *error = options->iconPath + ": the icon file is empty";
       return false;
@@ -113,18 +119,22 @@ int BuildOne(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, 
     return ReportFailure(options.input + ": " + error);
   ShowWarnings(options.input, notes);
   ShowEntries(notes.archive);
+  // The output takes its name only once it has passed: a build that fails leaves an
+  // earlier output, or an input of the same name, as it was.
   WrittenFiles written;
-  if (!WriteWholeFile(options.output, result, &error)) return ReportFailure(error);
-  written.Add(options.output);
-  int status = VerifyFile(options.output, password);
+  std::string temporary;
+  if (!WriteBeside(options.output, result, &written, &temporary, &error)) return ReportFailure(error);
+  int status = VerifyFile(temporary, password, options.output);
   if (status != 0) return status;
+  if (!RenameOver(temporary, options.output, &error)) return ReportFailure(error);
   written.Keep();
   SayResult(SummaryLine(options.output, notes.archive, result.size(), SecondsSince(start)));
   return 0;
 }
 
-// Writes the disks' folders, prints what goes on each disk, and verifies the set by
-// reading it disk by disk. A set that does not pass is removed again.
+// Writes the disks' folders into a staging folder, prints what goes on each disk, verifies
+// the set there by reading it disk by disk, and only then moves it into place. A set that
+// does not pass is removed again; an earlier set stays as it was.
 int BuildSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, const BuildOptions& options,
              const std::string& password, std::chrono::steady_clock::time_point start) {
   const SpanOptions& span = options.span;
@@ -134,11 +144,16 @@ int BuildSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, 
   if (!BuildSpannedSet(stub, zip, options.sfx, span, &set, &error)) return ReportFailure(options.input + ": " + error);
   ShowWarnings(options.input, set.notes);
   ShowEntries(set.notes.archive);
-  WrittenFiles written;
-  if (!WriteDiskFolders(set, output, span.exeNames, &written, &listing, &error)) return ReportFailure(error);
+  // `made` outlives `staged`: the staging folder goes first, whatever happens.
+  WrittenFiles made;
+  WrittenFiles staged;
+  std::string staging;
+  if (!StageDiskFolders(output, &made, &staged, &staging, &error)) return ReportFailure(error);
   size_t slash = output.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : output.substr(0, slash);
   const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
+  if (!WriteDiskFolders(set, staging + "/" + name, span.exeNames, &staged, &listing, &error))
+    return ReportFailure(error);
   SayResult(output + ": a spanned set of " + std::to_string(set.segments.size()) + " disks of " +
             std::to_string(span.diskSize) + " bytes, segments named " + SegmentFileName(name, span.exeNames) + "\n" +
             listing.substr(0, listing.empty() ? 0 : listing.size() - 1));
@@ -146,9 +161,10 @@ int BuildSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, 
   const std::string nextFolder = folder + "/disk" + std::to_string(set.segments.size() + 1);
   if (stat(nextFolder.c_str(), &leftOver) == 0)
     Warn(nextFolder + " is left from an earlier build and is not part of this set");
-  int status = VerifyFile(folder + "/disk1/" + name, password);
+  int status = VerifyFile(staging + "/disk1/" + name, password, folder + "/disk1/" + name);
   if (status != 0) return status;
-  written.Keep();
+  if (!PlaceDiskFolders(staging, output, set.segments.size(), &made, &error)) return ReportFailure(error);
+  made.Keep();
   uint64_t bytesOut = set.program.size();
   for (const std::vector<uint8_t>& segment : set.segments) bytesOut += segment.size();
   SayResult(SummaryLine(output, set.notes.archive, bytesOut, SecondsSince(start)));
@@ -167,6 +183,10 @@ int RunBuild(int argc, char** argv) {
   std::string password, error;
   if (!BrandStub(&options, &stub, &error)) return ReportFailure(error);
   if (!ReadInput(options, &zip, &password, &error)) return ReportFailure(error);
+  // An archive of no entries is its end record alone.
+  if (options.inputIsFolder && zip.size() == kEmptyZipSize)
+    Warn(options.input + ": nothing to zip (the folder is empty, or everything in it is excluded); the "
+         "self-extractor will unzip no files");
   if (options.span.diskSize != 0) return BuildSet(stub, zip, options, password, start);
   return BuildOne(stub, zip, options, password, start);
 }

@@ -29,12 +29,23 @@ void ShowEntries(const ZipArchive& archive) {
   }
 }
 
+namespace {
+const uint32_t kDosFolderAttribute = 0x10;
+}  // namespace
+
 std::string SummaryLine(const std::string& output, const ZipArchive& archive, uint64_t bytesOut, double seconds) {
+  // Files and folders apart, as verify counts the files it tests.
   uint64_t bytesIn = 0;
-  for (const ZipEntry& entry : archive.entries) bytesIn += entry.uncompressedSize;
-  char line[160];
-  snprintf(line, sizeof line, ": %zu entries, %llu bytes in, %llu bytes out (%.1f%%), %.1f s", archive.entries.size(),
-           static_cast<unsigned long long>(bytesIn), static_cast<unsigned long long>(bytesOut),
+  size_t folders = 0;
+  for (const ZipEntry& entry : archive.entries) {
+    bytesIn += entry.uncompressedSize;
+    const bool folder = !entry.name.empty() && (entry.name.back() == '/' || entry.name.back() == '\\');
+    if (folder || ((entry.externalAttributes & kDosFolderAttribute) && entry.uncompressedSize == 0)) ++folders;
+  }
+  char line[192];
+  snprintf(line, sizeof line, ": %zu files, %zu folders, %llu bytes in, %llu bytes out (%.1f%%), %.1f s",
+           archive.entries.size() - folders, folders, static_cast<unsigned long long>(bytesIn),
+           static_cast<unsigned long long>(bytesOut),
            bytesIn ? 100.0 * static_cast<double>(bytesOut) / static_cast<double>(bytesIn) : 0.0, seconds);
   return EscapeControls(output) + line;
 }

@@ -42,18 +42,20 @@ int RunVerify(int argc, char** argv) {
   return VerifyFile(options.path, options.password);
 }
 
-int VerifyFile(const std::string& path, const std::string& password) {
+int VerifyFile(const std::string& path, const std::string& password) { return VerifyFile(path, password, path); }
+
+int VerifyFile(const std::string& path, const std::string& password, const std::string& shownAs) {
   std::string report, programPath;
   if (!ProgramPathForSet(path, &programPath, &report)) return ReportFailure(report);
   VerifyTest request{password, ShowTested};
   TestExtractionSummary test;
   bool checked = VerifySelfExtractor(programPath, &report, &request, &test);
   UnmapDiskSet();
-  if (!checked) return ReportFailure(path + ": " + report);
-  if (!test.passed) return ReportFailure(path + ": the test extraction failed: " + test.problem);
-  std::string shown = EscapeControls(path);
+  if (!checked) return ReportFailure(shownAs + ": " + report);
+  if (!test.passed) return ReportFailure(shownAs + ": the test extraction failed: " + test.problem);
+  std::string shown = EscapeControls(shownAs);
   SayResult(shown + ": OK (start-up checks passed; " + std::to_string(test.tested) +
-            " entries test-extracted, CRC-32 checked)");
+            " files test-extracted, CRC-32 checked)");
   if (test.encryptedUnchecked > 0)
     SayResult(shown + ": " + std::to_string(test.encryptedUnchecked) +
               " encrypted entries checked only up to their encryption (no password given; verify --password PW "

@@ -9,5 +9,6 @@ int RunVerify(int argc, char** argv);
 
 // verify on one file (for a spanned set, the program on disk 1), with the password of the
 // encrypted entries or ""; prints the result and returns the exit status. `build` ends
-// with it too.
+// with it too, on a file not yet under its name: its messages name `shownAs` instead.
 int VerifyFile(const std::string& path, const std::string& password);
+int VerifyFile(const std::string& path, const std::string& password, const std::string& shownAs);

@@ -8,9 +8,13 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "builder/base/code_page.h"
 #include "builder/zip/stub_texts.h"
 #include "builder/base/utf8.h"
+#include "builder/pe/version_info.h"
 
 namespace {
 // The options that have no short form.
@@ -35,6 +39,7 @@ enum {
   kCompany,
   kDescription,
   kCopyright,
+  kFollowOutsideLinks,
 };
 
 const option kBuildOptions[] = {
@@ -55,6 +60,7 @@ const option kBuildOptions[] = {
     {"span", required_argument, nullptr, kSpan},
     {"segment-names", required_argument, nullptr, kSegmentNames},
     {"exclude", required_argument, nullptr, kExclude},
+    {"follow-outside-links", no_argument, nullptr, kFollowOutsideLinks},
     {"icon", required_argument, nullptr, kIcon},
     {"product-name", required_argument, nullptr, kProductName},
     {"product-version", required_argument, nullptr, kProductVersion},
@@ -106,6 +112,49 @@ bool Refuse(const std::string& problem, std::string* usage) {
 // left of an earlier line.
 void RestartGetopt() { optind = 0; }
 
+// The number of single-character edits between two words (Levenshtein).
+size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// A long option the command does not know (not even as the start of one, which getopt
+// takes) is refused before getopt sees it, with the nearest option the command has when
+// one is near. The word after an option that takes a value is that value, not an option.
+bool KnowsLongOptions(int argc, char** argv, const option* table, std::string* usage) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--") return true;
+    if (word.size() <= 2 || word.compare(0, 2, "--") != 0) continue;
+    const std::string name = word.substr(2, word.find('=') - 2);
+    const option* known = nullptr;
+    const option* nearest = nullptr;
+    size_t nearestDistance = 3;  // a suggestion is at most two edits away
+    for (const option* o = table; o->name; ++o) {
+      if (std::string(o->name).compare(0, name.size(), name) == 0 && !(known && known->name == name)) known = o;
+      const size_t distance = EditDistance(name, o->name);
+      if (distance < nearestDistance) nearestDistance = distance, nearest = o;
+    }
+    if (known) {
+      if (known->has_arg == required_argument && word.find('=') == std::string::npos) ++i;
+      continue;
+    }
+    return Refuse("unknown option --" + name + (nearest ? "; did you mean --" + std::string(nearest->name) + "?" : ""),
+                  usage);
+  }
+  return true;
+}
+
 bool IsFolder(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -131,7 +180,9 @@ bool StoreOptionTexts(SfxOptions* sfx, std::string* usage) {
   };
   for (const auto& t : texts)
     if (!StoreText(*t.text, sfx->codePage, t.option, t.text, usage)) return false;
-  return true;
+  // A text too long for its field is a wrong command line too, told before any work.
+  std::vector<uint8_t> block;
+  return MakeInfoBlock(*sfx, &block, usage);
 }
 
 // The password of verify and extract, stored as build stores it.
@@ -166,6 +217,12 @@ bool SetSegmentNames(const char* text, SpanOptions* span, std::string* usage) {
   return true;
 }
 
+// A version text starts with a dotted version the numeric fields can hold.
+bool StartsWithVersion(const std::string& text) {
+  uint16_t parts[4];
+  return ParseDottedVersion(text, &parts);
+}
+
 // The version texts: UTF-8 on the command line, UTF-16 in the program's resources.
 bool ApplyBrandingText(int option, const char* value, BrandingOptions* branding, std::string* usage) {
   const struct {
@@ -186,6 +243,10 @@ bool ApplyBrandingText(int option, const char* value, BrandingOptions* branding,
     if (!Utf8ToUtf16(value, &converted)) return Refuse(std::string(t.name) + ": it is not UTF-8", usage);
     if (converted.size() > kLongestVersionText)
       return Refuse(std::string(t.name) + " may have at most " + std::to_string(kLongestVersionText) + " characters",
+                    usage);
+    if ((option == kProductVersion || option == kFileVersion) && !StartsWithVersion(value))
+      return Refuse(std::string(t.name) + " takes a version of one to four numbers up to 65535 first: 2.1, "
+                    "1.0.3.7, 2.1 beta",
                     usage);
     *t.text = value;
     return true;
@@ -221,6 +282,7 @@ bool ApplyBuildOption(int option, const char* value, BuildOptions* options, Buil
       return SetSegmentNames(value, &options->span, usage);
     case kQuestionButtons: return SetQuestionButtons(value, &sfx, usage);
     case kIcon: options->iconPath = value; return true;
+    case kFollowOutsideLinks: options->followOutsideLinks = true; return true;
     default: return ApplyBrandingText(option, value, &options->branding, usage);
   }
 }
@@ -235,6 +297,7 @@ std::string FileNameOf(const std::string& path) {
 bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string* usage) {
   *options = BuildOptions();
   BuildLine line;
+  if (!KnowsLongOptions(argc, argv, kBuildOptions, usage)) return false;
   RestartGetopt();
   for (int c; (c = getopt_long(argc, argv, "o:f:c:i:p:qv", kBuildOptions, nullptr)) != -1;)
     if (!ApplyBuildOption(c, optarg, options, &line, usage)) return false;
@@ -248,8 +311,13 @@ bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string
     return Refuse("--password encrypts a folder's files; a ZIP keeps its own encryption", usage);
   if (!options->exclude.empty() && !options->inputIsFolder)
     return Refuse("--exclude leaves out files of a folder; a ZIP is taken whole", usage);
+  if (options->followOutsideLinks && !options->inputIsFolder)
+    return Refuse("--follow-outside-links is for a folder's links; a ZIP is taken whole", usage);
   if (line.passwordGiven && options->password.empty())
     return Refuse("--password needs a password that is not empty", usage);
+  std::string storedPassword;
+  if (line.passwordGiven && !StorePassword(options->password, options->sfx.codePage, &storedPassword, usage))
+    return false;
   options->branding.iconName = options->iconPath;
   options->branding.programName = FileNameOf(options->output);
   return StoreOptionTexts(&options->sfx, usage);
@@ -257,6 +325,7 @@ bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string
 
 bool ParseVerifyOptions(int argc, char** argv, VerifyOptions* options, std::string* usage) {
   *options = VerifyOptions();
+  if (!KnowsLongOptions(argc, argv, kVerifyOptions, usage)) return false;
   RestartGetopt();
   for (int c; (c = getopt_long(argc, argv, "p:qv", kVerifyOptions, nullptr)) != -1;) {
     switch (c) {
@@ -283,6 +352,7 @@ bool ParseInfoOptions(int argc, char** argv, InfoOptions* options, std::string* 
 bool ParseExtractOptions(int argc, char** argv, ExtractOptions* options, std::string* usage) {
   *options = ExtractOptions();
   int overwriteOptions = 0;
+  if (!KnowsLongOptions(argc, argv, kExtractOptions, usage)) return false;
   RestartGetopt();
   for (int c; (c = getopt_long(argc, argv, "d:p:qv", kExtractOptions, nullptr)) != -1;) {
     switch (c) {

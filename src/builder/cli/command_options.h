@@ -20,6 +20,7 @@ struct BuildOptions {
   SpanOptions span;            // a disk size of 0: one self-extractor, no spanned set
   std::string password;        // a folder's files are encrypted under it when not empty
   std::vector<std::string> exclude;  // globs of paths a folder's zip leaves out
+  bool followOutsideLinks = false;   // a folder's links may lead outside it
   Verbosity verbosity = Verbosity::Normal;
   std::string iconPath;        // --icon: read by the build into branding.icon
   BrandingOptions branding;    // the version texts in UTF-8, and the output's name

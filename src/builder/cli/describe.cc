@@ -1,4 +1,5 @@
-// Describing a self-extractor's header, option strings and resources.
+// Describing a self-extractor's header, option strings and resources. Option strings
+// are shown in UTF-8, read in the host's code page (1252 unless set), and escaped.
 #include "builder/cli/describe.h"
 
 #include <stdio.h>
@@ -7,6 +8,7 @@
 #include "builder/sfx/image_checksum.h"
 #include "builder/base/terminal_text.h"
 #include "image/sfx_header.h"
+#include "platform/host/host_wide.h"
 
 namespace {
 std::string Hex(uint32_t value) {
@@ -15,23 +17,16 @@ std::string Hex(uint32_t value) {
   return text;
 }
 
+// A text in quotes, its quotes, backslashes and line breaks escaped, then its other
+// controls and bytes that are not UTF-8 (terminal_text.h).
 std::string Quoted(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (IsControlByte(c)) {
-      char escaped[8];
-      snprintf(escaped, sizeof escaped, "\\x%02x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
+  std::string out;
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n') out += "\\n";
+    else out += c;
   }
-  return out + "\"";
+  return "\"" + EscapeControls(out) + "\"";
 }
 
 std::string Unquoted(const std::string& quoted) { return quoted.substr(1, quoted.size() - 2); }
@@ -101,7 +96,8 @@ bool DescribeSelfExtractor(const std::vector<uint8_t>& file, std::string* text, 
     std::string value;
     while (at < end && file[at]) value += static_cast<char>(file[at++]);
     if (at < end) ++at;
-    Line(text, name, Quoted(value));
+    // Stored in the program's code page, as the stub hands it to the ANSI functions.
+    Line(text, name, Quoted(HostNameOfAnsi(value.c_str())));
   }
   DescribeResources(file, text);
   return true;

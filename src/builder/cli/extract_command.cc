@@ -1,8 +1,7 @@
 // The boxes of an `extract` run are answered here: the overwrite question by the user's
-// choice, every other question by giving up, error boxes by OK, which ends the run. The
-// set's disk folders answer a spanned set's disk prompts (disk_set.h). What the archive
-// names reaches the terminal with its control characters escaped (terminal_text.h).
-// Names are written in UTF-8, those stored in a code page converted from it.
+// choice, every other question by giving up, error boxes by OK, which ends the run; the
+// set's disk folders answer disk prompts (disk_set.h). Names reach the terminal escaped
+// (terminal_text.h); an interrupt removes the file being written, never the one it replaces.
 #include "builder/cli/extract_command.h"
 
 #include <stdio.h>
@@ -16,9 +15,11 @@
 #include "builder/sfx/host_extraction.h"
 #include "builder/base/terminal_text.h"
 #include "builder/cli/verbosity.h"
+#include "builder/base/written_files.h"
 #include "extract/extract_state.h"
 #include "image/message_catalog.h"
 #include "platform/host/host_drives.h"
+#include "platform/host/host_output.h"
 #include "platform/win32.h"
 
 namespace {
@@ -90,7 +91,8 @@ int ExtractInSession(const ExtractOptions& options) {
     SayResult(EscapeControlsKeepingLines(text));
     return 0;
   }
-  if (!result.error.empty()) fprintf(stderr, "tarvex-sfx: %s\n", EscapeControlsKeepingLines(result.error).c_str());
+  if (!result.error.empty())
+    fprintf(stderr, "tarvex-sfx: %s\n", EscapeControlsKeepingLines(TerminalError(result, true)).c_str());
   return ReportFailure(text);
 }
 }  // namespace
@@ -101,6 +103,7 @@ int RunExtract(int argc, char** argv) {
   if (!ParseExtractOptions(argc, argv, &options, &problem)) return ReportUsageError(problem);
   SetVerbosity(options.verbosity);
   ScopedHostCodePage codePage(options.codePage);
+  RemoveOnInterruptToo(HostPendingNewFile);
   std::string report, programPath;
   if (!ProgramPathForSet(options.path, &programPath, &report)) return ReportFailure(report);
   if (!OpenSelfExtractorSession(programPath, &report)) {

@@ -1,5 +1,6 @@
-// Reading options files. A value is never unquoted or split: a line holds one option, so
-// a question with blanks or a Windows path needs no quoting.
+// Reading options files. A line holds one option and its value, which is never split: a
+// question with blanks or a Windows path needs no quoting, and quotes are taken away as
+// a shell takes them ("*.bak", 'C:\Demo').
 #include "builder/cli/options_file.h"
 
 #include "builder/base/file_write.h"
@@ -12,6 +13,31 @@ std::string Trimmed(const std::string& line) {
   size_t start = line.find_first_not_of(kBlanks);
   if (start == std::string::npos) return "";
   return line.substr(start, line.find_last_not_of(kBlanks) + 1 - start);
+}
+
+// A value as a shell reads one word of it: '...' taken literally, "..." with a backslash
+// before " or a backslash standing for that character, quoted and unquoted pieces joined.
+// Outside quotes every character, blanks and backslashes too, stays as written, so Windows
+// paths need no quoting. False when a quote is not closed.
+bool Unquoted(const std::string& text, std::string* value) {
+  value->clear();
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c != '\'' && c != '"') {
+      *value += c;
+      continue;
+    }
+    size_t close = at + 1;
+    for (; close < text.size() && text[close] != c; ++close) {
+      if (c == '"' && text[close] == '\\' && close + 1 < text.size() &&
+          (text[close + 1] == '"' || text[close + 1] == '\\'))
+        ++close;
+      *value += text[close];
+    }
+    if (close == text.size()) return false;
+    at = close;
+  }
+  return true;
 }
 
 bool IsOptionsFileWord(const std::string& word) {
@@ -32,8 +58,23 @@ bool AddLine(const std::string& line, const std::string& where, std::vector<std:
     *problem = where + ": an options file cannot name another";
     return false;
   }
+  std::string value;
+  if (blank != std::string::npos) {
+    if (!Unquoted(Trimmed(line.substr(blank)), &value)) {
+      *problem = where + ": a quote is not closed: " + line;
+      return false;
+    }
+  }
+  size_t equals = option.find('=');
+  if (equals != std::string::npos && option.compare(0, 2, "--") == 0) {
+    if (!Unquoted(option.substr(equals + 1), &value)) {
+      *problem = where + ": a quote is not closed: " + line;
+      return false;
+    }
+    option = option.substr(0, equals + 1) + value;
+  }
   words->push_back(option);
-  if (blank != std::string::npos) words->push_back(Trimmed(line.substr(blank)));
+  if (blank != std::string::npos) words->push_back(value);
   return true;
 }
 }  // namespace
@@ -69,7 +110,7 @@ bool ExpandOptionsFiles(std::vector<std::string>* words, bool* unreadable, std::
       return false;
     }
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, &bytes, problem)) {
+    if (!ReadWholeFile(path, kLargestOptionsFile, "the options file", &bytes, problem)) {
       *unreadable = true;
       return false;
     }

@@ -3,8 +3,13 @@
 // line win, since the last of a repeated option counts.
 #pragma once
 
+#include <stddef.h>
+
 #include <string>
 #include <vector>
+
+// The largest options file read: a release's options fit many times over.
+const size_t kLargestOptionsFile = 1 << 20;
 
 // The options of a file's text in command-line words. Each line, trimmed of blanks, is
 // one option: "--name=value", "--name value" (the value is the rest of the line, blanks

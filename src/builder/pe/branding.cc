@@ -101,7 +101,9 @@ bool ApplyVersionTexts(const BrandingOptions& options, ResourceTree* tree, std::
   };
   for (const auto& t : texts)
     if (!SetText(&root, t.key, t.text, error)) return false;
-  return SetNumbers(&root, FixedVersion::File, options.fileVersion, error) &&
+  // Without a file version the numeric one follows the product's, not the stub's own.
+  const std::string& fileNumbers = options.fileVersion.empty() ? options.productVersion : options.fileVersion;
+  return SetNumbers(&root, FixedVersion::File, fileNumbers, error) &&
          SetNumbers(&root, FixedVersion::Product, options.productVersion, error) &&
          WriteVersionBlock(root, &resource->data, error);
 }

@@ -54,6 +54,7 @@ bool ReadIconFile(const std::vector<uint8_t>& file, std::vector<IconImage>* imag
   const size_t count = Read16(&file[4]);
   if (count == 0) return Refuse("the icon file holds no images", error);
   if (!Fits(file.size(), kIconDirectory, count * kFileEntry)) return Refuse("the icon directory is cut short", error);
+  size_t imageBytes = 0;
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* entry = &file[kIconDirectory + i * kFileEntry];
     IconImage image;
@@ -66,6 +67,11 @@ bool ReadIconFile(const std::vector<uint8_t>& file, std::vector<IconImage>* imag
     if (size == 0) return Refuse("image " + std::to_string(i + 1) + " is empty", error);
     if (offset < kIconDirectory + count * kFileEntry || !Fits(file.size(), offset, size))
       return Refuse("image " + std::to_string(i + 1) + " lies outside the file", error);
+    imageBytes += size;
+    if (imageBytes > kMostIconImageBytes)
+      return Refuse("the images come to more than " + std::to_string(kMostIconImageBytes) +
+                        " bytes, the most the program's resources take",
+                    error);
     image.data.assign(file.begin() + offset, file.begin() + offset + size);
     if (!CheckImage(image, i, error)) return false;
     images->push_back(image);

@@ -17,7 +17,14 @@ struct IconImage {
   std::vector<uint8_t> data;  // a DIB (BITMAPINFOHEADER, XOR and AND masks) or a PNG
 };
 
-// The images of an .ico file; false with the reason when the file is not a sound one.
+// The largest .ico file read, and the most image bytes it may give in all (they go into the
+// program's resource section): a full set of sizes up to 256 pixels as PNG fits in both.
+const size_t kLargestIconFile = 4 << 20;
+const size_t kMostIconImageBytes = 4 << 20;
+
+// The images of an .ico file; false with the reason when the file is not a sound one, or
+// when its images come to more than kMostIconImageBytes (entries sharing one image count
+// each time).
 bool ReadIconFile(const std::vector<uint8_t>& file, std::vector<IconImage>* images, std::string* error);
 
 // One entry of an icon group: the image's description and its icon resource's number.

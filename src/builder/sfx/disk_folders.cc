@@ -1,7 +1,10 @@
 // The disk folders of a spanned set and the listing of what goes on each disk.
 #include "builder/sfx/disk_folders.h"
 
+#include <dirent.h>
 #include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <utility>
@@ -60,6 +63,51 @@ bool WriteDiskFolders(const SpannedSet& set, const std::string& output, bool exe
       *listing += (i ? ", " : " ") + files[i].first + " (" + std::to_string(files[i].second->size()) + " bytes)";
     }
     *listing += "\n";
+  }
+  return true;
+}
+
+bool StageDiskFolders(const std::string& output, WrittenFiles* made, WrittenFiles* staged, std::string* staging,
+                      std::string* error) {
+  size_t slash = output.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : output.substr(0, slash);
+  if (!MakeFolder(folder, made)) {
+    *error = CannotMessage("make the folder", folder, errno);
+    return false;
+  }
+  *staging = output + ".tmpXXXXXX";
+  if (!mkdtemp(&(*staging)[0])) {
+    *error = CannotMessage("make a temporary folder beside", output, errno);
+    return false;
+  }
+  staged->Add(*staging);
+  return true;
+}
+
+bool PlaceDiskFolders(const std::string& staging, const std::string& output, size_t disks, WrittenFiles* made,
+                      std::string* error) {
+  size_t slash = output.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : output.substr(0, slash);
+  for (size_t disk = 1; disk <= disks; ++disk) {
+    const std::string from = staging + "/disk" + std::to_string(disk), to = folder + "/disk" + std::to_string(disk);
+    if (!MakeDiskFolder(to, made, error)) return false;
+    DIR* listing = opendir(from.c_str());
+    if (!listing) {
+      *error = CannotMessage("read the folder", from, errno);
+      return false;
+    }
+    bool moved = true;
+    while (dirent* entry = readdir(listing)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      if (rename((from + "/" + name).c_str(), (to + "/" + name).c_str()) != 0) {
+        *error = CannotMessage("write", to + "/" + name, errno);
+        moved = false;
+        break;
+      }
+    }
+    closedir(listing);
+    if (!moved) return false;
   }
   return true;
 }

@@ -13,3 +13,16 @@
 // is added to *written. False with a reason when a folder or file cannot be written.
 bool WriteDiskFolders(const SpannedSet& set, const std::string& output, bool exeNames, WrittenFiles* written,
                       std::string* listing, std::string* error);
+
+// A set is written into a staging folder beside the output, OUTPUT.tmpXXXXXX (added to
+// *staged), and verified there; only then are its disks' files moved into DIR/disk1, ...
+// so that a set that fails leaves an earlier set as it was. The output's folder, when it
+// is made here, is added to *made. False with a reason.
+bool StageDiskFolders(const std::string& output, WrittenFiles* made, WrittenFiles* staged, std::string* staging,
+                      std::string* error);
+
+// Moves the files of the staged disk folders STAGING/disk1 .. diskN into the output's
+// disk folders, made when missing (and added to *made), replacing files of the same
+// names; a disk folder that is a symbolic link is refused. False with a reason.
+bool PlaceDiskFolders(const std::string& staging, const std::string& output, size_t disks, WrittenFiles* made,
+                      std::string* error);

@@ -12,6 +12,7 @@
 
 #include "builder/base/file_write.h"
 #include "builder/sfx/image_checksum.h"
+#include "builder/sfx/span_writer.h"
 #include "image/message_catalog.h"
 #include "image/self_check.h"
 #include "image/sfx_header.h"
@@ -48,7 +49,11 @@ bool NumberInPrompt(MessageId id, const std::string& text, int* number) {
   size_t at = prefix;
   if (at >= text.size() || text[at] < '0' || text[at] > '9') return false;
   *number = 0;
-  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) *number = *number * 10 + (text[at] - '0');
+  // A set has at most kMostDisks disks; a longer number names none of them.
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    *number = *number * 10 + (text[at] - '0');
+    if (*number > static_cast<int>(kMostDisks)) return false;
+  }
   return true;
 }
 
@@ -61,6 +66,7 @@ std::string DiskLabel(size_t number) {
 }
 
 bool ProgramPathForSet(const std::string& path, std::string* programPath, std::string* error) {
+  if (!CheckRegularFile(path, error)) return false;
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> head(kHeaderSearchLength);
@@ -69,6 +75,9 @@ bool ProgramPathForSet(const std::string& path, std::string* programPath, std::s
   long offset = head.empty() ? -1 : FindSfxHeader(head, head.size());
   if (offset < 0 || static_cast<size_t>(offset) + sizeof(SfxHeaderRecord) > head.size()) {
     *error = head.empty() ? CannotMessage("read", path, errno) : "no self-extractor header in " + path;
+    const bool plainZip = head.size() >= 4 && head[0] == 'P' && head[1] == 'K' &&
+                          ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6));
+    if (plainZip) *error += ": it is a plain ZIP archive; tarvex-sfx build -o OUT.exe " + path + " makes one of it";
     return false;
   }
   UnmapDiskSet();

@@ -7,12 +7,14 @@
 #include <errno.h>
 #include <string.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "builder/base/code_page.h"
 #include "builder/sfx/disk_set.h"
 #include "builder/base/file_write.h"
 #include "builder/sfx/image_checksum.h"
+#include "builder/base/terminal_text.h"
 #include "builder/zip/zip_archive.h"
 #include "control/abort_point.h"
 #include "control/messages.h"
@@ -259,6 +261,7 @@ HostExtractionResult RunSessionExtraction(const HostExtractionOptions& options) 
   result.bytesDone = CurrentRun.bytesDone;
   result.boxes = RecordedBoxes();
   if (result.code != 0) result.error = EndingText(result.boxes);
+  result.names = {CurrentEntry.name, CurrentEntry.displayName};
   if (result.code != 0 && !MissingDiskReport().empty()) result.error += " (" + MissingDiskReport() + ")";
 
   ClearHostOutputRoot();
@@ -315,10 +318,21 @@ TestExtractionSummary TestExtractInSession(const std::string& password, CreateOb
   summary.passed = run.code == 0;
   summary.tested = run.fileCount;
   summary.encryptedUnchecked = testEncryptedSkipped;
-  if (!summary.passed) summary.problem = run.error.empty() ? "the run was abandoned" : run.error;
+  if (!summary.passed) summary.problem = run.error.empty() ? "the run was abandoned" : TerminalError(run, false);
   return summary;
 }
 
 ScopedHostCodePage::ScopedHostCodePage(int codePage) { SetHostCodePage(static_cast<UINT>(codePage)); }
 
 ScopedHostCodePage::~ScopedHostCodePage() { SetHostCodePage(kDefaultCodePage); }
+
+std::string TerminalError(const HostExtractionResult& run, bool slashes) {
+  std::string text = run.error;
+  std::vector<std::string> names = run.names;
+  if (slashes) {
+    std::replace(text.begin(), text.end(), '\\', '/');
+    for (std::string& name : names) std::replace(name.begin(), name.end(), '\\', '/');
+  }
+  for (const std::string& name : names) text = EscapeNameWithin(text, name);
+  return text;
+}

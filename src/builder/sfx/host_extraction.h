@@ -39,7 +39,13 @@ struct HostExtractionResult {
   // The text of the error box (or disk prompt) that ended the run; "" after a run that
   // completed, a confirmed abort question or Cancel at the overwrite question.
   std::string error;
+  std::vector<std::string> names;  // the entry's stored name and shown name when the run ended
 };
+
+// The run's error for the terminal: every copy of the entry's names in it escaped whole
+// (terminal_text.h), so a line break in a name cannot start a line; with `slashes`, the
+// stub's backslashes in paths become slashes, as paths are written on this side.
+std::string TerminalError(const HostExtractionResult& run, bool slashes);
 
 // For its lifetime the host plays a machine of this ANSI code page, so that names stored
 // without the UTF-8 flag are read in the code page the file was built for; then 1252.

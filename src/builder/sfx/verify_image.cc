@@ -1,7 +1,7 @@
 // The builder's verify: one extraction session opens the file through the stub's own
 // preparation and start-up checks (host_extraction.h), whose boxes become the report;
-// then the PE checksum, which the stub does not look at, and the test extraction, in the
-// same session, so that each check runs once per file.
+// then the PE checksum and the header's total size, which the stub does not look at, and
+// the test extraction, in the same session, so that each check runs once per file.
 #include "builder/sfx/verify_image.h"
 
 #include <errno.h>
@@ -14,6 +14,8 @@
 #include "builder/pe/pe_checksum.h"
 #include "builder/pe/pe_image.h"
 #include "format/le_fields.h"
+#include "format/zip_format.h"
+#include "image/sfx_header.h"
 #include "control/startup_state.h"
 #include "platform/host/host_drives.h"
 
@@ -48,6 +50,39 @@ bool PeChecksumHolds(const std::vector<uint8_t>& file, const std::string& path, 
   *report = text;
   return false;
 }
+
+// The header's total size against the sum of the uncompressed sizes the central directory
+// lists (held at 0xFFFFFFFF, as the builder stores it); the directory lies right before
+// the end record. A spanned set keeps its directory on its last disk and is not looked at
+// here; a directory the start-up checks would refuse is theirs to report.
+bool TotalSizeHolds(const std::string& path, const SfxHeaderRecord& header, std::string* report) {
+  if ((header.flags & FlagSpanned) || header.endRecordOffset == 0) return true;
+  std::ifstream in(HostPath(path.c_str()), std::ios::binary);
+  uint8_t end[kEndRecordSize];
+  if (!in.seekg(header.endRecordOffset) || !in.read(reinterpret_cast<char*>(end), sizeof end) ||
+      Read32(end) != kEndRecordSignature)
+    return true;
+  const uint32_t directorySize = Read32(end + 12);
+  const size_t count = Read16(end + 10);
+  if (directorySize > header.endRecordOffset) return true;
+  std::vector<uint8_t> directory(directorySize);
+  if (!in.seekg(header.endRecordOffset - directorySize) ||
+      !in.read(reinterpret_cast<char*>(directory.data()), static_cast<std::streamsize>(directory.size())))
+    return true;
+  uint64_t sum = 0;
+  size_t at = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (directory.size() - at < kCentralHeaderSize || Read32(&directory[at]) != kCentralHeaderSignature) return true;
+    sum += Read32(&directory[at + 24]);
+    at += kCentralHeaderSize + Read16(&directory[at + 28]) + Read16(&directory[at + 30]) + Read16(&directory[at + 32]);
+    if (at > directory.size()) return true;
+  }
+  const uint64_t expected = sum > 0xFFFFFFFF ? 0xFFFFFFFF : sum;
+  if (header.totalSize == expected) return true;
+  *report = "the header's total size is " + std::to_string(header.totalSize) + " bytes, but the entries come to " +
+            std::to_string(sum) + ": the file was changed after it was built";
+  return false;
+}
 }  // namespace
 
 bool VerifySelfExtractor(const std::string& path, std::string* report, const VerifyTest* test,
@@ -62,7 +97,7 @@ bool VerifySelfExtractor(const std::string& path, std::string* report, const Ver
   // (reading the whole file here made verify slower than extract).
   UnzipFolder[0] = 0;
   if (!OpenSelfExtractorSession(path, report)) return false;
-  bool passed = PeChecksumHolds(SessionFileHead(), path, report);
+  bool passed = PeChecksumHolds(SessionFileHead(), path, report) && TotalSizeHolds(path, SfxHeader, report);
   if (passed && test) *tested = TestExtractInSession(test->password, test->observer);
   CloseSession();
   return passed;

@@ -1,12 +1,15 @@
 // The folder zipper: walk, sort, then each entry converted, compressed, encrypted and
-// written in that order. Symbolic links are zipped as what they point to; a link back to
-// a folder above it, a special file or a name Windows cannot hold is refused. What the
-// exclusions match is never looked into.
+// written in that order. Symbolic links inside the folder are zipped as what they point
+// to; a link that leads outside it (unless asked for), a link back to a folder above it, a
+// special file or a name Windows cannot hold is refused. What the exclusions match is
+// never looked into.
 #include "builder/zip/folder_zip.h"
 
 #include <dirent.h>
 #include <errno.h>
 #include <fnmatch.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -63,9 +66,32 @@ bool ListFolder(const std::string& host, std::vector<std::string>* names, std::s
   return !readFailed;
 }
 
+// The path with every link resolved, or "" when it cannot be resolved.
+std::string ResolvedPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
+bool LiesInside(const std::string& path, const std::string& folder) {
+  if (folder == "/") return true;
+  return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                            path[folder.size()] == '/');
+}
+
 class FolderWalk {
  public:
-  FolderWalk(const std::string& root, const FolderZipOptions& options) : root_(root), options_(options) {}
+  FolderWalk(const std::string& root, const FolderZipOptions& options)
+      : root_(root), resolvedRoot_(ResolvedPath(root)), options_(options) {}
+
+  // Walks the whole folder; the links found leading outside it are refused together.
+  bool WalkAll(std::vector<FolderItem>* items, std::string* error) {
+    if (!Walk("", items, error)) return false;
+    if (outsideLinks_.empty()) return true;
+    std::sort(outsideLinks_.begin(), outsideLinks_.end());
+    *error = root_ + ": symbolic links lead outside the folder (--follow-outside-links takes them):";
+    for (const std::string& link : outsideLinks_) *error += "\n  " + link;
+    return false;
+  }
 
   bool Walk(const std::string& relative, std::vector<FolderItem>* items, std::string* error) {
     std::string host = relative.empty() ? root_ : root_ + "/" + relative;
@@ -94,6 +120,7 @@ class FolderWalk {
       if (IsExcluded(item.path, S_ISDIR(info.st_mode), options_.exclude) ||
           options_.leaveOut.count({info.st_dev, info.st_ino}))
         continue;
+      if (LeadsOutside(itemHost)) continue;
       if (S_ISDIR(info.st_mode)) {
         item.isFolder = true;
         items->push_back(item);
@@ -111,7 +138,19 @@ class FolderWalk {
   }
 
  private:
-  std::string root_;
+  // A link whose resolved target lies outside the folder is noted, and not looked into,
+  // unless such links are to be followed.
+  bool LeadsOutside(const std::string& itemHost) {
+    struct stat link;
+    if (options_.followOutsideLinks || lstat(itemHost.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
+    std::string target = ResolvedPath(itemHost);
+    if (!resolvedRoot_.empty() && LiesInside(target, resolvedRoot_)) return false;
+    outsideLinks_.push_back(itemHost + " -> " + target);
+    return true;
+  }
+
+  std::string root_, resolvedRoot_;
+  std::vector<std::string> outsideLinks_;
   const FolderZipOptions& options_;
   std::set<std::pair<dev_t, ino_t>> ancestors_;
 };
@@ -245,7 +284,7 @@ bool ZipFolder(const std::string& folder, const FolderZipOptions& options, std::
   std::string password;
   if (!options.password.empty() && !StorePassword(options.password, options.codePage, &password, error)) return false;
   std::vector<FolderItem> items;
-  if (!FolderWalk(folder, options).Walk("", &items, error)) return false;
+  if (!FolderWalk(folder, options).WalkAll(&items, error)) return false;
   std::sort(items.begin(), items.end(),
             [](const FolderItem& a, const FolderItem& b) { return SortKey(a.path) < SortKey(b.path); });
   uint64_t total = 0, done = 0;

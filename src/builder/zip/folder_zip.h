@@ -32,6 +32,9 @@ struct FolderZipOptions {
   // Files and folders left out whatever their names, by device and inode: the output of
   // the build when it lies inside the folder.
   std::set<std::pair<dev_t, ino_t>> leaveOut;
+  // A symbolic link that leads outside the folder (by its resolved path) is refused, all
+  // such links named in one message, unless this is set; links inside are always taken.
+  bool followOutsideLinks = false;
 };
 
 // Reads SOURCE_DATE_EPOCH's value: decimal seconds since 1970.

@@ -56,9 +56,15 @@ uint16_t MadeByForStoredName(uint16_t versionMadeBy, const StoredName& stored) {
 }
 
 bool StorePassword(const std::string& password, int codePage, std::string* stored, std::string* error) {
-  if (IsUtf8(password)) return StoreText(password, codePage, "the password", stored, error);
-  *stored = password;
-  return true;
+  if (IsUtf8(password)) {
+    if (!StoreText(password, codePage, "the password", stored, error)) return false;
+  } else {
+    *stored = password;
+  }
+  if (stored->size() <= kLongestPassword) return true;
+  *error = "the password is " + std::to_string(stored->size()) + " bytes in the texts' code page; the self-extractor's "
+           "password box takes at most " + std::to_string(kLongestPassword);
+  return false;
 }
 
 bool StoreText(const std::string& utf8, int codePage, const std::string& what, std::string* stored,

@@ -39,5 +39,7 @@ bool StoreText(const std::string& utf8, int codePage, const std::string& what, s
 
 // The password as the entries are encrypted under it and the stub is given it: converted
 // as StoreText converts, for build, verify and extract alike. Bytes that are not UTF-8
-// are taken as the code page's already, as scripts gave them before the conversion.
+// are taken as the code page's already, as scripts gave them before the conversion. A
+// password longer than the stub's password box takes is refused with that limit named.
+const size_t kLongestPassword = 254;
 bool StorePassword(const std::string& password, int codePage, std::string* stored, std::string* error);

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <strings.h>
 #include <string.h>
@@ -89,12 +90,12 @@ HFILE _lopen(LPCSTR path, int mode) {
   int access = O_RDONLY;
   if ((mode & 3) == OF_WRITE) access = O_WRONLY;
   if ((mode & 3) == OF_READWRITE) access = O_RDWR;
-  std::string host = FileNameAnyCase(HostPath(path));
-  if (access != O_RDONLY && GuardedByOutputRoot(host)) {
-    if (PassesThroughLink(host)) return HFILE_ERROR;
-    access |= O_NOFOLLOW;
-  }
-  int fd = open(host.c_str(), access | O_CLOEXEC);
+  std::string host = FileNameAnyCase(HostPath(path)), leaf = host;
+  int folder = access == O_RDONLY ? AT_FDCWD : OpenWayTo(host, &leaf);
+  if (folder == -1) return HFILE_ERROR;
+  if (folder != AT_FDCWD) access |= O_NOFOLLOW;
+  int fd = openat(folder, leaf.c_str(), access | O_CLOEXEC);
+  CloseWay(folder);
   if (fd < 0) return HFILE_ERROR;
   struct stat info;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -109,18 +110,19 @@ HFILE _lcreat(LPCSTR path, int attributes) {
     if (createObserver) createObserver(path);
     return kDryRunSink;
   }
-  std::string host = HostPath(path);
-  int guard = 0;
-  if (GuardedByOutputRoot(host)) {
-    if (PassesThroughLink(host)) return HFILE_ERROR;
-    guard = O_NOFOLLOW;
-  }
+  std::string leaf;
+  int folder = OpenWayTo(HostPath(path), &leaf);
+  if (folder == -1) return HFILE_ERROR;
+  int guard = folder == AT_FDCWD ? 0 : O_NOFOLLOW;
   // A file without write permission stands for a read-only file, which Windows refuses to
   // replace whatever the user's rights (root here included).
   struct stat info;
-  if (stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !(info.st_mode & 0222)) return HFILE_ERROR;
-  mode_t permissions = (attributes & 1) ? 0444 : 0666;
-  int fd = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | guard, permissions);
+  int fd = -1;
+  if (fstatat(folder, leaf.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 0222)) {
+    mode_t permissions = (attributes & 1) ? 0444 : 0666;
+    fd = openat(folder, leaf.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | guard, permissions);
+  }
+  CloseWay(folder);
   if (fd >= 0 && createObserver) createObserver(path);
   return fd < 0 ? HFILE_ERROR : fd;
 }
@@ -172,40 +174,79 @@ DWORD ErrorOf(int error) { return error == EEXIST ? ERROR_FILE_EXISTS : ERROR_AC
 
 DWORD GetLastError() { return lastError; }
 
+namespace {
+// The path is written while `pendingSet` is 0, so a signal handler never reads half of it.
+char pendingPath[4096];
+volatile sig_atomic_t pendingSet;
+
+void NotePendingNewFile(const std::string& host) {
+  pendingSet = 0;
+  if (host.size() >= sizeof pendingPath) return;
+  memcpy(pendingPath, host.c_str(), host.size() + 1);
+  pendingSet = 1;
+}
+
+void ForgetPendingNewFile(const std::string& host) {
+  if (pendingSet && host == pendingPath) pendingSet = 0;
+}
+}  // namespace
+
+const char* HostPendingNewFile() { return pendingSet ? pendingPath : nullptr; }
+
 HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, void*, DWORD creation, DWORD, HANDLE) {
   if (access != GENERIC_WRITE || creation != CREATE_NEW) {
     Fail(ERROR_CALL_NOT_IMPLEMENTED);
     return INVALID_HANDLE_VALUE;
   }
   // The open itself neither follows nor replaces a link in the last component.
-  std::string host = HostPath(path);
-  if (!dryRun && FolderPassesThroughLink(host)) {
+  std::string host = HostPath(path), leaf;
+  int folder = dryRun ? AT_FDCWD : OpenWayTo(host, &leaf);
+  if (folder == -1) {
     Fail(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
-  int fd = dryRun ? kDryRunSink : open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  int fd = dryRun ? kDryRunSink
+                  : openat(folder, leaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  int reason = errno;
+  CloseWay(folder);
+  errno = reason;
   if (fd < 0) {
     Fail(ErrorOf(errno));
     return INVALID_HANDLE_VALUE;
   }
+  if (!dryRun) NotePendingNewFile(host);
   return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd));
 }
 
 BOOL DeleteFileA(LPCSTR path) {
   if (dryRun) return TRUE;
-  return unlink(HostPath(path).c_str()) == 0 ? TRUE : Fail(ErrorOf(errno));
+  std::string host = HostPath(path), leaf;
+  int folder = OpenWayTo(host, &leaf);
+  if (folder == -1) return Fail(ERROR_ACCESS_DENIED);
+  bool removed = unlinkat(folder, leaf.c_str(), 0) == 0;
+  int reason = errno;
+  CloseWay(folder);
+  ForgetPendingNewFile(host);  // afterwards: until then an interrupt removes it as well
+  return removed ? TRUE : Fail(ErrorOf(reason));
 }
 
 namespace {
 // Windows refuses to replace a read-only file; a file without write permission stands for
 // one, and a link (or anything but a file) is not replaced either.
-BOOL ReplaceExisting(const std::string& from, const std::string& target, DWORD flags) {
+BOOL ReplaceExisting(int fromFolder, const std::string& from, int toFolder, const std::string& target, DWORD flags) {
   struct stat info;
-  if (lstat(target.c_str(), &info) == 0) {
+  if (fstatat(toFolder, target.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
     if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
     if (!S_ISREG(info.st_mode) || !(info.st_mode & 0222)) return Fail(ERROR_ACCESS_DENIED);
   }
-  return rename(from.c_str(), target.c_str()) == 0 ? TRUE : Fail(ErrorOf(errno));
+  return renameat(fromFolder, from.c_str(), toFolder, target.c_str()) == 0 ? TRUE : Fail(ErrorOf(errno));
+}
+
+// The rename between two folders opened on the way to their names.
+BOOL MoveBetween(int fromFolder, const std::string& from, int toFolder, const std::string& to, DWORD flags) {
+  if (renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) return TRUE;
+  if (errno != EEXIST && errno != EINVAL && errno != ENOSYS) return Fail(ErrorOf(errno));
+  return ReplaceExisting(fromFolder, from, toFolder, to, flags);
 }
 }  // namespace
 
@@ -213,12 +254,14 @@ BOOL ReplaceExisting(const std::string& from, const std::string& target, DWORD f
 // file system without the no-replace rename) is looked at before it is replaced.
 BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
   if (!dryRun) {
-    std::string source = HostPath(from), target = HostPath(to);
-    if (FolderPassesThroughLink(target)) return Fail(ERROR_ACCESS_DENIED);
-    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-      if (errno != EEXIST && errno != EINVAL && errno != ENOSYS) return Fail(ErrorOf(errno));
-      if (!ReplaceExisting(source, target, flags)) return FALSE;
-    }
+    std::string source = HostPath(from), target = HostPath(to), sourceLeaf, targetLeaf;
+    int fromFolder = OpenWayTo(source, &sourceLeaf), toFolder = OpenWayTo(target, &targetLeaf);
+    BOOL moved = fromFolder != -1 && toFolder != -1 ? MoveBetween(fromFolder, sourceLeaf, toFolder, targetLeaf, flags)
+                                                     : Fail(ERROR_ACCESS_DENIED);
+    CloseWay(fromFolder);
+    CloseWay(toFolder);
+    if (moved) ForgetPendingNewFile(source);
+    if (!moved) return FALSE;
   }
   if (createObserver) createObserver(to);
   return TRUE;
@@ -249,8 +292,11 @@ BOOL FindClose(HANDLE) { return TRUE; }
 BOOL CreateDirectoryA(LPCSTR path, void*) {
   if (dryRun) return TRUE;
   // mkdir never follows a link in the last component: it fails there as on any name in use.
-  std::string host = HostPath(path);
-  return !FolderPassesThroughLink(host) && mkdir(host.c_str(), 0777) == 0;
+  std::string leaf;
+  int folder = OpenWayTo(HostPath(path), &leaf);
+  bool made = folder != -1 && mkdirat(folder, leaf.c_str(), 0777) == 0;
+  CloseWay(folder);
+  return made;
 }
 
 BOOL RemoveDirectoryA(LPCSTR path) {

@@ -1,9 +1,11 @@
-// The output root and the link check below it. Paths are compared as written, after
-// empty and "." components are dropped: the stub builds every output path from the
-// unzip folder, so its files and folders start with the root's own spelling.
+// The output root and the walk below it. Paths are compared as written, after empty and
+// "." components are dropped: the stub builds every output path from the unzip folder, so
+// its files and folders start with the root's own spelling. Each call walks afresh and
+// keeps nothing between calls: what it found clear is held open, not remembered.
 #include "platform/host/host_link_guard.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/host/host_drives.h"
 #include "platform/host/host_output.h"
@@ -11,7 +13,7 @@
 namespace {
 bool rootSet;
 std::string root;  // normalised; "" for the current directory
-std::string clearFolder;  // normalised; a folder below the root with no link on its way; "" none
+WayOpenedHook wayOpenedHook;
 
 // The path without empty or "." components; "/" stays "/", "." becomes "".
 std::string Normalised(const std::string& path) {
@@ -38,56 +40,43 @@ size_t StartBelowRoot(const std::string& path) {
   if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) return std::string::npos;
   return prefix.size();
 }
+
+const int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 }  // namespace
 
 void SetHostOutputRoot(const std::string& folder) {
   root = Normalised(HostPath(folder.c_str()));
   rootSet = true;
-  clearFolder.clear();
 }
 
 void ClearHostOutputRoot() {
   rootSet = false;
   root.clear();
-  clearFolder.clear();
 }
 
-bool GuardedByOutputRoot(const std::string& hostPath) {
-  return StartBelowRoot(Normalised(hostPath)) != std::string::npos;
-}
+void SetHostWayOpenedHook(WayOpenedHook hook) { wayOpenedHook = hook; }
 
-namespace {
-bool IsLink(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-// Where the components not yet known clear start in a normalised path below the root:
-// after the folder kept, when the path lies in it.
-size_t StartOfUnknown(const std::string& path, size_t below) {
-  size_t kept = clearFolder.size();
-  if (kept > below && path.size() > kept && path[kept] == '/' && path.compare(0, kept, clearFolder) == 0)
-    return kept + 1;
-  return below;
-}
-}  // namespace
-
-bool FolderPassesThroughLink(const std::string& hostPath) {
+int OpenWayTo(const std::string& hostPath, std::string* leaf) {
   std::string path = Normalised(hostPath);
   size_t below = StartBelowRoot(path);
-  if (below == std::string::npos) return false;
-  size_t last = path.rfind('/');
-  if (last == std::string::npos || last < below) return false;
-  for (size_t at = StartOfUnknown(path, below); at < last; ++at) {
-    at = path.find('/', at);
-    if (IsLink(path.substr(0, at))) return true;
+  if (below == std::string::npos) {
+    *leaf = hostPath;
+    return AT_FDCWD;
   }
-  clearFolder = path.substr(0, last);
-  return false;
+  // The root itself is the caller's and may be reached through links.
+  int folder = open(root.empty() ? "." : root.c_str(), kFolderFlags);
+  size_t at = below;
+  for (size_t end; folder >= 0 && (end = path.find('/', at)) != std::string::npos; at = end + 1) {
+    int next = openat(folder, path.substr(at, end - at).c_str(), kFolderFlags | O_NOFOLLOW);
+    close(folder);
+    folder = next;
+  }
+  if (folder < 0) return -1;
+  *leaf = path.substr(at);
+  if (wayOpenedHook) wayOpenedHook(hostPath);
+  return folder;
 }
 
-bool PassesThroughLink(const std::string& hostPath) {
-  if (FolderPassesThroughLink(hostPath)) return true;
-  std::string path = Normalised(hostPath);
-  return StartBelowRoot(path) != std::string::npos && IsLink(path);
+void CloseWay(int folder) {
+  if (folder >= 0) close(folder);
 }

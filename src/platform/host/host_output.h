@@ -26,3 +26,14 @@ void SetHostCreateObserver(CreateObserver observer);
 // Nothing is guarded after ClearHostOutputRoot, the state at start.
 void SetHostOutputRoot(const std::string& folder);
 void ClearHostOutputRoot();
+
+// Called with the host path each time the folders on the way to a path below the output
+// root have been opened, before the call creates, opens, moves or deletes it there: the
+// moment between looking and using, where tests swap a folder for a link. Null for none.
+typedef void (*WayOpenedHook)(const std::string& hostPath);
+void SetHostWayOpenedHook(WayOpenedHook hook);
+
+// The host path of the file CreateFileA made last (an extraction's new file, written
+// before it replaces its target), until it is moved or deleted; null when there is none.
+// Safe to call from a signal handler, so that an interrupt can remove the partial file.
+const char* HostPendingNewFile();
