@@ -75,13 +75,14 @@ std::vector<uint8_t> MakeZip(const std::vector<TestEntry>& entries, const TestAr
     Put32(&central, usize);
     Put16(&central, static_cast<uint32_t>(e.name.size()));
     Put16(&central, static_cast<uint32_t>(e.extra.size()));
-    Put16(&central, 0);
+    Put16(&central, static_cast<uint32_t>(e.comment.size()));
     Put16(&central, 0);
     Put16(&central, 0);
     Put32(&central, e.externalAttributes);
     Put32(&central, offset);
     PutBytes(&central, e.name);
     PutBytes(&central, e.extra);
+    PutBytes(&central, e.comment);
   }
   PutBytes(&out, options.gapAfterEntries);
   uint32_t centralOffset = static_cast<uint32_t>(out.size());

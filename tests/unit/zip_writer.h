@@ -15,6 +15,7 @@ struct TestEntry {
   uint16_t flags = 0;
   uint16_t time = 0x6000, date = 0x5A21;  // 12:00:00, 2025-01-01
   std::vector<uint8_t> extra;
+  std::string comment;                  // the central record's entry comment
   std::optional<std::vector<uint8_t>> localExtra;  // the local header's, when not `extra`
   uint16_t versionMadeBy = 20;          // the host in the high byte: 0 DOS, 3 Unix, 11 NTFS
   uint32_t externalAttributes = 0;      // DOS attributes low, Unix mode high
