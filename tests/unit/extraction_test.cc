@@ -384,6 +384,84 @@ TEST_F(ExtractionTest, OnlyTheEntriesTheDirectoryListsAreRead) {
                        "downloaded this file, try downloading again.");
 }
 
+// A central record's entry comment follows its name and extra field; the next record is
+// found after it, by the directory's check and by the walk alike.
+TEST_F(ExtractionTest, EntryCommentsInTheDirectoryAreSteppedOver) {
+  TestEntry first = MakeEntry("a.txt", "first");
+  first.comment = "the first entry's comment";
+  TestEntry second = MakeEntry("b.txt", "second", 0);
+  second.comment = "x";
+  RunResult run = Run(MakeZip({first, second, MakeEntry("c.txt", "third")}));
+  EXPECT_EQ(run.code, 0) << run.error;
+  EXPECT_EQ(TreeOfC(), (std::vector<std::string>{"OUT/", "OUT/a.txt", "OUT/b.txt", "OUT/c.txt"}));
+  EXPECT_EQ(ReadOnC("OUT/c.txt"), "third");
+}
+
+// The directory lists a last entry that the archive lacks: the end record's count shows
+// it after the entries before it, and the name of a record no entry matched is held to
+// the same limit as every name.
+TEST_F(ExtractionTest, ARecordWithoutItsEntryIsCountedAndItsNameBounded) {
+  struct Case {
+    const char* what;
+    std::string missingName;
+    const char* ending;
+  } cases[] = {
+      {"a missing entry", "b.txt", kDamaged},
+      {"a missing entry of a 201-byte name", std::string(201, 'n'), kNameTooLong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(OnDriveC("OUT"));
+    std::vector<uint8_t> zip = MakeZip({MakeEntry("a.txt", "a", 0), MakeEntry(c.missingName, "b", 0)});
+    // The second local entry cut out, and the directory's offset moved back by its size.
+    const size_t firstEntry = 30 + 5 + 1, secondEntry = 30 + c.missingName.size() + 1;
+    const uint32_t central = static_cast<uint32_t>(CentralOffset(zip) - secondEntry);
+    zip.erase(zip.begin() + firstEntry, zip.begin() + firstEntry + secondEntry);
+    for (int i = 0; i < 4; ++i) zip[zip.size() - 22 + 16 + i] = static_cast<uint8_t>(central >> (8 * i));
+    RunResult run = Run(zip);
+    ExpectEndedWith(run, c.ending);
+    EXPECT_EQ(ReadOnC("OUT/a.txt"), "a");
+  }
+}
+
+// Behind a stub the directory's offsets may count from the archive's start or from the
+// file's: with archiveStart set, entries of either kind are found in their records.
+TEST_F(ExtractionTest, DirectoryOffsetsCountFromTheArchiveOrTheFile) {
+  const std::vector<TestEntry> entries = {MakeEntry("a.txt", "first"), MakeEntry("b.txt", "second", 0)};
+  const std::vector<uint8_t> stub(3000, 'S');
+  TestArchiveOptions behindStub;
+  behindStub.prefix = stub;
+  std::vector<uint8_t> fromArchive = stub;
+  AppendBytes(&fromArchive, MakeZip(entries));
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+  } cases[] = {
+      {"offsets from the file's start", MakeZip(entries, behindStub)},
+      {"offsets from the archive's start", fromArchive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(OnDriveC("OUT"));
+    RunSetup setup;
+    setup.archiveStart = static_cast<uint32_t>(stub.size());
+    RunResult run = Run(c.file, setup);
+    EXPECT_EQ(run.code, 0) << run.error;
+    EXPECT_EQ(ReadOnC("OUT/b.txt"), "second");
+  }
+}
+
+// Zero sizes in a local header mean "after the data" only with the descriptor flag;
+// without it they disagree with the directory, and nothing of the entry is written.
+TEST_F(ExtractionTest, ZeroLocalSizesWithoutTheDescriptorFlagAreDamage) {
+  TestEntry streamed = MakeEntry("a.txt", "content", 0);
+  streamed.zeroLocalSizes = true;
+  ASSERT_EQ(streamed.flags & 8, 0);
+  RunResult run = Run(MakeZip({streamed}));
+  ExpectEndedWith(run, kDamaged);
+  EXPECT_TRUE(TreeOfC().empty());
+}
+
 // ---------------------------------------------------------------------------------------
 // Read errors: a truncated archive ends the run with the site code of the failed read.
 
@@ -643,7 +721,9 @@ TEST_F(ExtractionTest, FailedAndShortWritesNameTheOutputFile) {
   struct rlimit before;
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
   void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
-  for (rlim_t limit : {rlim_t{0}, rlim_t{2048}, rlim_t{3000}}) {
+  // No byte, a write refused at a batch's edge, one cut short inside the second batch,
+  // and the entry's last write (bytes 8192 to 10000) cut short.
+  for (rlim_t limit : {rlim_t{0}, rlim_t{2048}, rlim_t{3000}, rlim_t{9000}}) {
     SCOPED_TRACE(limit);
     std::filesystem::remove_all(OnDriveC("OUT"));
     RunSetup setup;
