@@ -5,6 +5,7 @@ set(PORTABLE_SOURCES
   src/control/abort_point.cc
   src/control/messages.cc
   src/control/startup_state.cc
+  src/control/switches.cc
   src/decode/crc32.cc
   src/decode/decrypt.cc
   src/decode/huffman.cc

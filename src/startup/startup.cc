@@ -123,7 +123,8 @@ int StartUp(HINSTANCE instance, char* tail) {
     MessageBoxA(nullptr, MessageText(MsgDamaged), ProgramCaption, MB_OK | MB_ICONERROR);
     return kAbortFailed;
   }
-  if (HasInfoOption(tail)) {
+  ReadSwitches(tail);
+  if (Switches.info) {
     MessageBoxA(nullptr, InfoText, ProgramCaption, MB_OK);
     return 0;
   }
@@ -140,7 +141,7 @@ int StartUp(HINSTANCE instance, char* tail) {
   RegisterMeterClass(InstanceHandle);
   if (!AskStartupQuestion()) return kAbortCancelled;
   Unattended = (SfxHeader.flags & FlagUnattendedByDefault) != 0;
-  ParseAutoOption(tail);
+  ApplyAutoSwitch();
   RunMainDialog();
 
   PopAbortTarget(&startUp);
