@@ -108,6 +108,7 @@ add_library(tarvex_builder STATIC
   src/builder/icon_file.cc
   src/builder/host_extraction.cc
   src/builder/image_checksum.cc
+  src/builder/installer_options.cc
   src/builder/man_page.cc
   src/builder/options_file.cc
   src/builder/pe_checksum.cc

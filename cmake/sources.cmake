@@ -3,6 +3,7 @@
 # The stub's portable code: compiled into the stub and into the host library.
 set(PORTABLE_SOURCES
   src/control/abort_point.cc
+  src/control/installer_state.cc
   src/control/messages.cc
   src/control/startup_state.cc
   src/control/switches.cc
@@ -38,6 +39,8 @@ set(PORTABLE_SOURCES
 set(STUB_ONLY_SOURCES
   src/control/shell_module.cc
   src/launch/launch.cc
+  src/launch/run_program.cc
+  src/launch/temp_folder.cc
   src/startup/entry.cc
   src/startup/runtime.cc
   src/startup/startup.cc

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "builder/code_page.h"
+#include "builder/installer_options.h"
 #include "builder/stub_texts.h"
 #include "builder/version_info.h"
 
@@ -35,6 +36,10 @@ enum {
   kCompany,
   kDescription,
   kCopyright,
+  // The installer mode.
+  kRun,
+  kTemp,
+  kAdmin,
 };
 
 const option kBuildOptions[] = {
@@ -64,6 +69,10 @@ const option kBuildOptions[] = {
     {"copyright", required_argument, nullptr, kCopyright},
     {"quiet", no_argument, nullptr, 'q'},
     {"verbose", no_argument, nullptr, 'v'},
+    // The installer mode.
+    {"run", required_argument, nullptr, kRun},
+    {"temp", no_argument, nullptr, kTemp},
+    {"admin", no_argument, nullptr, kAdmin},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -221,6 +230,9 @@ bool ApplyBuildOption(int option, const char* value, BuildOptions* options, Buil
       return SetSegmentNames(value, &options->span, usage);
     case kQuestionButtons: return SetQuestionButtons(value, &sfx, usage);
     case kIcon: options->iconPath = value; return true;
+    case kRun: return SplitRunCommand(value, &sfx.runProgram, &sfx.runArguments, usage);
+    case kTemp: sfx.tempFolder = true; return true;
+    case kAdmin: sfx.requireAdministrator = true; return true;
     default: return ApplyBrandingText(option, value, &options->branding, usage);
   }
 }
@@ -250,6 +262,14 @@ bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string
     return Refuse("--exclude leaves out files of a folder; a ZIP is taken whole", usage);
   if (line.passwordGiven && options->password.empty())
     return Refuse("--password needs a password that is not empty", usage);
+  // The installer mode's combinations: a temporary folder is the run's own, and nothing
+  // but the program would use the files there.
+  if (options->sfx.tempFolder && options->sfx.runProgram.empty())
+    return Refuse("--temp needs --run: nothing would use the files before they are removed", usage);
+  if (options->sfx.tempFolder && !options->sfx.defaultFolder.empty())
+    return Refuse("--temp unzips to a new folder of its own; leave out --default-folder", usage);
+  if (options->sfx.tempFolder && options->span.diskSize != 0)
+    return Refuse("--temp cannot be used with --span: a spanned set is unzipped where the user chooses", usage);
   options->branding.iconName = options->iconPath;
   options->branding.programName = FileNameOf(options->output);
   return StoreOptionTexts(&options->sfx, usage);

@@ -64,6 +64,7 @@ std::string FlagNames(uint32_t flags) {
       {FlagChecksumAfterHeaders, "checksum-after-headers"}, {FlagSpanned, "spanned"},
       {FlagSegmentsNamedExe, "segments-named-exe"},     {FlagCaptionAsTitle, "caption-as-title"},
       {FlagQuestionAsks, "question-asks"},              {FlagQuestionOkCancel, "question-ok-cancel"},
+      {FlagTempFolder, "temp-folder"},                  {FlagRunTextsUtf8, "run-texts-utf8"},
   };
   std::string names;
   uint32_t known = 0;
@@ -102,6 +103,13 @@ bool DescribeSelfExtractor(const std::vector<uint8_t>& file, std::string* text, 
     while (at < end && file[at]) value += static_cast<char>(file[at++]);
     if (at < end) ++at;
     Line(text, name, Quoted(value));
+  }
+  // The installer's program and arguments, written only when there is a program.
+  for (const char* name : {"program to run", "program's arguments"}) {
+    std::string value;
+    while (at < end && file[at]) value += static_cast<char>(file[at++]);
+    if (at < end) ++at;
+    if (!value.empty()) Line(text, name, Quoted(value));
   }
   DescribeResources(file, text);
   return true;

@@ -3,6 +3,7 @@
 
 #include "builder/archive_checks.h"
 #include "builder/image_checksum.h"
+#include "builder/installer_options.h"
 #include "builder/pe_checksum.h"
 #include "builder/zip_archive.h"
 #include "builder/zip_rewrite.h"
@@ -42,6 +43,8 @@ bool PrepareProgram(const std::vector<uint8_t>& stub, const std::vector<uint8_t>
     if (entry.flags & kFlagEncrypted) parts->options.passwordProtected = true;
   }
 
+  if (!parts->options.runProgram.empty() && !StoreRunCommand(parts->archive, &parts->options, error)) return false;
+
   std::vector<uint8_t> infoBlock;
   if (!MakeInfoBlock(parts->options, &infoBlock, error)) return false;
 
@@ -51,6 +54,7 @@ bool PrepareProgram(const std::vector<uint8_t>& stub, const std::vector<uint8_t>
     return false;
   }
   parts->image = stub;
+  if (chosen.requireAdministrator && !RequestAdministrator(&parts->image, error)) return false;
   parts->image.insert(parts->image.end(), infoBlock.begin(), infoBlock.end());
   parts->infoOffset = stub.size();
   return true;

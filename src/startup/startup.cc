@@ -13,6 +13,7 @@
 #include "image/message_catalog.h"
 #include "image/self_check.h"
 #include "image/sfx_header.h"
+#include "launch/run_program.h"
 #include "startup/options.h"
 #include "startup/prepare_image.h"
 #include "ui/dialog_font.h"
@@ -142,7 +143,9 @@ int StartUp(HINSTANCE instance, char* tail) {
   if (!AskStartupQuestion()) return kAbortCancelled;
   Unattended = (SfxHeader.flags & FlagUnattendedByDefault) != 0;
   ApplyAutoSwitch();
+  if (!PrepareInstallerRun()) return kAbortFailed;
   RunMainDialog();
+  ExitCode = FinishInstallerRun(ExitCode);
 
   PopAbortTarget(&startUp);
   CleanUp();

@@ -120,8 +120,8 @@ TEST(SpanWriter, SetIsReadBackDiskByDiskIntoTheSameTree) {
     uint64_t diskSize;
     bool exeNames;
   } cases[] = {
-      {".ZIP names, disks of 40000 bytes", &kSource, &plain, "", 40000, false},
-      {".EXE names, disks of 40000 bytes", &kSource, &plain, "", 40000, true},
+      {".ZIP names, disks of 48000 bytes", &kSource, &plain, "", 48000, false},
+      {".EXE names, disks of 48000 bytes", &kSource, &plain, "", 48000, true},
       {".ZIP names, encrypted, the smallest disk 1", &kSource, &encrypted, "pw", program + 4 + 30 + 5, false},
       {".EXE names, encrypted, disks of the program and 1000 bytes", &kSource, &encrypted, "pw", program + 1000, true},
       {"one disk holds it all", &kSource, &plain, "", 1 << 20, false},
@@ -167,7 +167,7 @@ TEST(SpanWriter, InfoZipJoinsTheSegmentsIntoASoundArchive) {
   if (system("command -v zip >/dev/null && command -v unzip >/dev/null") != 0) GTEST_SKIP() << "no Info-ZIP";
   TempDir dir;
   SpanOptions span;
-  span.diskSize = 40000;
+  span.diskSize = 48000;
   SpannedSet set;
   std::string error;
   Tree tree = ManySmallFiles();
@@ -189,10 +189,10 @@ TEST(SpanWriter, InfoZipJoinsTheSegmentsIntoASoundArchive) {
 TEST(SpanWriter, SizesThatCannotHoldTheRecordsAreRefused) {
   std::vector<uint8_t> zip = MakeZip({MakeEntry("a.txt", "alpha"), MakeEntry("b.txt", "beta")});
   TestEntry wide = MakeEntry("wide.txt", "w");
-  wide.extra.assign(40000, 0);
+  wide.extra.assign(48000, 0);
   wide.extra[0] = 0x99;  // a made-up extra field of 39996 bytes
-  wide.extra[2] = static_cast<uint8_t>((40000 - 4) & 0xFF);
-  wide.extra[3] = static_cast<uint8_t>((40000 - 4) >> 8);
+  wide.extra[2] = static_cast<uint8_t>((48000 - 4) & 0xFF);
+  wide.extra[3] = static_cast<uint8_t>((48000 - 4) >> 8);
   std::vector<uint8_t> wideZip = MakeZip({MakeEntry("a.txt", "alpha"), wide});
   const uint64_t program = StubImageSize + 5;
   const uint64_t firstNeed = program + 4 + 30 + 5;  // the split marker and a.txt's header
@@ -210,7 +210,7 @@ TEST(SpanWriter, SizesThatCannotHoldTheRecordsAreRefused) {
       {"disk 1 holds the program and the first header exactly", &zip, firstNeed, "", 0},
       {"one byte less", &zip, firstNeed - 1, "cannot hold the self-extractor", 0},
       {"smaller than the program", &zip, 1000, "cannot hold the self-extractor", 0},
-      {"a local header larger than a disk", &wideZip, 40000, "cannot hold the local header of wide.txt", 0},
+      {"a local header larger than a disk", &wideZip, 48000, "cannot hold the local header of wide.txt", 0},
       {"larger than the program can seek", &zip, 1ULL << 31, "at most 2 GiB", 0},
       {"as many disks as labels", &fullZip, firstNeed, "", 999},
       {"one disk more than labels", &overZip, firstNeed, "the set would need 1000 disks; labels allow at most 999", 0},
@@ -273,7 +273,7 @@ TEST(SpanWriter, ARecordThatExactlyFillsADiskStaysOnIt) {
 TEST(SpanWriter, AMissingDiskIsNamedWhenTheSetIsRead) {
   TempDir dir;
   SpanOptions span;
-  span.diskSize = 40000;
+  span.diskSize = 48000;
   SpannedSet set;
   std::string error, listing;
   ASSERT_TRUE(BuildSpannedSet(Stub(), ZipOf(kSource, ""), SfxOptions(), span, &set, &error)) << error;
