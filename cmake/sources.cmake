@@ -5,6 +5,7 @@ set(PORTABLE_SOURCES
   src/control/abort_point.cc
   src/control/installer_state.cc
   src/control/messages.cc
+  src/control/run_log.cc
   src/control/startup_state.cc
   src/control/switches.cc
   src/decode/crc32.cc
@@ -48,6 +49,7 @@ set(STUB_ONLY_SOURCES
   src/ui/main_dialog.cc
   src/ui/meter.cc
   src/ui/password_dialog.cc
+  src/ui/silent_run.cc
   src/ui/ui_state.cc
   src/ui/unzip_command.cc
   src/ui/unzip_folder.cc

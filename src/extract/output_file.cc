@@ -4,6 +4,7 @@
 #include "extract/output_file.h"
 
 #include "control/messages.h"
+#include "control/run_log.h"
 #include "control/startup_state.h"
 #include "extract/extract_state.h"
 #include "extract/output_paths.h"
@@ -55,6 +56,7 @@ void PutOutputInPlace() {
   }
   if (!moved) ReportCannotCreate();  // the abort path deletes the new file
   OutputTempName[0] = 0;
+  LogLine("unzipped", EntryName, EntryNameUtf8);
 }
 
 void DiscardOutputFile() {

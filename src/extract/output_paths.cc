@@ -5,7 +5,9 @@
 
 #include "control/abort_point.h"
 #include "control/messages.h"
+#include "control/run_log.h"
 #include "control/startup_state.h"
+#include "control/switches.h"
 #include "extract/entry_output.h"
 #include "extract/extract_state.h"
 #include "extract/folder_cache.h"
@@ -155,6 +157,11 @@ void CreateParentFolders() {
 
 bool ConfirmOverwrite() {
   if (OverwriteAll || !EntryPathExists(EntryName)) return true;
+  // A silent run keeps existing files unless told to replace them (OverwriteAll).
+  if (Switches.silent) {
+    LogLine("kept", EntryName, EntryNameUtf8);
+    return false;
+  }
   // The bar shows where the run stands before the question.
   if (MeterVisible) ShowProgress();
   SetDisplayName(EntryName);

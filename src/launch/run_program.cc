@@ -11,6 +11,7 @@
 #include "control/abort_point.h"
 #include "control/installer_state.h"
 #include "control/messages.h"
+#include "control/run_log.h"
 #include "control/shell_module.h"
 #include "control/startup_state.h"
 #include "control/switches.h"
@@ -119,9 +120,9 @@ HANDLE StartProgram(ProgramRun* run) {
 }
 
 void ReportNotStarted(DWORD error) {
-  if (Switches.silent) return;
   wsprintfA(MessageBuffer, MessageText(MsgRunError), static_cast<int>(error), Installer.program);
-  MessageBoxA(nullptr, MessageBuffer, ProgramCaption, MB_OK | MB_ICONERROR);
+  LogLine("error", MessageBuffer, false);
+  if (!Switches.silent) MessageBoxA(nullptr, MessageBuffer, ProgramCaption, MB_OK | MB_ICONERROR);
 }
 
 int RunProgram() {

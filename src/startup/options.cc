@@ -1,10 +1,10 @@
-// Reading the switches of the command-line tail. The keywords AUTO and NOAUTO come from
-// the message catalogue, so the catalogue decides their wording; the others are fixed.
+// Reading the switches of the command-line tail. Every keyword is fixed here, not taken
+// from the message catalogue: switches are read before anything else, so that a silent
+// run shows no window even for a damaged file, and scripts need one wording anyway.
 // Nothing is read past the tail's terminator, and every value ends inside the tail.
 #include "startup/options.h"
 
 #include "control/startup_state.h"
-#include "image/message_catalog.h"
 #include "platform/win32.h"
 
 namespace {
@@ -40,9 +40,8 @@ SwitchKind IdentifySwitch(const char* word, const char** rest) {
   if (IsWholeWord(name, "keep")) return SwitchKeep;
   if (IsWholeWord(name, "password")) return SwitchPassword;
   if (IsWholeWord(name, "log")) return SwitchLog;
-  // NOAUTO first: "AUTO" is no prefix of it, but a catalogue could make one so.
-  if (SkipKeyword(name, MessageText(MsgNoAutoKeyword))) return SwitchNoAuto;
-  *rest = SkipKeyword(name, MessageText(MsgAutoKeyword));
+  if (SkipKeyword(name, "NOAUTO")) return SwitchNoAuto;
+  *rest = SkipKeyword(name, "AUTO");
   return *rest ? SwitchAuto : NoSwitch;
 }
 

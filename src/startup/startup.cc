@@ -7,7 +7,9 @@
 #include "control/abort_point.h"
 #include "control/messages.h"
 #include "control/shell_module.h"
+#include "control/run_log.h"
 #include "control/startup_state.h"
+#include "control/switches.h"
 #include "extract/archive_input.h"
 #include "extract/extract_state.h"
 #include "image/message_catalog.h"
@@ -18,10 +20,13 @@
 #include "startup/prepare_image.h"
 #include "ui/dialog_font.h"
 #include "ui/main_dialog.h"
+#include "ui/silent_run.h"
 #include "ui/meter.h"
 
 namespace {
 const int kProgramPathLimit = 261;
+const char kSwitchValueMissingText[] = "The switch %s needs a value.";
+const char kLogNotCreatedText[] = "The log file %s cannot be created.";
 
 // The folder of the executable becomes the current directory, so that a default folder
 // of "." means that folder. In a drive's root only the drive itself is passed.
@@ -63,9 +68,29 @@ void TakeDefaultsFromFlags() {
   EntryEncrypted = (SfxHeader.flags & FlagPasswordProtected) != 0;
 }
 
-// Asks the builder's question, when there is one; false when the user declined.
+// A box of start-up, without an owner; none in a silent run, where the log has the text.
+void ShowStartupBox(LPCSTR text, UINT flags) {
+  LogLine("error", text, false);
+  if (!Switches.silent) MessageBoxA(nullptr, text, ProgramCaption, flags);
+}
+
+// A switch without its value is refused, and a log file named by the switches opened,
+// relative to the caller's current folder: this comes before the program's folder is made
+// current. The text fits: wsprintfA writes at most 1024 bytes.
+bool TakeSwitchFiles() {
+  const char* problem = Switches.missingValue ? kSwitchValueMissingText : kLogNotCreatedText;
+  const char* named = Switches.missingValue ? Switches.missingValue : Switches.logFile;
+  if (!Switches.missingValue && (!Switches.logFile || OpenRunLog(Switches.logFile))) return true;
+  char text[kMessageBufferSize];
+  wsprintfA(text, problem, named);
+  ShowStartupBox(text, MB_OK | MB_ICONERROR);
+  return false;
+}
+
+// Asks the builder's question, when there is one; false when the user declined. A silent
+// run counts it as answered yes.
 bool AskStartupQuestion() {
-  if (!StartupQuestion) return true;
+  if (!StartupQuestion || Switches.silent) return true;
   LPCSTR caption = (SfxHeader.flags & FlagCustomCaption) && CaptionText && *CaptionText ? CaptionText
                                                                                           : ProgramCaption;
   UINT buttons = MB_OK;
@@ -78,6 +103,7 @@ bool AskStartupQuestion() {
 }
 
 void CleanUp() {
+  CloseRunLog();
   FreeWorkBuffers();
   FreeTextBuffers();
   FreeMessageCatalog();
@@ -98,7 +124,9 @@ void MakeLongPath(char* path) {
 }
 
 int StartUp(HINSTANCE instance, char* tail) {
+  ReadSwitches(tail);
   RestrictDllSearchPath();
+  if (!TakeSwitchFiles()) return kAbortFailed;
   SelectDialogFont();
   WaitCursor = LoadCursorA(nullptr, IDC_WAIT);
   ArrowCursor = LoadCursorA(nullptr, IDC_ARROW);
@@ -110,7 +138,7 @@ int StartUp(HINSTANCE instance, char* tail) {
   if (!AllocateTextBuffers()) {
     // Nothing can be formatted yet: the fixed text is shown as it stands, and the
     // process ends, which gives back whatever was had.
-    MessageBoxA(nullptr, NotEnoughMemoryText, ProgramCaption, MB_OK | MB_ICONERROR);
+    if (!Switches.silent) MessageBoxA(nullptr, NotEnoughMemoryText, ProgramCaption, MB_OK | MB_ICONERROR);
     return kAbortFailed;
   }
   TakeProgramPath();
@@ -121,21 +149,20 @@ int StartUp(HINSTANCE instance, char* tail) {
 
   PrepareImage();
   if (!CheckEntryPoint()) {
-    MessageBoxA(nullptr, MessageText(MsgDamaged), ProgramCaption, MB_OK | MB_ICONERROR);
+    ShowStartupBox(MessageText(MsgDamaged), MB_OK | MB_ICONERROR);
     return kAbortFailed;
   }
-  ReadSwitches(tail);
   if (Switches.info) {
-    MessageBoxA(nullptr, InfoText, ProgramCaption, MB_OK);
+    if (!Switches.silent) MessageBoxA(nullptr, InfoText, ProgramCaption, MB_OK);
     return 0;
   }
   if (IsWin32s(version)) {
-    MessageBoxA(nullptr, MessageText(MsgNeedsWin32), ProgramCaption, MB_OK);
+    ShowStartupBox(MessageText(MsgNeedsWin32), MB_OK);
     return kAbortFailed;
   }
   HasNewShell = (version & 0xFF) >= 4;
   if (SfxHeader.complete == 0) {
-    MessageBoxA(nullptr, MessageText(MsgIncompleteImage), ProgramCaption, MB_OK | MB_ICONERROR);
+    ShowStartupBox(MessageText(MsgIncompleteImage), MB_OK | MB_ICONERROR);
     return kAbortFailed;
   }
   TakeDefaultsFromFlags();
@@ -144,7 +171,10 @@ int StartUp(HINSTANCE instance, char* tail) {
   Unattended = (SfxHeader.flags & FlagUnattendedByDefault) != 0;
   ApplyAutoSwitch();
   if (!PrepareInstallerRun()) return kAbortFailed;
-  RunMainDialog();
+  if (Switches.silent)
+    RunSilently();
+  else
+    RunMainDialog();
   ExitCode = FinishInstallerRun(ExitCode);
 
   PopAbortTarget(&startUp);

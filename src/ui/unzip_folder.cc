@@ -47,6 +47,13 @@ bool TryWindowsTemp(char* buffer) {
 }
 }  // namespace
 
+void CompleteUnzipFolder() {
+  if (!UnzipFolder[0])
+    FindTempFolder(UnzipFolder);
+  else if (lstrcmpiA(UnzipFolder, ".") == 0)
+    GetCurrentFolder(UnzipFolder, kPathCapacity - 3);  // 260 characters and the terminator
+}
+
 bool FindTempFolder(char* target) {
   char buffer[kPathCapacity];
   if (!TryEnvFolder("TMP", buffer) && !TryEnvFolder("TEMP", buffer) && !TryWindowsTemp(buffer)) return false;

@@ -4,6 +4,10 @@
 
 #include "platform/win32.h"
 
+// An empty UnzipFolder becomes the temporary folder (or stays empty when there is none);
+// "." becomes the current directory, which start-up made the program's own folder.
+void CompleteUnzipFolder();
+
 // Copies TMP, else TEMP, else the Windows folder's TEMP (created when missing) into
 // target, one trailing backslash removed; false with target unchanged when none is usable.
 bool FindTempFolder(char* target);
