@@ -161,3 +161,17 @@ const char kGeneralHelp[] =
     "                               given after it on the command line win\n"
     "  -h, --help                   show this help\n"
     "      --version                show the version\n";
+
+const char kSelfExtractorHelp[] =
+    "Switches, in any case and anywhere on the command line (/x and -x alike):\n"
+    "  /auto [FOLDER]     unzip at once, to FOLDER or the default folder\n"
+    "  /noauto            wait for the user even when built with --unattended\n"
+    "  /silent            no window, box or question; an error ends with exit code 2\n"
+    "  /overwrite, /keep  replace or keep existing files without asking\n"
+    "  /password TEXT     the password of a silent run (other programs can read it)\n"
+    "  /log FILE          one UTF-8 line per file unzipped or kept and for an error\n"
+    "  -info              show the information text (a word of its own)\n"
+    "  /?, -?, /help      show the switches and exit codes in a box\n"
+    "  -- ARGUMENTS       the rest goes to the program --run names\n"
+    "Exit codes: 0 done, 1 declined or cancelled, 2 an error, 3 the program --run names\n"
+    "could not be started; once that program ran, its own exit code.\n";

@@ -13,9 +13,12 @@ void Write(const char* bytes, int count) {
 }  // namespace
 
 bool OpenRunLog(const char* path) {
-  HFILE file = _lcreat(path, 0);
-  if (file == HFILE_ERROR) return false;
-  RunLog.file = file;
+  // A log of an earlier run is replaced: deleted, then a new file made, which never opens
+  // what stands there by then.
+  DeleteFileA(path);
+  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  RunLog.file = static_cast<HFILE>(reinterpret_cast<intptr_t>(file));
   return true;
 }
 

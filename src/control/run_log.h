@@ -11,7 +11,7 @@ struct RunLogRecord {
 
 extern RunLogRecord RunLog;
 
-// Creates (or empties) the file; false when it cannot be created.
+// Creates the file, replacing one of that name; false when it cannot be created.
 bool OpenRunLog(const char* path);
 void CloseRunLog();
 

@@ -50,9 +50,12 @@ bool AppendWide(WCHAR** cursor, WCHAR* end, const WCHAR* text) {
   return true;
 }
 
+// ".exe" in any case; compared by hand, one imported function fewer.
 bool EndsWithExe(const WCHAR* path) {
   int length = lstrlenW(path);
-  return length > 4 && lstrcmpiW(path + length - 4, L".exe") == 0;
+  if (length <= 4) return false;
+  const WCHAR* end = path + length - 4;
+  return end[0] == '.' && (end[1] | 0x20) == 'e' && (end[2] | 0x20) == 'x' && (end[3] | 0x20) == 'e';
 }
 
 // The folder and the program's full paths, and the command line: false when a path does
@@ -86,15 +89,19 @@ bool AssembleRun(ProgramRun* run) {
   return true;
 }
 
-// Starts the program and returns its process, or null with the system's error set.
-HANDLE StartProgram(ProgramRun* run) {
+// Starts the program and returns its process, or null with the system's error in *error
+// (ERROR_SUCCESS when the file was handed to a program already running).
+HANDLE StartProgram(ProgramRun* run, DWORD* error) {
+  *error = ERROR_PROC_NOT_FOUND;
   if (EndsWithExe(run->path)) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     if (!CreateProcessW(run->path, run->command, nullptr, nullptr, FALSE, 0, nullptr, run->folder, &startup,
-                        &process))
+                        &process)) {
+      *error = GetLastError();
       return nullptr;
+    }
     CloseHandle(process.hThread);
     return process.hProcess;
   }
@@ -102,10 +109,7 @@ HANDLE StartProgram(ProgramRun* run) {
       ShellModule.module ? reinterpret_cast<ShellExecuteExProc>(reinterpret_cast<void (*)()>(
                                GetProcAddress(ShellModule.module, "ShellExecuteExW")))
                          : nullptr;
-  if (!execute) {
-    SetLastError(ERROR_PROC_NOT_FOUND);
-    return nullptr;
-  }
+  if (!execute) return nullptr;
   SHELLEXECUTEINFOW info = {};
   info.cbSize = sizeof info;
   info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
@@ -113,9 +117,8 @@ HANDLE StartProgram(ProgramRun* run) {
   info.lpParameters = *run->arguments ? run->arguments : nullptr;
   info.lpDirectory = run->folder;
   info.nShow = SW_SHOWNORMAL;
-  if (!execute(&info)) return nullptr;
   // A file handed to a program that was running already has no process of its own.
-  if (!info.hProcess) SetLastError(ERROR_SUCCESS);
+  *error = execute(&info) ? ERROR_SUCCESS : GetLastError();
   return info.hProcess;
 }
 
@@ -134,8 +137,7 @@ int RunProgram() {
   if (AssembleRun(run)) {
     // The program finds the unzip folder as its current folder and in this variable.
     SetEnvironmentVariableW(L"TARVEX_SFX_FOLDER", run->folder);
-    HANDLE process = StartProgram(run);
-    error = GetLastError();
+    HANDLE process = StartProgram(run, &error);
     DWORD exitCode = 0;
     started = process || error == ERROR_SUCCESS;
     if (process) {

@@ -82,7 +82,7 @@ void RemoveTree(WCHAR* path, int length) {
 
 bool CreateTempRunFolder() {
   WCHAR* path = TempRunFolder.path;
-  lstrcpyW(path, L"\\\\?\\");
+  lstrcpynW(path, L"\\\\?\\", 5);
   const int prefix = 4;
   DWORD length = GetTempPathW(MAX_PATH - 20, path + prefix);
   if (length == 0 || length >= MAX_PATH - 20) return false;
@@ -105,7 +105,7 @@ void RemoveTempRunFolder() {
   if (!TempRunFolder.path[0]) return;
   WCHAR* path = static_cast<WCHAR*>(LocalAlloc(LMEM_FIXED, kTreePathCapacity * sizeof(WCHAR)));
   if (!path) return;
-  lstrcpyW(path, TempRunFolder.path);
+  lstrcpynW(path, TempRunFolder.path, MAX_PATH + 8);
   RemoveTree(path, lstrlenW(path));
   LocalFree(path);
   TempRunFolder.path[0] = 0;

@@ -15,6 +15,7 @@
 #include "image/message_catalog.h"
 #include "image/self_check.h"
 #include "image/sfx_header.h"
+#include "launch/launch.h"
 #include "launch/run_program.h"
 #include "startup/options.h"
 #include "startup/prepare_image.h"
@@ -151,6 +152,10 @@ int StartUp(HINSTANCE instance, char* tail) {
   if (!CheckEntryPoint()) {
     ShowStartupBox(MessageText(MsgDamaged), MB_OK | MB_ICONERROR);
     return kAbortFailed;
+  }
+  if (Switches.help) {
+    ShowSwitchesHelp();
+    return 0;
   }
   if (Switches.info) {
     if (!Switches.silent) MessageBoxA(nullptr, InfoText, ProgramCaption, MB_OK);

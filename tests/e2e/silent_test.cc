@@ -128,3 +128,32 @@ TEST(Silent, AnInstallerRunsItsProgramFromItsOwnFolderWithoutAWindow) {
   EXPECT_NE(ReadFileText(record), "<missing>");
   EXPECT_TRUE(std::filesystem::is_empty(temp));
 }
+
+TEST(Switches, HelpShowsTheSwitchesAndExitCodesExceptInASilentRun) {
+  std::string exe = WriteSelfExtractor("help.exe", kFiles);
+  for (const char* tail : {" /?", " -?", " /x /HELP"}) {
+    std::string transcript = RunDialogScenario(StartLine(exe, tail) + "window\npress 1\nexit\n");
+    EXPECT_EQ(transcript.rfind("window \"Tarvex Self-Extractor\" owner=none icon=none\n", 0), 0u) << tail << transcript;
+    EXPECT_NE(transcript.find("/silent"), std::string::npos) << tail;
+    EXPECT_NE(transcript.find("Exit codes: 0 done, 1 cancelled, 2 error, 3 the program could not be started"),
+              std::string::npos)
+        << tail;
+    EXPECT_EQ(transcript.substr(transcript.size() - 7), "exit 0\n") << tail;
+  }
+  EXPECT_EQ(SilentRun(exe, " /? /silent"), NoWindowExit(0));
+}
+
+TEST(Switches, TheDefaultFolderNamesEnvironmentVariablesExpandedOnTheUsersMachine) {
+  std::string base = FreshRunPath("expanded base");
+  SfxOptions options;
+  options.defaultFolder = "%TARVEX_TEST_BASE%\\Demo";
+  std::string exe = WriteSelfExtractor("expand.exe", kFiles, options);
+  EXPECT_EQ(RunDialogScenario("env TARVEX_TEST_BASE " + ConvertToWinePath(base) + "\n" + StartLine(exe, " /silent") +
+                              kWatchToTheEnd),
+            NoWindowExit(0));
+  EXPECT_EQ(ReadFileText(base + "/Demo/readme.txt"), "New text.\n");
+  // Shown expanded in the dialog, too.
+  EXPECT_EQ(RunDialogScenario("env TARVEX_TEST_BASE " + ConvertToWinePath(base) + "\n" + StartLine(exe) +
+                              "window\npress 2\nexit\n"),
+            MainDialogReport(IdleView("expand.exe", ShownPath(base + "/Demo"))) + "exit 0\n");
+}
