@@ -148,3 +148,21 @@ TEST(Installer, ACommandFileIsOpenedAsWindowsOpensItAndItsCodeReturned) {
   EXPECT_EQ(record["args"], "first \"second one\" ");
   EXPECT_EQ(record["folder"], ConvertToWinePath(out) + " ");
 }
+
+TEST(Installer, ACommandOverItsLimitIsNotStartedAndEndsWithItsOwnCode) {
+  SfxOptions options;
+  options.runProgram = "bin/probe.exe";
+  std::string exe = WriteSelfExtractor("long.exe", InstallerFiles(), options);
+  std::string out = FreshRunPath("long out");
+  std::string log = FreshRunPath("long.log");
+  std::string record = FreshRunPath("long.record");
+  // The quoted path and the blank leave fewer than 4,095 characters for arguments.
+  std::string tail = " /silent /log " + ConvertToWinePath(log) + " /auto " + ConvertToWinePath(out) + " -- " +
+                     std::string(4095, 'a');
+  EXPECT_EQ(RunDialogScenario(ProbeEnvironment(record) + StartLine(exe, tail) + "no-window 600000\nexit\n"),
+            "no window\nexit 3\n");
+  EXPECT_FALSE(std::filesystem::exists(record));
+  EXPECT_EQ(ReadFileText(out + "/data.txt"), "payload\n");
+  std::string logged = ReadFileText(log);
+  EXPECT_NE(logged.find("error Error 206 running command bin\\probe.exe\n"), std::string::npos) << logged;
+}
