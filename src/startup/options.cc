@@ -28,18 +28,24 @@ bool IsWholeWord(const char* text, const char* keyword) {
   return end && (!*end || IsBlank(*end));
 }
 
+// The switches that are whole words after their "/" or "-".
+const struct {
+  char name[10];
+  SwitchKind kind;
+} kWholeWordSwitches[] = {
+    {"?", SwitchHelp},           {"help", SwitchHelp},         {"silent", SwitchSilent},
+    {"overwrite", SwitchOverwrite}, {"keep", SwitchKeep},      {"password", SwitchPassword},
+    {"log", SwitchLog},
+};
+
 // What the word at `word` is; for AUTO, *rest is where its own text ends.
 SwitchKind IdentifySwitch(const char* word, const char** rest) {
   if (IsWholeWord(word, "--")) return SwitchArgumentsMarker;
   if (*word != '/' && *word != '-') return NoSwitch;
   if (*word == '-' && IsWholeWord(word, "-info")) return SwitchInfo;
   const char* name = word + 1;
-  if (IsWholeWord(name, "?") || IsWholeWord(name, "help")) return SwitchHelp;
-  if (IsWholeWord(name, "silent")) return SwitchSilent;
-  if (IsWholeWord(name, "overwrite")) return SwitchOverwrite;
-  if (IsWholeWord(name, "keep")) return SwitchKeep;
-  if (IsWholeWord(name, "password")) return SwitchPassword;
-  if (IsWholeWord(name, "log")) return SwitchLog;
+  for (const auto& known : kWholeWordSwitches)
+    if (IsWholeWord(name, known.name)) return known.kind;
   if (SkipKeyword(name, "NOAUTO")) return SwitchNoAuto;
   *rest = SkipKeyword(name, "AUTO");
   return *rest ? SwitchAuto : NoSwitch;
