@@ -157,8 +157,8 @@ void CreateParentFolders() {
 
 bool ConfirmOverwrite() {
   if (OverwriteAll || !EntryPathExists(EntryName)) return true;
-  // A silent run keeps existing files unless told to replace them (OverwriteAll).
-  if (Switches.silent) {
+  // A silent run, or one told to keep existing files, keeps them without asking.
+  if (Switches.silent || Switches.existingFiles == ExistingFilesKept) {
     LogLine("kept", EntryName, EntryNameUtf8);
     return false;
   }

@@ -64,8 +64,11 @@ void TakeProgramPath() {
 // Windows 3.x with Win32s reports the top bit and a major version below 4.
 bool IsWin32s(DWORD version) { return (version & 0x80000000u) && (version & 0xFF) < 4; }
 
+// The switches /overwrite and /keep decide over the builder's default, which is also
+// what the dialog's check box starts with.
 void TakeDefaultsFromFlags() {
   OverwriteAll = (SfxHeader.flags & FlagOverwriteByDefault) != 0;
+  if (Switches.existingFiles != ExistingFilesAsDefault) OverwriteAll = Switches.existingFiles == ExistingFilesReplaced;
   EntryEncrypted = (SfxHeader.flags & FlagPasswordProtected) != 0;
 }
 

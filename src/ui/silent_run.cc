@@ -25,7 +25,6 @@ void FailSilently(const char* text) {
 }  // namespace
 
 void RunSilently() {
-  if (Switches.existingFiles != ExistingFilesAsDefault) OverwriteAll = Switches.existingFiles == ExistingFilesReplaced;
   CompleteUnzipFolder();
   if (!UnzipFolder[0]) return FailSilently(MessageText(MsgNoFolder));
   if (HasUnsupportedChars(UnzipFolder)) return FailSilently(UnzipFolder);

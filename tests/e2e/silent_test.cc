@@ -157,3 +157,25 @@ TEST(Switches, TheDefaultFolderNamesEnvironmentVariablesExpandedOnTheUsersMachin
                               "window\npress 2\nexit\n"),
             MainDialogReport(IdleView("expand.exe", ShownPath(base + "/Demo"))) + "exit 0\n");
 }
+
+TEST(Switches, OverwriteAndKeepDecideInTheDialogToo) {
+  std::string exe = WriteSelfExtractor("keep.exe", kFiles);
+  struct Case {
+    std::string switches;
+    std::string readme;
+  } cases[] = {
+      {" /keep", "Old text.\n"},
+      {" /OVERWRITE", "New text.\n"},
+  };
+  for (const Case& c : cases) {
+    std::string out = FreshRunPath("dialog existing");
+    std::filesystem::create_directories(out);
+    std::ofstream(out + "/readme.txt") << "Old text.\n";
+    // Unattended: the dialog unzips by itself and closes; a question would keep it open.
+    EXPECT_EQ(RunDialogScenario(StartLine(exe, c.switches + " /auto " + ConvertToWinePath(out)) + "exit\n"),
+              "exit 0\n")
+        << c.switches;
+    EXPECT_EQ(ReadFileText(out + "/readme.txt"), c.readme) << c.switches;
+    EXPECT_EQ(ReadFileText(out + "/docs/guide.txt"), "Guide.\n") << c.switches;
+  }
+}
