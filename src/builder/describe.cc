@@ -105,7 +105,7 @@ bool DescribeSelfExtractor(const std::vector<uint8_t>& file, std::string* text, 
     Line(text, name, Quoted(value));
   }
   // The installer's program and arguments, written only when there is a program.
-  for (const char* name : {"program to run", "program's arguments"}) {
+  for (const char* name : {"program to run", "its arguments"}) {
     std::string value;
     while (at < end && file[at]) value += static_cast<char>(file[at++]);
     if (at < end) ++at;

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "builder/describe.h"
+#include "builder/sfx_builder.h"
 #include "builder/stub_image.h"
 #include "image/sfx_header.h"
+#include "unit/zip_writer.h"
 
 namespace {
 ZipArchive ArchiveOf(const std::vector<std::string>& names) {
@@ -108,4 +111,26 @@ TEST(InstallerOptions, TheManifestAsksForAdministratorRightsInTheSameBytes) {
   // Raised once, the level cannot be found to be raised again.
   EXPECT_FALSE(RequestAdministrator(&stub, &error));
   EXPECT_EQ(error, "the embedded stub has no manifest whose level can be raised");
+}
+
+TEST(InstallerOptions, ABuildCarriesTheProgramInfoShowsItAndAMissingOneFailsTheBuild) {
+  const std::vector<uint8_t> stub(StubImage, StubImage + StubImageSize);
+  const std::vector<uint8_t> zip = MakeZip({MakeEntry("bin/setup.exe", "MZ"), MakeEntry("readme.txt", "Hi.\n")});
+  SfxOptions options;
+  options.runProgram = "bin/setup.exe";
+  options.runArguments = "/quiet \"a b\"";
+  options.tempFolder = true;
+  options.requireAdministrator = true;
+  std::vector<uint8_t> out;
+  std::string error, text;
+  ASSERT_TRUE(BuildSelfExtractor(stub, zip, options, &out, &error)) << error;
+  ASSERT_TRUE(DescribeSelfExtractor(out, &text, &error)) << error;
+  EXPECT_NE(text.find("(checksum-after-headers, temp-folder, run-texts-utf8)\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("program to run    \"bin\\\\setup.exe\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("its arguments     \"/quiet \\\"a b\\\"\"\n"), std::string::npos) << text;
+  EXPECT_TRUE(Holds(out, "level=\"requireAdministrator\""));
+
+  options.runProgram = "setup.exe";
+  EXPECT_FALSE(BuildSelfExtractor(stub, zip, options, &out, &error));
+  EXPECT_EQ(error, "--run: setup.exe is not a file of the archive");
 }
