@@ -135,6 +135,7 @@ add_library(tarvex_builder STATIC
   src/builder/sfx/disk_set.cc
   src/builder/sfx/host_extraction.cc
   src/builder/sfx/image_checksum.cc
+  src/builder/sfx/installer_options.cc
   src/builder/sfx/sfx_builder.cc
   src/builder/sfx/sfx_options.cc
   src/builder/sfx/span_writer.cc

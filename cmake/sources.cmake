@@ -3,8 +3,11 @@
 # The stub's portable code: compiled into the stub and into the host library.
 set(PORTABLE_SOURCES
   src/control/abort_point.cc
+  src/control/installer_state.cc
   src/control/messages.cc
+  src/control/run_log.cc
   src/control/startup_state.cc
+  src/control/switches.cc
   src/decode/crc32.cc
   src/decode/decrypt.cc
   src/decode/huffman.cc
@@ -41,6 +44,8 @@ set(PORTABLE_SOURCES
 set(STUB_ONLY_SOURCES
   src/control/shell_module.cc
   src/launch/launch.cc
+  src/launch/run_program.cc
+  src/launch/temp_folder.cc
   src/startup/entry.cc
   src/startup/runtime.cc
   src/startup/startup.cc
@@ -49,6 +54,7 @@ set(STUB_ONLY_SOURCES
   src/ui/main_dialog.cc
   src/ui/meter.cc
   src/ui/password_dialog.cc
+  src/ui/silent_run.cc
   src/ui/ui_state.cc
   src/ui/unzip_command.cc
   src/ui/unzip_folder.cc

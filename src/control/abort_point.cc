@@ -15,7 +15,10 @@ void PopAbortTarget(AbortTarget* target) { AbortPoint.target = target->previous;
 
 void AbortWithCode(int code) {
   AbortTarget* target = AbortPoint.target;
-  if (!target || AbortPoint.messageLoopDepth > target->loopDepth) ExitProcess(static_cast<UINT>(code));
+  if (!target || AbortPoint.messageLoopDepth > target->loopDepth) {
+    if (AbortPoint.beforeExit) AbortPoint.beforeExit();
+    ExitProcess(static_cast<UINT>(code));
+  }
   AbortPoint.target = target->previous;
   AbortPoint.code = code;
   __builtin_longjmp(target->jumpBuffer, 1);

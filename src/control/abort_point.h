@@ -17,6 +17,7 @@ struct AbortPointRecord {
   AbortTarget* target;   // innermost armed target; changed by PushAbortTarget, PopAbortTarget, aborts
   int code;              // code of the last abort; read by the arming site after the jump
   int messageLoopDepth;  // modal loops of system code now running; changed around dialogs
+  void (*beforeExit)();  // what must still be done when an abort ends the process; set by start-up
 };
 
 extern AbortPointRecord AbortPoint;
@@ -32,5 +33,6 @@ void PopAbortTarget(AbortTarget* target);
 
 // Returns to the innermost target with code. A target armed outside a modal loop that
 // is still running cannot be reached without jumping across system frames; the process
-// then ends with code as its exit code, which is what returning to start-up would do.
+// then ends with code as its exit code, which is what returning to start-up would do,
+// after beforeExit (the removal of a temporary folder) when one is set.
 [[noreturn]] void AbortWithCode(int code);

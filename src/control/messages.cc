@@ -2,7 +2,9 @@
 #include "control/messages.h"
 
 #include "control/abort_point.h"
+#include "control/run_log.h"
 #include "control/startup_state.h"
+#include "control/switches.h"
 
 const char ProgramCaption[] = "Tarvex Self-Extractor";
 const char HeaderCorruptText[] =
@@ -10,14 +12,20 @@ const char HeaderCorruptText[] =
 const char NotEnoughMemoryText[] = "not enough memory";
 
 void ShowFatal(LPCSTR text) {
-  MessageBoxA(MainWindow, text, ProgramCaption, MB_OK | MB_ICONERROR);
+  LogLine("error", text, false);
+  if (!Switches.silent) MessageBoxA(MainWindow, text, ProgramCaption, MB_OK | MB_ICONERROR);
   AbortWithCode(kAbortFailed);
 }
 
 void ShowHeaderCorrupt() { ShowFatal(HeaderCorruptText); }
 
-void AbortOperation() { AbortWithCode(kAbortCancelled); }
+// Silent, nobody could have cancelled: what stopped the run is an error.
+void AbortOperation() { AbortWithCode(Switches.silent ? kAbortFailed : kAbortCancelled); }
 
 bool AskOkCancel(LPCSTR text) {
+  if (Switches.silent) {
+    LogLine("error", text, false);
+    return false;
+  }
   return MessageBoxA(MainWindow, text, ProgramCaption, MB_OKCANCEL) == IDOK;
 }

@@ -11,6 +11,8 @@ extern const char NotEnoughMemoryText[];  // "not enough memory"
 
 [[noreturn]] void ShowFatal(LPCSTR text);
 [[noreturn]] void ShowHeaderCorrupt();
-// Ends the operation because the user cancelled it (a disk prompt answered Cancel).
+// Ends the operation because the user cancelled it (a disk prompt answered Cancel); in a
+// silent run, where nobody is asked, as an error.
 [[noreturn]] void AbortOperation();
+// Silent, asks nothing: logs the text and answers Cancel.
 bool AskOkCancel(LPCSTR text);

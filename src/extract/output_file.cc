@@ -4,6 +4,7 @@
 #include "extract/output_file.h"
 
 #include "control/messages.h"
+#include "control/run_log.h"
 #include "control/startup_state.h"
 #include "extract/extract_state.h"
 #include "extract/path_parts.h"
@@ -55,6 +56,7 @@ void PutOutputInPlace() {
   }
   if (!moved) ReportCannotCreate();  // the abort path deletes the new file
   CurrentEntry.outputTempName[0] = 0;
+  LogLine("unzipped", CurrentEntry.name, CurrentEntry.nameUtf8);
 }
 
 void DiscardOutputFile() {

@@ -5,7 +5,9 @@
 
 #include "control/abort_point.h"
 #include "control/messages.h"
+#include "control/run_log.h"
 #include "control/startup_state.h"
+#include "control/switches.h"
 #include "extract/extract_state.h"
 #include "extract/folder_cache.h"
 #include "extract/path_parts.h"
@@ -140,6 +142,11 @@ void CreateParentFolders() {
 
 bool ConfirmOverwrite() {
   if (OverwriteAll || !EntryPathExists(CurrentEntry.name)) return true;
+  // A silent run, or one told to keep existing files, keeps them without asking.
+  if (Switches.silent || Switches.existingFiles == ExistingFilesKept) {
+    LogLine("kept", CurrentEntry.name, CurrentEntry.nameUtf8);
+    return false;
+  }
   // The bar shows where the run stands before the question.
   if (CurrentRun.meterVisible) ShowProgress();
   SetDisplayName(CurrentEntry.name);

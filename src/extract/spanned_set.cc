@@ -4,6 +4,7 @@
 
 #include "control/messages.h"
 #include "control/startup_state.h"
+#include "control/switches.h"
 #include "extract/archive_block.h"
 #include "extract/extract_state.h"
 #include "image/message_catalog.h"
@@ -52,6 +53,7 @@ void RequestDisk(uint16_t disk, bool exeNames) {
     uint16_t found = ReadDiskNumber(drive);
     while (found == kNoDiskNumber) {
       wsprintfA(MessageBuffer, MessageText(MsgWrongDisk), disk);
+      if (Switches.silent) ShowFatal(MessageBuffer);
       int answer = MessageBoxA(MainWindow, MessageBuffer, ProgramCaption, MB_ABORTRETRYIGNORE | MB_ICONQUESTION);
       if (answer == IDABORT) AbortOperation();
       found = answer == IDIGNORE ? disk : ReadDiskNumber(drive);

@@ -3,6 +3,7 @@
 // terminator, are cut to fit rather than overrunning anything. Builders write neither.
 #include "image/info_block.h"
 
+#include "control/installer_state.h"
 #include "control/messages.h"
 #include "control/startup_state.h"
 #include "image/sfx_header.h"
@@ -51,4 +52,7 @@ void ReadInfoBlock() {
   else
     TakeString(&cursor, end, nullptr, 0);
   TakeString(&cursor, end, InfoText, kInfoTextSize);
+  // Builders before the installer mode end the block here: no program is then run.
+  TakeString(&cursor, end, Installer.program, kRunProgramCapacity);
+  TakeString(&cursor, end, Installer.arguments, kRunArgumentsCapacity);
 }

@@ -48,7 +48,7 @@ enum MessageId {
   MsgHelp = 38,
   MsgDamaged = 39,
   MsgCreatedBy = 40,
-  MsgUnused41 = 41,
+  MsgSwitchesHelp = 41,
   MsgUnused42 = 42,
   MsgAbout = 43,
   MsgAboutCopy = 44,

@@ -44,6 +44,10 @@ enum SfxFlags : DWORD {
   FlagCaptionAsTitle = 0x40000,
   FlagQuestionAsks = 0x80000,
   FlagQuestionOkCancel = 0x100000,
+  // The installer mode: unzip to a new folder of the run's own, removed at the end; the
+  // program's name and arguments are in UTF-8 (else in the ANSI code page, as names are).
+  FlagTempFolder = 0x01000000,
+  FlagRunTextsUtf8 = 0x02000000,
 };
 
 const int kSfxMagicLength = 8;

@@ -5,6 +5,7 @@
 
 #include "control/messages.h"
 #include "control/startup_state.h"
+#include "control/switches.h"
 #include "extract/output_paths.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
@@ -74,6 +75,10 @@ bool OpenInArchiver() {
 void ShowHelp() {
   wsprintfA(MessageBuffer, MessageText(MsgHelp), FileNamePart(ProgramPath));
   MessageBoxA(MainWindow, MessageBuffer, ProgramCaption, MB_OK);
+}
+
+void ShowSwitchesHelp() {
+  if (!Switches.silent) MessageBoxA(nullptr, MessageText(MsgSwitchesHelp), ProgramCaption, MB_OK);
 }
 
 void ShowAbout(HWND dialog) {

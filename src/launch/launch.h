@@ -11,5 +11,8 @@ bool OpenInArchiver();
 // The help text for this file, in a box owned by MainWindow.
 void ShowHelp();
 
+// The switches and exit codes, in a box without owner (for /?); none in a silent run.
+void ShowSwitchesHelp();
+
 // The About text, in a box owned by the dialog.
 void ShowAbout(HWND dialog);

@@ -1,10 +1,18 @@
-// The options of the command-line tail: "-info", and AUTO or NOAUTO with an optional
-// folder. Everything else in the tail is ignored.
+// The switches of the command-line tail, read once at start-up into one record. Every
+// switch counts wherever it stands, in any case; words that are no switch are ignored.
+// Values are pointers into the tail, which is cut in place and lives as long as the process.
 #pragma once
 
-// True when "-info" stands anywhere in the tail, in exactly that case.
-bool HasInfoOption(const char* tail);
+#include "control/switches.h"
 
-// Reads the first switch of the tail; may set or clear Unattended and replace
-// UnzipFolder. Upper-cases the switch's word in place.
-void ParseAutoOption(char* tail);
+// Reads every switch of the tail into Switches, cutting values out of the tail in place.
+// A value is the next word (double quotes group blanks into it) unless that word is a
+// switch. AUTO and NOAUTO are matched as the beginning of their word, and what follows
+// AUTO in the same word starts the folder; an unquoted folder runs over the following
+// words up to the next switch.
+void ReadSwitches(char* tail);
+
+// AUTO and NOAUTO from Switches: may set or clear Unattended and replace UnzipFolder. A
+// folder longer than Windows takes ends the start-up (never cut to name another), and a
+// relative one is joined to the caller's current folder.
+void ApplyAutoSwitch();

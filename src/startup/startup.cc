@@ -7,22 +7,29 @@
 #include "control/abort_point.h"
 #include "control/messages.h"
 #include "control/shell_module.h"
+#include "control/run_log.h"
 #include "control/startup_state.h"
+#include "control/switches.h"
 #include "extract/archive_input.h"
 #include "extract/extract_state.h"
 #include "image/message_catalog.h"
 #include "image/self_check.h"
 #include "image/sfx_header.h"
 #include "image/whole_file_check.h"
+#include "launch/launch.h"
+#include "launch/run_program.h"
 #include "startup/options.h"
 #include "startup/prepare_image.h"
 #include "ui/check_meter.h"
 #include "ui/dialog_font.h"
 #include "ui/main_dialog.h"
+#include "ui/silent_run.h"
 #include "ui/meter.h"
 
 namespace {
 const int kProgramPathLimit = 261;
+const char kSwitchValueMissingText[] = "The switch %s needs a value.";
+const char kLogNotCreatedText[] = "The log file %s cannot be created.";
 
 // The folder of the executable becomes the current directory, so that a default folder
 // of "." means that folder. In a drive's root only the drive itself is passed.
@@ -59,14 +66,37 @@ void TakeProgramPath() {
 // Windows 3.x with Win32s reports the top bit and a major version below 4.
 bool IsWin32s(DWORD version) { return (version & 0x80000000u) && (version & 0xFF) < 4; }
 
+// The switches /overwrite and /keep decide over the builder's default, which is also
+// what the dialog's check box starts with.
 void TakeDefaultsFromFlags() {
   OverwriteAll = (SfxHeader.flags & FlagOverwriteByDefault) != 0;
+  if (Switches.existingFiles != ExistingFilesAsDefault) OverwriteAll = Switches.existingFiles == ExistingFilesReplaced;
   PasswordWanted = (SfxHeader.flags & FlagPasswordProtected) != 0;
 }
 
-// Asks the builder's question, when there is one; false when the user declined.
+// A box of start-up, without an owner; none in a silent run, where the log has the text.
+void ShowStartupBox(LPCSTR text, UINT flags) {
+  LogLine("error", text, false);
+  if (!Switches.silent) MessageBoxA(nullptr, text, ProgramCaption, flags);
+}
+
+// A switch without its value is refused, and a log file named by the switches opened,
+// relative to the caller's current folder: this comes before the program's folder is made
+// current. The text fits: wsprintfA writes at most 1024 bytes.
+bool TakeSwitchFiles() {
+  const char* problem = Switches.missingValue ? kSwitchValueMissingText : kLogNotCreatedText;
+  const char* named = Switches.missingValue ? Switches.missingValue : Switches.logFile;
+  if (!Switches.missingValue && (!Switches.logFile || OpenRunLog(Switches.logFile))) return true;
+  char text[kMessageBufferSize];
+  wsprintfA(text, problem, named);
+  ShowStartupBox(text, MB_OK | MB_ICONERROR);
+  return false;
+}
+
+// Asks the builder's question, when there is one; false when the user declined. A silent
+// run counts it as answered yes.
 bool AskStartupQuestion() {
-  if (!StartupQuestion) return true;
+  if (!StartupQuestion || Switches.silent) return true;
   LPCSTR caption = (SfxHeader.flags & FlagCustomCaption) && CaptionText && *CaptionText ? CaptionText
                                                                                           : ProgramCaption;
   UINT buttons = MB_OK;
@@ -80,7 +110,7 @@ bool AskStartupQuestion() {
 
 // A box over no window, then the exit code of a start-up that could not go on.
 int RefuseToStart(LPCSTR text, UINT icon) {
-  MessageBoxA(nullptr, text, ProgramCaption, MB_OK | icon);
+  ShowStartupBox(text, MB_OK | icon);
   return kAbortFailed;
 }
 
@@ -91,13 +121,15 @@ void CheckWholeFile() {
   if (file == HFILE_ERROR) ShowHeaderCorrupt();
   LONG total = _llseek(file, 0, FILE_END);
   StartCheckMeter(total > 0 ? static_cast<DWORD>(total) : 0);
-  bool holds = WholeFileChecksumHolds(file, ShowCheckProgress);
+  // A silent run shows no Meter: it opens no window at all.
+  bool holds = WholeFileChecksumHolds(file, Switches.silent ? nullptr : ShowCheckProgress);
   EndCheckMeter();
   _lclose(file);
   if (!holds) ShowFatal(MessageText(MsgDamaged));
 }
 
 void CleanUp() {
+  CloseRunLog();
   FreeWorkBuffers();
   FreeTextBuffers();
   FreeMessageCatalog();
@@ -118,7 +150,9 @@ void MakeLongPath(char* path) {
 }
 
 int StartUp(HINSTANCE instance, char* tail) {
+  ReadSwitches(tail);
   RestrictDllSearchPath();
+  if (!TakeSwitchFiles()) return kAbortFailed;
   SelectDialogFont();
   WaitCursor = LoadCursorA(nullptr, IDC_WAIT);
   ArrowCursor = LoadCursorA(nullptr, IDC_ARROW);
@@ -142,8 +176,12 @@ int StartUp(HINSTANCE instance, char* tail) {
   // information box and the system test.
   int refusal = CheckPreparedImage();
   if (refusal == MsgDamaged) return RefuseToStart(MessageText(MsgDamaged), MB_ICONERROR);
-  if (HasInfoOption(tail)) {
-    MessageBoxA(nullptr, InfoText, ProgramCaption, MB_OK);
+  if (Switches.help) {
+    ShowSwitchesHelp();
+    return 0;
+  }
+  if (Switches.info) {
+    if (!Switches.silent) MessageBoxA(nullptr, InfoText, ProgramCaption, MB_OK);
     return 0;
   }
   if (IsWin32s(version)) return RefuseToStart(MessageText(MsgNeedsWin32), 0);
@@ -154,10 +192,15 @@ int StartUp(HINSTANCE instance, char* tail) {
   CheckWholeFile();
   if (!AskStartupQuestion()) return kAbortCancelled;
   Unattended = (SfxHeader.flags & FlagUnattendedByDefault) != 0;
-  ParseAutoOption(tail);
+  ApplyAutoSwitch();
   // Only now: a relative folder on the command line was the caller's.
   MakeExecutableFolderCurrent();
-  RunMainDialog();
+  if (!PrepareInstallerRun()) return kAbortFailed;
+  if (Switches.silent)
+    RunSilently();
+  else
+    RunMainDialog();
+  ExitCode = FinishInstallerRun(ExitCode);
 
   PopAbortTarget(&startUp);
   CleanUp();

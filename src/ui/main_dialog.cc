@@ -45,15 +45,6 @@ void SetCaption(HWND dialog, const char* fileName) {
   SetWindowTextA(dialog, caption);
 }
 
-// An empty folder becomes the temporary folder (or stays empty when there is none);
-// "." becomes the current directory, which start-up made the program's own folder.
-void CompleteUnzipFolder() {
-  if (!UnzipFolder[0])
-    FindTempFolder(UnzipFolder);
-  else if (lstrcmpiA(UnzipFolder, ".") == 0)
-    GetCurrentFolder(UnzipFolder, kFolderLimit + 1);
-}
-
 BOOL InitialiseMainDialog(HWND dialog) {
   SendDialogFont(dialog);
   CentreOnScreen(dialog);

@@ -2,6 +2,7 @@
 // display, and the result. Close becomes the default button for good at its start;
 // Unzip is enabled again on every way out.
 #include "control/abort_point.h"
+#include "control/installer_state.h"
 #include "control/messages.h"
 #include "control/startup_state.h"
 #include "extract/archive_walk.h"
@@ -88,10 +89,12 @@ void ReportResult(HWND dialog, int code) {
     EndDialog(dialog, 1);
     return;
   }
+  Installer.unzipped = true;
   char result[kResultSize];
   wsprintfA(result, MessageText(MsgFilesUnzipped), CurrentRun.fileCount);
   SetDlgItemTextA(dialog, IDC_STATUS, result);
-  if (Unattended)
+  // A program to run after the unzip takes the place of the result box.
+  if (Unattended || Installer.program[0])
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   else
     MessageBoxA(MainWindow, result, ProgramCaption, MB_OK);

@@ -26,6 +26,15 @@ Proc EntryPoint(FARPROC address) {
   return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(address));
 }
 
+// %NAME% in the folder becomes the variable's value on this machine (%ProgramFiles%,
+// %LOCALAPPDATA%); a name that is not set stays as written. A result too long for the
+// buffer leaves the folder as it was.
+void ExpandFolderVariables() {
+  char expanded[kPathCapacity];
+  DWORD length = ExpandEnvironmentStringsA(UnzipFolder, expanded, kPathCapacity - 3);
+  if (length != 0 && length <= kPathCapacity - 3) lstrcpynA(UnzipFolder, expanded, kPathCapacity);
+}
+
 bool TryEnvFolder(const char* name, char* buffer) {
   DWORD length = GetEnvironmentVariableA(name, buffer, kEnvironmentRead);
   return length != 0 && length < kEnvironmentRead && buffer[0] && !HasUnsupportedChars(buffer);
@@ -46,6 +55,14 @@ bool TryWindowsTemp(char* buffer) {
   return EnsureTempSubfolder(buffer) && !HasUnsupportedChars(buffer);
 }
 }  // namespace
+
+void CompleteUnzipFolder() {
+  ExpandFolderVariables();
+  if (!UnzipFolder[0])
+    FindTempFolder(UnzipFolder);
+  else if (lstrcmpiA(UnzipFolder, ".") == 0)
+    GetCurrentFolder(UnzipFolder, kPathCapacity - 3);  // 260 characters and the terminator
+}
 
 bool FindTempFolder(char* target) {
   char buffer[kPathCapacity];

@@ -4,6 +4,11 @@
 
 #include "platform/win32.h"
 
+// Environment variables named in UnzipFolder (%ProgramFiles%\Demo) are expanded; then an
+// empty UnzipFolder becomes the temporary folder (or stays empty when there is none), and
+// "." the current directory, which start-up made the program's own folder.
+void CompleteUnzipFolder();
+
 // Copies TMP, else TEMP, else the Windows folder's TEMP (created when missing) into
 // target, one trailing backslash removed; false with target unchanged when none is usable.
 bool FindTempFolder(char* target);

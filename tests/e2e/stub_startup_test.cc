@@ -60,18 +60,19 @@ TEST(StubStartup, TheBareStubSaysItIsIncomplete) {
             ErrorBox("This is an incomplete self-extractor;\nplease re-create the file and try again.") + "exit 2\n");
 }
 
-TEST(StubStartup, InfoShowsTheInfoTextInExactlyThatCase) {
+TEST(StubStartup, InfoIsAWordOfItsOwnInAnyCaseWhereverItStands) {
   SfxOptions options;
   options.infoText = "-win32 -le -overwrite";
-  options.question = "Not asked when -info is given";
+  options.question = "Asked before the unzip, never with -info";
   std::vector<uint8_t> file = Build(options);
   const std::string infoBox = BoxReport(kCaption, "none", {kOkButton}, options.infoText);
-  for (const char* tail : {" -info", " /auto x-infoy"})
+  for (const char* tail : {" -info", " /x -INFO", " /auto C:\\x -Info"})
     EXPECT_EQ(RunStub("info.exe", file, tail, "window\npress 1\nexit\n"), infoBox + "exit 0\n") << tail;
-  // In another case it is not the option: the question comes instead, then the dialog.
-  EXPECT_EQ(RunStub("info.exe", file, " -Info", "window\npress 1\nwindow\npress 2\nexit\n"),
-            BoxReport(kCaption, "none", {kOkButton}, options.question) +
-                MainDialogReport(IdleView("info.exe", ShownTempFolder())) + "exit 0\n");
+  // At the end of a longer word it is part of the folder, and the unzip runs there.
+  std::string out = FreshRunPath("sys-info");
+  EXPECT_EQ(RunStub("info.exe", file, " /auto " + ConvertToWinePath(out), "window\npress 1\nexit\n"),
+            BoxReport(kCaption, "none", {kOkButton}, options.question) + "exit 0\n");
+  EXPECT_EQ(ReadFileText(out + "/readme.txt"), "Read me.\n");
 }
 
 TEST(StubStartup, TheStartupQuestionAndItsButtons) {

@@ -243,7 +243,6 @@ TEST(CatalogTexts, LookupsGiveTheExactTexts) {
       {36, "Error reading %s.  Possible cause: bad disk or file transfer error."},
       {39, "Zip file is damaged, truncated, or has been changed since it was created.   If "
            "you downloaded this file, try downloading again."},
-      {41, ""},
       {42, ""},
       {51, "this self-extractor file"},
   };

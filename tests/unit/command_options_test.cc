@@ -47,6 +47,9 @@ std::string Described(const BuildOptions& o, const std::string& folder) {
   note(o.sfx.passwordProtected, "password-protected");
   note(o.sfx.noChecksum, "no checksum");
   note(o.sfx.checksumFromStart, "checksum from start");
+  note(!o.sfx.runProgram.empty(), "run [" + o.sfx.runProgram + "] with [" + o.sfx.runArguments + "]");
+  note(o.sfx.tempFolder, "temp folder");
+  note(o.sfx.requireAdministrator, "admin");
   note(o.span.diskSize != 0, "disks of " + std::to_string(o.span.diskSize));
   note(o.span.exeNames, ".EXE segments");
   for (const std::string& pattern : o.exclude) text += ", exclude " + pattern;
@@ -241,6 +244,29 @@ TEST(CommandOptions, BuildLines) {
        "a.exe <- in.zip, question --no-such-option"},
       {{"build", "-o"}, "usage: "},
       {{"build", "--no-checksum=yes", "-o", "a.exe", "in.zip"}, "usage: "},
+  });
+}
+
+TEST(CommandOptions, InstallerLines) {
+  ExpectParsed({
+      {{"build", "-o", "s.exe", "--run", "setup.exe /q \"a b\"", "--temp", "--admin", "in.zip"},
+       "s.exe <- in.zip, run [setup.exe] with [/q \"a b\"], temp folder, admin"},
+      {{"build", "-o", "s.exe", "--run", "  \"My Setup\\go.exe\"  -x", "in.zip"},
+       "s.exe <- in.zip, run [My Setup/go.exe] with [-x]"},
+      {{"build", "-o", "s.exe", "--run", "", "in.zip"},
+       "usage: --run needs a program: a file of the archive, as in --run 'setup.exe /quiet'"},
+      {{"build", "-o", "s.exe", "--run", "\"\" /q", "in.zip"},
+       "usage: --run needs a program: a file of the archive, as in --run 'setup.exe /quiet'"},
+      {{"build", "-o", "s.exe", "--run", "\"a b.exe /q", "in.zip"},
+       "usage: --run: the program's closing double quote is missing"},
+      {{"build", "-o", "s.exe", "--temp", "in.zip"},
+       "usage: --temp needs --run: nothing would use the files before they are removed"},
+      {{"build", "-o", "s.exe", "--run", "a.exe", "--temp", "-f", "C:\\x", "in.zip"},
+       "usage: --temp unzips to a new folder of its own; leave out --default-folder"},
+      {{"build", "-o", "s.exe", "--run", "a.exe", "--temp", "--span", "1440k", "in.zip"},
+       "usage: --temp cannot be used with --span: a spanned set is unzipped where the user chooses"},
+      {{"build", "-o", "s.exe", "--run", "a.exe", "--span", "1440k", "in.zip"},
+       "s.exe <- in.zip, run [a.exe] with [], disks of 1474560"},
   });
 }
 

@@ -1,5 +1,5 @@
-// The option strings as the stub reads them from its own file: a block of up to 1256
-// bytes is taken and a longer one refused as a damaged header; every string fills its
+// The option strings as the stub reads them from its own file: a block of up to its read
+// size is taken and a longer one refused as a damaged header; every string fills its
 // buffer up to the buffer's size, and a longer one is cut there, never past it.
 #include "image/info_block.h"
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control/abort_point.h"
+#include "control/installer_state.h"
 #include "control/messages.h"
 #include "control/startup_state.h"
 #include "image/sfx_header.h"
@@ -24,6 +25,7 @@ const uint32_t kInfoOffset = 64;
 struct InfoRead {
   int code;  // the abort code, 0 when the block was taken
   std::string folder, question, caption, info;
+  std::string program, arguments;
 };
 
 // The strings with a NUL after each, as a builder lays them out.
@@ -58,6 +60,7 @@ InfoRead ReadBlock(const std::vector<uint8_t>& block, uint32_t flags = FlagCusto
   memset(InfoText, 0, kInfoTextSize);
   memset(UnzipFolder, 0, kPathCapacity);
   StartupQuestion = nullptr;
+  Installer = InstallerRecord();
   ResetHostBoxes();
 
   InfoRead read;
@@ -65,6 +68,8 @@ InfoRead ReadBlock(const std::vector<uint8_t>& block, uint32_t flags = FlagCusto
   read.folder = UnzipFolder;
   read.caption = CaptionText;
   read.info = InfoText;
+  read.program = Installer.program;
+  read.arguments = Installer.arguments;
   if (StartupQuestion) {
     read.question = StartupQuestion;
     GlobalFree(StartupQuestion);
@@ -109,8 +114,9 @@ TEST(InfoBlock, StringsFillTheirBuffersAndLongerOnesAreCutThere) {
   }
 }
 
-TEST(InfoBlock, BlocksOfUpTo1256BytesAreTakenLongerOnesAreADamagedHeader) {
-  for (size_t length : {size_t{1255}, size_t{1256}, size_t{1257}, size_t{4000}}) {
+TEST(InfoBlock, BlocksUpToTheReadSizeAreTakenLongerOnesAreADamagedHeader) {
+  const size_t limit = kInfoBlockReadSize;
+  for (size_t length : {size_t{1256}, limit - 1, limit, limit + 1, size_t{4000}}) {
     SCOPED_TRACE(length);
     // The caption and info text fill the block; the info text is cut to its buffer.
     std::vector<uint8_t> block = Block({"C:\\Out", "", "", std::string(64, 'c'), ""});
@@ -143,4 +149,26 @@ TEST(InfoBlock, TheCaptionIsTakenOnlyWithItsFlagAndALastStringWithoutItsNulIsCut
   EXPECT_EQ(read.question, "Go?");
   EXPECT_EQ(read.caption, "Caption");
   EXPECT_EQ(read.info, "no end");
+}
+
+TEST(InfoBlock, TheProgramToRunAndItsArgumentsFollowTheInfoText) {
+  const std::string longName(kRunProgramCapacity + 10, 'p');
+  const std::string longArguments(kRunArgumentsCapacity + 10, 'a');
+  struct Case {
+    const char* what;
+    std::vector<std::string> strings;
+    std::string program, arguments;
+  } cases[] = {
+      {"an older builder's five strings", {"C:\\Out", "", "", "", "Info"}, "", ""},
+      {"a program without arguments", {"", "", "", "", "", "setup\\setup.exe", ""}, "setup\\setup.exe", ""},
+      {"a program and its arguments", {"", "", "", "", "Info", "a b.cmd", "/q \"x y\""}, "a b.cmd", "/q \"x y\""},
+      {"strings cut to their buffers", {"", "", "", "", "", longName, longArguments},
+       longName.substr(0, kRunProgramCapacity - 1), longArguments.substr(0, kRunArgumentsCapacity - 1)},
+  };
+  for (const Case& c : cases) {
+    InfoRead read = ReadBlock(Block(c.strings));
+    EXPECT_EQ(read.code, 0) << c.what;
+    EXPECT_EQ(read.program, c.program) << c.what;
+    EXPECT_EQ(read.arguments, c.arguments) << c.what;
+  }
 }

@@ -23,13 +23,15 @@ TEST(ManPage, EscapesWhatRoffWouldReadOtherwise) {
 TEST(ManPage, HoldsEveryLineOfTheHelp) {
   const std::string page = ManPage("9.8.7");
   EXPECT_EQ(page.rfind(".TH TARVEX-SFX 1 \"\" \"tarvex-sfx 9.8.7\" \"User Commands\"\n", 0), 0u);
-  for (const char* text : {kOverview, kBuildHelp, kInfoHelp, kVerifyHelp, kExtractHelp, kGeneralHelp}) {
+  for (const char* text :
+       {kOverview, kBuildHelp, kInfoHelp, kVerifyHelp, kExtractHelp, kGeneralHelp, kSelfExtractorHelp}) {
     const std::string help = text;
     for (size_t start = 0; start < help.size();) {
       size_t end = help.find('\n', start);
       const std::string line = help.substr(start, end - start);
       // A command's usage line is shown with the program's name in front.
-      const std::string prefix = start == 0 && text != kOverview && text != kGeneralHelp ? "tarvex\\-sfx " : "";
+      const bool command = text != kOverview && text != kGeneralHelp && text != kSelfExtractorHelp;
+      const std::string prefix = start == 0 && command ? "tarvex\\-sfx " : "";
       EXPECT_NE(page.find("\n" + prefix + RoffLine(line) + "\n"), std::string::npos) << line;
       start = end + 1;
     }

@@ -1,6 +1,6 @@
-// The command-line options: "-info" anywhere in exactly that case, and AUTO or NOAUTO
-// in the first switch with the folder rules (a relative folder is the caller's, one too
-// long for Windows is refused), against the stored keywords.
+// The command-line switches: each one wherever it stands and in any case, "-info" only as
+// a word of its own, AUTO and NOAUTO with the folder rules (a relative folder is the
+// caller's, one too long for Windows is refused), values cut out of the tail.
 #include "startup/options.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +14,40 @@
 #include "unit/extraction_fixture.h"
 #include "unit/test_files.h"
 
-TEST(Options, InfoIsFoundAnywhereInExactlyThatCase) {
+namespace {
+std::string Text(const char* value) { return value ? value : "(none)"; }
+}  // namespace
+
+TEST(Options, InfoHelpAndSilentAnywhereInAnyCase) {
+  LoadCatalogForTests();
   struct Case {
     const char* tail;
-    bool found;
+    bool info, help, silent;
   } cases[] = {
-      {" -info", true}, {"x-infoy", true}, {"/auto c:\\x -info", true}, {"-info", true},
-      {" -Info", false}, {" -INFO", false}, {" -inf", false}, {"", false}, {" /info", false},
+      {" -info", true, false, false},
+      {"-info", true, false, false},
+      {" -INFO /x", true, false, false},
+      {"/auto c:\\x -info", true, false, false},
+      {"/x /silent -info", true, false, true},
+      // Inside a longer word, or behind a slash, it is no switch.
+      {" x-infoy", false, false, false},
+      {"/auto C:\\tools\\sys-info", false, false, false},
+      {" -info2", false, false, false},
+      {" /info", false, false, false},
+      {" /auto \"C:\\a -info\"", false, false, false},
+      {" /?", false, true, false},
+      {"-? /SILENT", false, true, true},
+      {"/Help", false, true, false},
+      {"/helpme /silently", false, false, false},
+      {"", false, false, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(HasInfoOption(c.tail), c.found) << c.tail;
+  for (const Case& c : cases) {
+    std::string tail = c.tail;
+    ReadSwitches(tail.data());
+    EXPECT_EQ(Switches.info, c.info) << c.tail;
+    EXPECT_EQ(Switches.help, c.help) << c.tail;
+    EXPECT_EQ(Switches.silent, c.silent) << c.tail;
+  }
 }
 
 TEST(Options, AutoAndNoAuto) {
@@ -41,21 +66,59 @@ TEST(Options, AutoAndNoAuto) {
       {"AUTO at the end keeps the default", " /Auto", false, true, "default"},
       {"two quotes empty the folder", " /auto \"\"", false, true, ""},
       {"NOAUTO in mixed case", " /NoAuto", true, false, "default"},
-      {"only the first switch counts", " /x /auto C:\\out", false, false, "default"},
+      {"a switch before AUTO", " /x /auto C:\\out", false, true, "C:\\out"},
+      {"a known switch ends an unquoted folder", " /auto C:\\My Files /silent", false, true, "C:\\My Files"},
+      {"a word that is no switch stays in the folder", " /auto C:\\a -b /c", false, true, "C:\\a -b /c"},
+      {"a switch right after AUTO leaves the default", " /auto /silent", false, true, "default"},
+      {"a folder ending in -info", " /auto C:\\tools\\sys-info", false, true, "C:\\tools\\sys-info"},
       {"fewer than four characters", " /aut", false, false, "default"},
-      {"a folder right after AUTO is upper-cased with it", " /autoc:\\out", false, true,
-       dir.path() + "\\C\x1a\\OUT"},
-      {"a longer word that begins with AUTO", " -automatic", false, true, dir.path() + "\\MATIC"},
-      {"no switch at all", " auto c:\\x", false, false, "default"},
-      {"a capitalised -Info finds no keyword", " -Info", false, false, "default"},
+      {"a folder right after AUTO is taken as typed", " /autoc:\\out", false, true, "c:\\out"},
+      {"a longer word that begins with AUTO", " -automatic", false, true, dir.path() + "\\matic"},
+      {"no switch character", " auto c:\\x", false, false, "default"},
+      {"the last of AUTO and NOAUTO counts", " /auto C:\\x /noauto", false, false, "default"},
+      {"NOAUTO then AUTO", " /noauto /AUTO C:\\y", true, true, "C:\\y"},
   };
   for (const Case& c : cases) {
     std::string tail = c.tail;
     Unattended = c.unattendedBefore;
     lstrcpyA(UnzipFolder, "default");
-    ParseAutoOption(tail.data());
+    ReadSwitches(tail.data());
+    ApplyAutoSwitch();
     EXPECT_EQ(Unattended, c.unattended) << c.what;
     EXPECT_EQ(UnzipFolder, c.folder) << c.what;
+  }
+}
+
+TEST(Options, ValuesOverwriteChoiceAndProgramArguments) {
+  LoadCatalogForTests();
+  struct Case {
+    const char* tail;
+    const char* password;
+    const char* logFile;
+    int existingFiles;
+    const char* programArguments;
+    const char* missingValue;
+  } cases[] = {
+      {"/password s3cret /log C:\\x.log", "s3cret", "C:\\x.log", ExistingFilesAsDefault, nullptr, nullptr},
+      {"/LOG \"C:\\my logs\\a.log\" /Password \"two words\" /keep", "two words", "C:\\my logs\\a.log",
+       ExistingFilesKept, nullptr, nullptr},
+      {"/keep /overwrite", nullptr, nullptr, ExistingFilesReplaced, nullptr, nullptr},
+      {"/overwrite -- /keep \"a b\"  -info", nullptr, nullptr, ExistingFilesReplaced, "/keep \"a b\"  -info", nullptr},
+      {"/silent --", nullptr, nullptr, ExistingFilesAsDefault, "", nullptr},
+      {"--x", nullptr, nullptr, ExistingFilesAsDefault, nullptr, nullptr},
+      {"/password", nullptr, nullptr, ExistingFilesAsDefault, nullptr, "/password"},
+      {"/log /silent", nullptr, nullptr, ExistingFilesAsDefault, nullptr, "/log"},
+      {"/log   ", nullptr, nullptr, ExistingFilesAsDefault, nullptr, "/log"},
+      {"/password \"\" /log a", "", "a", ExistingFilesAsDefault, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string tail = c.tail;
+    ReadSwitches(tail.data());
+    EXPECT_EQ(Text(Switches.password), Text(c.password)) << c.tail;
+    EXPECT_EQ(Text(Switches.logFile), Text(c.logFile)) << c.tail;
+    EXPECT_EQ(Switches.existingFiles, c.existingFiles) << c.tail;
+    EXPECT_EQ(Text(Switches.programArguments), Text(c.programArguments)) << c.tail;
+    EXPECT_EQ(Text(Switches.missingValue), Text(c.missingValue)) << c.tail;
   }
 }
 
@@ -71,7 +134,8 @@ std::string FolderOf(const std::string& given) {
     if (AbortPoint.code != kAbortFailed || RecordedBoxes().size() != 1) return "refused without its box";
     return "refused: " + RecordedBoxes()[0].text;
   }
-  ParseAutoOption(tail.data());
+  ReadSwitches(tail.data());
+  ApplyAutoSwitch();
   PopAbortTarget(&target);
   return UnzipFolder;
 }

@@ -58,7 +58,18 @@ const CatalogText CatalogTexts[kCatalogTextCount] = {
          "downloaded this file, try downloading again."},
     {40, "This self-extracting Zip file was created by\nTarvex Self-Extractor,\n"
          "the tool that turns Zip files made with Tarvex\ninto programs that unzip themselves."},
-    {41, ""},
+    {41, "Switches, in any case and anywhere on the command line:\n\n"
+         "/auto [FOLDER]\tunzip at once, to FOLDER or the default folder\n"
+         "/noauto\twait for the user even if the file unzips at once\n"
+         "/silent\tno window at all; an error ends with exit code 2\n"
+         "/overwrite, /keep\treplace or keep existing files without asking\n"
+         "/password TEXT\tthe password (other programs can see it)\n"
+         "/log FILE\twrite what was unzipped and what failed to FILE\n"
+         "-info\tshow the information text\n"
+         "/?, /help\tshow this text\n"
+         "-- ARGUMENTS\tgive the rest to the program run after unzipping\n\n"
+         "Exit codes: 0 done, 1 cancelled, 2 error, 3 the program could not be started; "
+         "the program's own code once it ran."},
     {42, ""},
     {43, "This self-extracting Zip file was created by\nTarvex Self-Extractor.\n\n"
          "It unzips its files by itself; no other program is needed."},

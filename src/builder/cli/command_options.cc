@@ -15,6 +15,7 @@
 #include "builder/zip/stub_texts.h"
 #include "builder/base/utf8.h"
 #include "builder/pe/version_info.h"
+#include "builder/sfx/installer_options.h"
 
 namespace {
 // The options that have no short form.
@@ -40,6 +41,10 @@ enum {
   kDescription,
   kCopyright,
   kFollowOutsideLinks,
+  // The installer mode.
+  kRun,
+  kTemp,
+  kAdmin,
 };
 
 const option kBuildOptions[] = {
@@ -70,6 +75,10 @@ const option kBuildOptions[] = {
     {"copyright", required_argument, nullptr, kCopyright},
     {"quiet", no_argument, nullptr, 'q'},
     {"verbose", no_argument, nullptr, 'v'},
+    // The installer mode.
+    {"run", required_argument, nullptr, kRun},
+    {"temp", no_argument, nullptr, kTemp},
+    {"admin", no_argument, nullptr, kAdmin},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -283,6 +292,9 @@ bool ApplyBuildOption(int option, const char* value, BuildOptions* options, Buil
     case kQuestionButtons: return SetQuestionButtons(value, &sfx, usage);
     case kIcon: options->iconPath = value; return true;
     case kFollowOutsideLinks: options->followOutsideLinks = true; return true;
+    case kRun: return SplitRunCommand(value, &sfx.runProgram, &sfx.runArguments, usage);
+    case kTemp: sfx.tempFolder = true; return true;
+    case kAdmin: sfx.requireAdministrator = true; return true;
     default: return ApplyBrandingText(option, value, &options->branding, usage);
   }
 }
@@ -315,6 +327,14 @@ bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string
     return Refuse("--follow-outside-links is for a folder's links; a ZIP is taken whole", usage);
   if (line.passwordGiven && options->password.empty())
     return Refuse("--password needs a password that is not empty", usage);
+  // The installer mode's combinations: a temporary folder is the run's own, and nothing
+  // but the program would use the files there.
+  if (options->sfx.tempFolder && options->sfx.runProgram.empty())
+    return Refuse("--temp needs --run: nothing would use the files before they are removed", usage);
+  if (options->sfx.tempFolder && !options->sfx.defaultFolder.empty())
+    return Refuse("--temp unzips to a new folder of its own; leave out --default-folder", usage);
+  if (options->sfx.tempFolder && options->span.diskSize != 0)
+    return Refuse("--temp cannot be used with --span: a spanned set is unzipped where the user chooses", usage);
   std::string storedPassword;
   if (line.passwordGiven && !StorePassword(options->password, options->sfx.codePage, &storedPassword, usage))
     return false;

@@ -59,6 +59,7 @@ std::string FlagNames(uint32_t flags) {
       {FlagChecksumAfterHeaders, "checksum-after-headers"}, {FlagSpanned, "spanned"},
       {FlagSegmentsNamedExe, "segments-named-exe"},     {FlagCaptionAsTitle, "caption-as-title"},
       {FlagQuestionAsks, "question-asks"},              {FlagQuestionOkCancel, "question-ok-cancel"},
+      {FlagTempFolder, "temp-folder"},                  {FlagRunTextsUtf8, "run-texts-utf8"},
   };
   std::string names;
   uint32_t known = 0;
@@ -98,6 +99,13 @@ bool DescribeSelfExtractor(const std::vector<uint8_t>& file, std::string* text, 
     if (at < end) ++at;
     // Stored in the program's code page, as the stub hands it to the ANSI functions.
     Line(text, name, Quoted(HostNameOfAnsi(value.c_str())));
+  }
+  // The installer's program and arguments, written only when there is a program.
+  for (const char* name : {"program to run", "its arguments"}) {
+    std::string value;
+    while (at < end && file[at]) value += static_cast<char>(file[at++]);
+    if (at < end) ++at;
+    if (!value.empty()) Line(text, name, Quoted(value));
   }
   DescribeResources(file, text);
   return true;

@@ -9,3 +9,5 @@ extern const char kVerifyHelp[];
 extern const char kExtractHelp[];
 // The options every command takes, shown last in the whole help.
 extern const char kGeneralHelp[];
+// The switches of the self-extractors it makes, and their exit codes: for the manual page.
+extern const char kSelfExtractorHelp[];

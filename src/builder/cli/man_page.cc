@@ -43,6 +43,7 @@ std::string ManPage(const std::string& version) {
     commands += std::string(commands.empty() ? "" : "\n") + "tarvex-sfx " + help;
   page += Section("COMMANDS", commands);
   page += Section("GENERAL OPTIONS", kGeneralHelp);
+  page += Section("SELF-EXTRACTOR SWITCHES", kSelfExtractorHelp);
   page += ".SH EXIT STATUS\n0 success, 1 failure, 2 a wrong command line.\n";
   return page;
 }

@@ -3,6 +3,7 @@
 
 #include "builder/zip/archive_checks.h"
 #include "builder/sfx/image_checksum.h"
+#include "builder/sfx/installer_options.h"
 #include "builder/pe/pe_checksum.h"
 #include "builder/zip/zip_archive.h"
 #include "builder/zip/zip_rewrite.h"
@@ -43,6 +44,8 @@ bool PrepareProgram(const std::vector<uint8_t>& stub, const std::vector<uint8_t>
     if (entry.flags & kFlagEncrypted) parts->options.passwordProtected = true;
   }
 
+  if (!parts->options.runProgram.empty() && !StoreRunCommand(parts->archive, &parts->options, error)) return false;
+
   std::vector<uint8_t> infoBlock;
   if (!MakeInfoBlock(parts->options, &infoBlock, error)) return false;
 
@@ -52,6 +55,7 @@ bool PrepareProgram(const std::vector<uint8_t>& stub, const std::vector<uint8_t>
     return false;
   }
   parts->image = stub;
+  if (chosen.requireAdministrator && !RequestAdministrator(&parts->image, error)) return false;
   parts->image.insert(parts->image.end(), infoBlock.begin(), infoBlock.end());
   parts->infoOffset = stub.size();
   return true;

@@ -32,7 +32,11 @@ bool MakeInfoBlock(const SfxOptions& options, std::vector<uint8_t>* block, std::
     *error = "the option strings together are longer than " + std::to_string(kLongestInfoBlock) + " bytes";
     return false;
   }
-  return true;
+  // The installer's two strings follow, only when there is a program: older stubs read
+  // five strings and nothing after them.
+  if (options.runProgram.empty()) return true;
+  return Append(block, options.runProgram, kLongestRunProgram, "program to run", error) &&
+         Append(block, options.runArguments, kLongestRunArguments, "program's arguments", error);
 }
 
 uint32_t FlagsFor(const SfxOptions& options) {
@@ -45,5 +49,7 @@ uint32_t FlagsFor(const SfxOptions& options) {
   if (options.captionAsTitle) flags |= FlagCaptionAsTitle;
   if (options.questionButtons != QuestionOk) flags |= FlagQuestionAsks;
   if (options.questionButtons == QuestionOkCancel) flags |= FlagQuestionOkCancel;
+  if (options.tempFolder) flags |= FlagTempFolder;
+  if (!options.runProgram.empty() && options.codePage == kUtf8Names) flags |= FlagRunTextsUtf8;
   return flags;
 }

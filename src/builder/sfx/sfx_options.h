@@ -24,6 +24,12 @@ struct SfxOptions {
   bool noChecksum = false;
   bool checksumFromStart = false;  // else from the end of the PE headers
   int codePage = kUtf8Names;  // names in UTF-8, or the Windows code page of names and texts
+
+  // The installer mode (installer_options.h).
+  std::string runProgram;    // the archive's file started after a successful unzip, or ""
+  std::string runArguments;  // its arguments, as written
+  bool tempFolder = false;   // unzip to a new folder of the run's own, removed after the program
+  bool requireAdministrator = false;  // the manifest asks for administrator rights
 };
 
 // The largest strings the stub takes (characters, without the terminator), and the block.
@@ -31,9 +37,12 @@ const size_t kLongestFolder = 260;
 const size_t kLongestQuestion = 513;
 const size_t kLongestCaption = 64;
 const size_t kLongestInfoText = 511;
-const size_t kLongestInfoBlock = 1256;
+const size_t kLongestInfoBlock = 1256;  // the first five strings
+const size_t kLongestRunProgram = 200;
+const size_t kLongestRunArguments = 511;
 
-// The five NUL-terminated strings; false with a message when one does not fit.
+// The five NUL-terminated strings, and the program's two when there is one; false with a
+// message when one does not fit.
 bool MakeInfoBlock(const SfxOptions& options, std::vector<uint8_t>* block, std::string* error);
 
 // The SfxFlags word for these options.

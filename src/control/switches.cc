@@ -1,0 +1,4 @@
+// Storage of the switches record.
+#include "control/switches.h"
+
+SwitchRecord Switches;
