@@ -30,4 +30,6 @@ extern LPSTR StartupQuestion;     // allocated by the info block when it has a q
 extern bool HasNewShell;          // the system is version 4 or later: the folder browser may be offered
 extern bool OverwriteAll;         // replace existing files without asking; flags, then the dialog
 extern bool Unattended;           // extract without waiting for the user; flags, then the command line
-extern bool PasswordWanted;       // a password is asked for before a run; set by start-up from the header's flags
+// A password is asked for before a run: set by start-up from the header's flags, then by
+// the walk to whether the last entry it read was encrypted.
+extern bool PasswordWanted;

@@ -144,6 +144,8 @@ void ExtractLocalEntry() {
   ReadRecord(&CurrentEntry.header, sizeof CurrentEntry.header, kReadSiteLocalHeaderNextDisk, kReadSiteLocalHeader);
   ++CurrentRun.entriesRead;
   CurrentEntry.encrypted = (CurrentEntry.header.flags & kFlagEncrypted) != 0;
+  // The next run asks for a password when the last entry read was encrypted.
+  PasswordWanted = CurrentEntry.encrypted;
   CurrentEntry.hasDescriptor = (CurrentEntry.header.flags & kFlagDescriptor) != 0;
   if (CurrentEntry.header.nameLength > kLongestEntryName) ShowFatal(MessageText(MsgNameTooLong));
   ReadExact(CurrentEntry.header.nameLength, CurrentEntry.name);
