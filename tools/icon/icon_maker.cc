@@ -96,37 +96,6 @@ uint8_t Paeth(int left, int up, int upLeft) {
   return static_cast<uint8_t>(pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft);
 }
 
-// Each row with the filter of the five whose bytes sum smallest as signed values, the
-// usual guess at what compresses best.
-std::vector<uint8_t> FilteredRows(const std::vector<uint8_t>& pixels, int size) {
-  const int rowBytes = size * 4;
-  std::vector<uint8_t> rows, zeroRow(rowBytes, 0);
-  for (int row = 0; row < size; ++row) {
-    const uint8_t* line = &pixels[row * rowBytes];
-    const uint8_t* above = row > 0 ? &pixels[(row - 1) * rowBytes] : zeroRow.data();
-    std::vector<uint8_t> best;
-    long bestCost = -1;
-    for (uint8_t filter = 0; filter < 5; ++filter) {
-      std::vector<uint8_t> out(1, filter);
-      long cost = 0;
-      for (int i = 0; i < rowBytes; ++i) {
-        int left = i >= 4 ? line[i - 4] : 0, up = above[i], upLeft = i >= 4 ? above[i - 4] : 0;
-        int predicted = filter == 0 ? 0 : filter == 1 ? left : filter == 2 ? up : filter == 3 ? (left + up) / 2
-                                                                                              : Paeth(left, up, upLeft);
-        uint8_t value = static_cast<uint8_t>(line[i] - predicted);
-        out.push_back(value);
-        cost += value < 128 ? value : 256 - value;
-      }
-      if (bestCost < 0 || cost < bestCost) {
-        bestCost = cost;
-        best = out;
-      }
-    }
-    rows.insert(rows.end(), best.begin(), best.end());
-  }
-  return rows;
-}
-
 std::vector<uint8_t> Deflated(const std::vector<uint8_t>& data) {
   uLongf packedSize = compressBound(static_cast<uLong>(data.size()));
   std::vector<uint8_t> packed(packedSize);
@@ -135,20 +104,51 @@ std::vector<uint8_t> Deflated(const std::vector<uint8_t>& data) {
   return packed;
 }
 
-std::vector<uint8_t> Png(int size, const std::vector<uint8_t>& rows) {
+// Every row with one filter, as PNG's filter types number them (0 none .. 4 Paeth).
+std::vector<uint8_t> FilteredRows(const std::vector<uint8_t>& pixels, int size, uint8_t filter) {
+  const int rowBytes = size * 4;
+  std::vector<uint8_t> rows, zeroRow(rowBytes, 0);
+  for (int row = 0; row < size; ++row) {
+    const uint8_t* line = &pixels[row * rowBytes];
+    const uint8_t* above = row > 0 ? &pixels[(row - 1) * rowBytes] : zeroRow.data();
+    rows.push_back(filter);
+    for (int i = 0; i < rowBytes; ++i) {
+      int left = i >= 4 ? line[i - 4] : 0, up = above[i], upLeft = i >= 4 ? above[i - 4] : 0;
+      int predicted = filter == 0 ? 0 : filter == 1 ? left : filter == 2 ? up : filter == 3 ? (left + up) / 2
+                                                                                            : Paeth(left, up, upLeft);
+      rows.push_back(static_cast<uint8_t>(line[i] - predicted));
+    }
+  }
+  return rows;
+}
+
+// The image's rows compressed with whichever of the five filters, used for every row,
+// packs smallest. The drawing's flat colours pack best unfiltered (1,623 bytes for the four
+// sizes against 2,201 with the usual per-row guess of the smallest signed sum), but the
+// choice is measured, so a changed drawing keeps the best.
+std::vector<uint8_t> SmallestImageData(const std::vector<uint8_t>& pixels, int size) {
+  std::vector<uint8_t> best;
+  for (uint8_t filter = 0; filter < 5; ++filter) {
+    std::vector<uint8_t> packed = Deflated(FilteredRows(pixels, size, filter));
+    if (best.empty() || packed.size() < best.size()) best = packed;
+  }
+  return best;
+}
+
+std::vector<uint8_t> Png(int size, const std::vector<uint8_t>& imageData) {
   std::vector<uint8_t> header;
   PutBig32(&header, size);
   PutBig32(&header, size);
   header.insert(header.end(), {8, 6, 0, 0, 0});  // depth 8, RGBA, no interlace
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   PutChunk(&png, "IHDR", header);
-  PutChunk(&png, "IDAT", Deflated(rows));
+  PutChunk(&png, "IDAT", imageData);
   PutChunk(&png, "IEND", {});
   return png;
 }
 
 // One image as an RGBA PNG.
-std::vector<uint8_t> IconImage(int size) { return Png(size, FilteredRows(Draw(size), size)); }
+std::vector<uint8_t> IconImage(int size) { return Png(size, SmallestImageData(Draw(size), size)); }
 }  // namespace
 
 int main(int argc, char** argv) {
