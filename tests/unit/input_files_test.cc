@@ -11,20 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "builder/cli/commands.h"
+#include "unit/builder_line.h"
 #include "unit/exit_guard.h"
 #include "unit/test_files.h"
 #include "unit/zip_writer.h"
 
 namespace {
-int RunLine(std::vector<std::string> words) {
-  words.insert(words.begin(), "tarvex-sfx");
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(&word[0]);
-  argv.push_back(nullptr);
-  return RunCommandLine(static_cast<int>(words.size()), argv.data(), "test");
-}
-
 void MakeSparseFile(const std::string& path, off_t size) {
   int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0644);
   ASSERT_GE(fd, 0);
@@ -69,7 +61,7 @@ TEST(InputFilesDeathTest, OnlyRegularFilesWithinTheirLimitsAreRead) {
         {
           AllowProcessExit();
           alarm(60);  // a read that waits is ended by SIGALRM, which fails the case
-          exit(RunLine(c.words));
+          exit(RunBuilderLine(c.words));
         },
         ::testing::ExitedWithCode(1), "tarvex-sfx: " + c.message + "\n");
     EXPECT_FALSE(access(out.c_str(), F_OK) == 0);

@@ -14,20 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "builder/cli/commands.h"
+#include "unit/builder_line.h"
 #include "unit/exit_guard.h"
 #include "unit/test_files.h"
 #include "unit/zip_writer.h"
 
 namespace {
-int RunLine(std::vector<std::string> words) {
-  words.insert(words.begin(), "tarvex-sfx");
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(&word[0]);
-  argv.push_back(nullptr);
-  return RunCommandLine(static_cast<int>(words.size()), argv.data(), "test");
-}
-
 std::vector<std::string> NamesIn(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& item : std::filesystem::recursive_directory_iterator(folder))
@@ -96,7 +88,7 @@ TEST(InterruptedCommands, AFailingBuildKeepsWhatHeldItsNames) {
     const std::vector<std::string> before = NamesIn(dir.path());
     std::vector<std::string> words;
     for (const std::string& word : c.words) words.push_back(word[0] == 'D' ? dir.path() + word.substr(1) : word);
-    EXPECT_EQ(RunLine(words), 1);
+    EXPECT_EQ(RunBuilderLine(words), 1);
     EXPECT_EQ(NamesIn(dir.path()), before);
     EXPECT_EQ(ReadBytes(dir.File("in.zip")), zip);
     if (c.earlier) EXPECT_EQ(ReadBytes(dir.File(c.earlier)), Bytes("earlier"));
@@ -127,7 +119,7 @@ TEST(InterruptedCommandsDeathTest, AnInterruptedBuildLeavesNoTemporaryFile) {
         {
           AllowProcessExit();
           c.interrupt();
-          RunLine(words);
+          RunBuilderLine(words);
           _exit(0);
         },
         ::testing::KilledBySignal(SIGTERM), "");
@@ -141,14 +133,14 @@ TEST(InterruptedCommandsDeathTest, AnInterruptedBuildLeavesNoTemporaryFile) {
 TEST(InterruptedCommandsDeathTest, AnInterruptedExtractionRemovesItsPartialFile) {
   TempDir dir;
   WriteBytes(dir.File("in.zip"), MakeZip({MakeEntry("small.txt", "small"), MakeEntry("big.txt", Filler(1 << 20))}));
-  ASSERT_EQ(RunLine({"build", "-q", "-o", dir.File("setup.exe"), dir.File("in.zip")}), 0);
+  ASSERT_EQ(RunBuilderLine({"build", "-q", "-o", dir.File("setup.exe"), dir.File("in.zip")}), 0);
   std::filesystem::create_directory(dir.File("out"));
   WriteBytes(dir.File("out/big.txt"), Bytes("old"));
   EXPECT_EXIT(
       {
         AllowProcessExit();
         InterruptWhenAFileGrowsPast64K();
-        RunLine({"extract", "--overwrite", dir.File("setup.exe"), "-d", dir.File("out")});
+        RunBuilderLine({"extract", "--overwrite", dir.File("setup.exe"), "-d", dir.File("out")});
         _exit(0);
       },
       ::testing::KilledBySignal(SIGTERM), "");
