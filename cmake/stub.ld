@@ -1,6 +1,8 @@
 /* The stub's link layout: the linker's own layout for Windows programs, with the import
    tables moved into the read-only data section (one section and one 512-byte file step
-   less). The loader finds them through the data directories, not by section name. */
+   less) and without the import lookup tables, a copy of the address tables that the
+   loader does not need. The loader finds the tables through the data directories, not
+   by section name. */
 /* Default linker script, for normal executables */
 /* Copyright (C) 2014-2023 Free Software Foundation, Inc.
    Copying and distribution of this script, with or without modification,
@@ -90,7 +92,6 @@ SECTIONS
     KEEP (SORT(*)(.idata$3))
     /* These zeroes mark the end of the import list.  */
     LONG (0); LONG (0); LONG (0); LONG (0); LONG (0);
-    KEEP (SORT(*)(.idata$4))
     __IAT_start__ = .;
     KEEP (SORT(*)(.idata$5))
     __IAT_end__ = .;
@@ -127,6 +128,9 @@ SECTIONS
   }
   /DISCARD/ :
   {
+    /* The import lookup tables: the loader reads the names through the address
+       tables when a descriptor has none (its first field is then zero). */
+    *(.idata$4)
     *(.debug$S)
     *(.debug$T)
     *(.debug$F)
