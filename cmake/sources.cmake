@@ -53,6 +53,7 @@ set(STUB_ONLY_SOURCES
   src/ui/dialog_font.cc
   src/ui/main_dialog.cc
   src/ui/meter.cc
+  src/ui/overwrite_dialog.cc
   src/ui/password_dialog.cc
   src/ui/silent_run.cc
   src/ui/ui_state.cc

@@ -106,6 +106,7 @@ int RunExtraction() {
   }
   SetCursor(WaitCursor);
   CurrentRun.entriesRead = 0;
+  CurrentRun.standingAnswer = 0;
   ForgetFolders();
   if (CurrentRun.spanned) RequestDisk(1, CurrentRun.exeNames);
   if (!CurrentRun.spanned || CurrentRun.exeNames) {

@@ -52,7 +52,8 @@ struct EntryRecord {
 
 // One extraction run and the archive it reads. Owner: RunExtraction sets going and
 // entriesRead; the dialog (or the host session) zeroes the counters before a run and shows
-// the meter; start-up sets the spanned-set fields and RequestDisk moves disk.
+// the meter; start-up sets the spanned-set fields and RequestDisk moves disk; the overwrite
+// question (output_paths.h) sets the standing answer.
 struct RunRecord {
   bool going;                  // a run is in progress
   uint32_t bytesDone;          // output bytes flushed in this run
@@ -63,6 +64,9 @@ struct RunRecord {
   bool spanned;                // the archive is a spanned disk set
   bool exeNames;               // a spanned set's segment files end in ".EXE" (else ".ZIP")
   uint16_t disk;               // the disk whose segment file is open
+  // The overwrite question's answer that stands for the rest of the run: 0 (ask),
+  // IDC_YESTOALL, IDC_NOTOALL, or IDCANCEL, which ended it; 0 again when a run starts.
+  int standingAnswer;
 };
 
 extern EntryRecord CurrentEntry;

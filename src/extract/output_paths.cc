@@ -15,6 +15,7 @@
 #include "extract/wide_names.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
+#include "platform/overwrite_question.h"
 
 namespace {
 void CopyBounded(char* to, const char* from, int capacity) { lstrcpynA(to, from, capacity); }
@@ -141,9 +142,11 @@ void CreateParentFolders() {
 
 
 bool ConfirmOverwrite() {
-  if (OverwriteAll || !EntryPathExists(CurrentEntry.name)) return true;
-  // A silent run, or one told to keep existing files, keeps them without asking.
-  if (Switches.silent || Switches.existingFiles == ExistingFilesKept) {
+  const int standing = CurrentRun.standingAnswer;
+  if (OverwriteAll || standing == IDC_YESTOALL || !EntryPathExists(CurrentEntry.name)) return true;
+  // A silent run, one told to keep existing files, or one answered "No to all" keeps them
+  // without asking.
+  if (Switches.silent || Switches.existingFiles == ExistingFilesKept || standing == IDC_NOTOALL) {
     LogLine("kept", CurrentEntry.name, CurrentEntry.nameUtf8);
     return false;
   }
@@ -151,12 +154,12 @@ bool ConfirmOverwrite() {
   if (CurrentRun.meterVisible) ShowProgress();
   SetDisplayName(CurrentEntry.name);
   wsprintfA(MessageBuffer, MessageText(MsgAskOverwrite), CurrentEntry.displayName);
-  switch (MessageBoxA(MainWindow, MessageBuffer, ProgramCaption, MB_YESNOCANCEL)) {
-    case IDCANCEL:
-      AbortWithCode(kAbortCancelled);
-    case IDNO:
-      return false;
-    default:
-      return true;
-  }
+  int answer = AskOverwriteQuestion(MainWindow, MessageBuffer);
+  if (answer == IDYES || answer == IDNO) return answer == IDYES;
+  // "Yes to all" and "No to all" stand for the rest of the run. Anything else is Cancel,
+  // which ends the run; the dialog then stays open for the user.
+  if (answer != IDC_YESTOALL && answer != IDC_NOTOALL) answer = IDCANCEL;
+  CurrentRun.standingAnswer = answer;
+  if (answer == IDCANCEL) AbortWithCode(kAbortCancelled);
+  return answer == IDC_YESTOALL;
 }

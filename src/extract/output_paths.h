@@ -12,7 +12,8 @@ const int kPathWorkSize = 1024;
 
 void BuildOutputPath();
 void CreateParentFolders();
-// True: write the entry; false: skip it. Cancel leaves through the AbortPoint with code 1.
+// True: write the entry; false: skip it. "Yes to all" and "No to all" answer the rest of
+// the run's questions; Cancel leaves through the AbortPoint with code 1.
 bool ConfirmOverwrite();
 
 void AppendSeparator(char* path);

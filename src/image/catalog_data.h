@@ -1,5 +1,5 @@
-// The stored message catalogue and password dialog template, defined in catalog_data.cc,
-// which tools/catalog generates at build time. Both streams are raw Deflate; offsets count
+// The stored message catalogue and the small dialogs' templates, defined in catalog_data.cc,
+// which tools/catalog generates at build time. The streams are raw Deflate; offsets count
 // from the start of stream 1's inflated block, whose text area ends where MessageId 52 begins.
 #pragma once
 
@@ -17,7 +17,8 @@ extern const uint32_t kCatalogStream1Length;
 extern const uint32_t kCatalogInflatedLength;
 extern const uint32_t kCatalogTextAreaLength;  // the offset of MessageId 52
 
-// The password dialog template followed by 8 zero bytes.
+// The password dialog's template, zero bytes up to kOverwriteTemplateOffset, then the
+// overwrite question's template followed by 8 zero bytes (image/catalog_sizes.h).
 extern const uint8_t PasswordStream[];
 extern const uint32_t kPasswordStreamLength;
 extern const uint32_t kPasswordInflatedLength;

@@ -8,5 +8,7 @@
 const int kCatalogBlockSize = 5619;
 const int kCatalogGuardIndex = 5617;
 const int kMainTemplateCopySize = 1024;
-// Stream 2, the password dialog's template.
-const int kPasswordBlockSize = 600;
+// Stream 2, the small dialogs' templates: the password dialog's at the block's start, the
+// overwrite question's at kOverwriteTemplateOffset (each followed by zero bytes).
+const int kPasswordBlockSize = 1024;
+const int kOverwriteTemplateOffset = 512;

@@ -1,6 +1,6 @@
-// The control ids of the two stored dialog templates: the one list that the template
+// The control ids of the stored dialog templates: the one list that the template
 // generator builds them from and the dialogs and the extraction side address them by.
-// OK and Cancel are Windows' own ids, 1 and 2.
+// OK, Cancel, Yes and No are Windows' own ids, 1, 2, 6 and 7.
 #pragma once
 
 // The main dialog.
@@ -20,3 +20,8 @@ const int IDC_METER = 201;
 // The password dialog.
 const int IDC_PWPROMPT = 401;
 const int IDC_PASSWORD = 402;
+
+// The overwrite question. A button's id is the dialog's answer.
+const int IDC_OWQUESTION = 501;
+const int IDC_YESTOALL = 502;
+const int IDC_NOTOALL = 503;

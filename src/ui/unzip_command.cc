@@ -86,7 +86,8 @@ void WindDownProgressDisplay(HWND dialog) {
 void ReportResult(HWND dialog, int code) {
   if (code != 0) {
     SetDlgItemTextA(dialog, IDC_STATUS, MessageText(MsgUnzipAborted));
-    EndDialog(dialog, 1);
+    // Cancel at the overwrite question returns to the dialog; every other end closes it.
+    if (CurrentRun.standingAnswer != IDCANCEL) EndDialog(dialog, 1);
     return;
   }
   Installer.unzipped = true;

@@ -102,8 +102,7 @@ TEST(Progress, TheMeterShowsAtOnceForALargeArchive) {
                                                "send 201 0x403\nreport\npress 2\nexit\n");
     EXPECT_EQ(transcript,
               MainDialogReport(IdleView(c.name, ShownTempFolder())) +
-                  OwnedBox(owner, "none", kYesNoCancel,
-                           "File " + ConvertToWinePath(out) + "\\first.bin already exists.  Overwrite file?") +
+                  OverwriteQuestion(owner, ConvertToWinePath(out) + "\\first.bin") +
                   MainDialogReport(running) + OwnedBox(owner, "none", kOkOnly, "2 file(s) unzipped successfully") +
                   "result 201 100\n" + MainDialogReport(done) + "exit 0\n")
         << c.name;

@@ -16,8 +16,6 @@
 #include "wine_bed.h"
 
 const char kOkOnly[] = "  button 1 \"OK\" [default]\n";
-const char kYesNoCancel[] =
-    "  button 6 \"&Yes\" [default]\n  button 7 \"&No\"\n  button 2 \"Cancel\"\n";
 const char kYesNo[] = "  button 6 \"&Yes\"\n  button 7 \"&No\" [default]\n";
 
 namespace {
@@ -105,4 +103,11 @@ std::string OwnedBox(const std::string& owner, const std::string& icon, const st
                      const std::string& text) {
   return "window \"Tarvex Self-Extractor\" owner=\"" + Escaped(owner) + "\" icon=" + icon + "\n" + buttons +
          "  static 65535 \"" + Escaped(text) + "\"\n";
+}
+
+std::string OverwriteQuestion(const std::string& owner, const std::string& winPath) {
+  return "window \"Tarvex Self-Extractor\" owner=\"" + Escaped(owner) + "\" icon=none\n  static 501 \"" +
+         Escaped("File " + winPath + " already exists.  Overwrite file?") +
+         "\"\n  button 6 \"&Yes\" [default]\n  button 502 \"Yes to &all\"\n  button 7 \"&No\"\n"
+         "  button 503 \"N&o to all\"\n  button 2 \"Cancel\"\n";
 }

@@ -55,5 +55,8 @@ std::string MainDialogReport(const MainView& view);
 std::string OwnedBox(const std::string& owner, const std::string& icon, const std::string& buttons,
                      const std::string& text);
 extern const char kOkOnly[];
-extern const char kYesNoCancel[];
 extern const char kYesNo[];
+
+// The transcript lines of the overwrite question owned by the main dialog, for the file at
+// winPath (a path as the program sees it).
+std::string OverwriteQuestion(const std::string& owner, const std::string& winPath);

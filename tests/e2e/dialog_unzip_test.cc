@@ -126,34 +126,58 @@ TEST(MainDialog, ADotIsTheProgramsOwnFolder) {
   EXPECT_EQ(ReadFileText(home + "/docs/guide.txt"), "The guide.\n");
 }
 
-TEST(MainDialog, TheOverwriteQuestionAndItsThreeAnswers) {
-  struct Case {
-    int answer;
-    std::string after;     // what follows the question in the transcript
-    std::string existing;  // a.txt afterwards
-  } cases[] = {
-      {6, OwnedBox("Tarvex Self-Extractor - again.exe", "none", kOkOnly, "2 file(s) unzipped successfully"),
-       "new a\n"},
-      {7, OwnedBox("Tarvex Self-Extractor - again.exe", "none", kOkOnly, "1 file(s) unzipped successfully"),
-       "old a\n"},
-      {2, "", "old a\n"},  // Cancel: "Unzip Aborted", and the dialog ends at once
+// The overwrite question: the stored dialog with its five answers, keys and letters.
+// The "to all" answers hold for the rest of the run; Cancel returns to the main dialog,
+// which Close then ends with code 1.
+TEST(MainDialog, TheOverwriteQuestionAndItsFiveAnswers) {
+  std::string exe = WriteSelfExtractor(
+      "again.exe", {MakeEntry("a.txt", "new a\n"), MakeEntry("b.txt", "new b\n"), MakeEntry("c.txt", "new c\n")});
+  const std::string owner = "Tarvex Self-Extractor - again.exe";
+  auto question = [&owner](const std::string& out, const std::string& name) {
+    return OverwriteQuestion(owner, ConvertToWinePath(out) + "\\" + name);
   };
-  std::string exe = WriteSelfExtractor("again.exe", {MakeEntry("a.txt", "new a\n"), MakeEntry("b.txt", "new b\n")});
+  auto result = [&owner](int files) {
+    return OwnedBox(owner, "none", kOkOnly, std::to_string(files) + " file(s) unzipped successfully");
+  };
+  MainView aborted = IdleView("again.exe", "");
+  aborted.ranBefore = true;
+  aborted.status = "Unzip Aborted";
+  struct Case {
+    std::string name;
+    std::vector<std::string> answers;  // a step for each question, in order
+    int files;                         // unzipped; -1 when the run was cancelled
+    std::string contents;              // a, b and c afterwards
+  } cases[] = {
+      {"yes by Enter, then no", {"key 13", "press 7"}, 2, "new a\n|old b\n|new c\n"},
+      {"yes to all", {"press 502"}, 3, "new a\n|new b\n|new c\n"},
+      {"yes to all by its letter", {"key 0x41"}, 3, "new a\n|new b\n|new c\n"},
+      {"no to all", {"press 503"}, 1, "old a\n|old b\n|new c\n"},
+      {"cancel by Escape", {"key 27"}, -1, "old a\n|old b\n|<missing>"},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     std::string out = FreshRunPath("again");
     std::filesystem::create_directories(out);
     std::ofstream(out + "/a.txt") << "old a\n";
-    std::string steps = "window\nset-text 106 " + ConvertToWinePath(out) + "\npress 1\nwindow\npress " +
-                        std::to_string(c.answer) + "\n" + (c.after.empty() ? "" : "window\npress 1\npress 2\n") +
-                        "exit\n";
-    std::string transcript = RunDialogScenario(StartLine(exe) + steps);
-    EXPECT_EQ(transcript, MainDialogReport(IdleView("again.exe", ShownTempFolder())) +
-                              OwnedBox("Tarvex Self-Extractor - again.exe", "none", kYesNoCancel,
-                                       "File " + ConvertToWinePath(out) + "\\a.txt already exists.  Overwrite file?") +
-                              c.after + (c.answer == 2 ? "exit 1\n" : "exit 0\n"))
-        << c.answer;
-    EXPECT_EQ(ReadFileText(out + "/a.txt"), c.existing) << c.answer;
-    EXPECT_EQ(ReadFileText(out + "/b.txt"), c.answer == 2 ? "<missing>" : "new b\n") << c.answer;
+    std::ofstream(out + "/b.txt") << "old b\n";
+    std::string steps = "window\nset-text 106 " + ConvertToWinePath(out) + "\npress 1\n";
+    std::string expected = MainDialogReport(IdleView("again.exe", ShownTempFolder()));
+    const char* names[] = {"a.txt", "b.txt"};
+    for (size_t i = 0; i < c.answers.size(); ++i) {
+      steps += "window\n" + c.answers[i] + "\n";
+      expected += question(out, names[i]);
+    }
+    if (c.files >= 0) {
+      steps += "window\npress 1\npress 2\nexit\n";
+      expected += result(c.files) + "exit 0\n";
+    } else {
+      aborted.folder = Folder(out);
+      steps += "wait-text 109 \"Unzip Aborted\" 120000\nreport\npress 2\nexit\n";
+      expected += "text 109 \"Unzip Aborted\"\n" + MainDialogReport(aborted) + "exit 1\n";
+    }
+    EXPECT_EQ(RunDialogScenario(StartLine(exe) + steps), expected);
+    EXPECT_EQ(ReadFileText(out + "/a.txt") + "|" + ReadFileText(out + "/b.txt") + "|" + ReadFileText(out + "/c.txt"),
+              c.contents);
   }
 }
 

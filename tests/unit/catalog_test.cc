@@ -1,5 +1,5 @@
 // The stored catalogue as the stub receives it: both streams inflated with zlib, the offset
-// table walked like MessageText does, and both dialog templates parsed back record by
+// table walked like MessageText does, and every dialog template parsed back record by
 // record, so that a layout fault shows as a wrong size, field or item.
 #include "image/catalog_data.h"
 
@@ -16,6 +16,7 @@
 namespace {
 const size_t kMainTemplateSize = 642;
 const size_t kPasswordTemplateSize = 406;
+const size_t kOverwriteTemplateSize = 326;
 const size_t kTrailerSize = 8;
 
 struct InflateResult {
@@ -44,8 +45,19 @@ std::vector<uint8_t> CatalogBlock() {
   return InflateRaw(CatalogStream1, kCatalogStream1Length).output;
 }
 
+// Stream 2 holds the password dialog's template, then from kOverwriteTemplateOffset the
+// overwrite question's.
+std::vector<uint8_t> SmallDialogsBlock() { return InflateRaw(PasswordStream, kPasswordStreamLength).output; }
+
 std::vector<uint8_t> PasswordBlock() {
-  return InflateRaw(PasswordStream, kPasswordStreamLength).output;
+  std::vector<uint8_t> block = SmallDialogsBlock();
+  block.resize(kOverwriteTemplateOffset);
+  return block;
+}
+
+std::vector<uint8_t> OverwriteBlock() {
+  std::vector<uint8_t> block = SmallDialogsBlock();
+  return {block.begin() + kOverwriteTemplateOffset, block.end()};
 }
 
 std::string MessageTextOf(const std::vector<uint8_t>& block, int id) {
@@ -184,7 +196,7 @@ TEST(CatalogStreams, EachInflatesToItsLengthFromExactlyItsBytes) {
     uint32_t inflated;
   } cases[] = {
       {"stream 1", CatalogStream1, kCatalogStream1Length, kCatalogInflatedLength},
-      {"password stream", PasswordStream, kPasswordStreamLength, kPasswordInflatedLength},
+      {"small dialogs' stream", PasswordStream, kPasswordStreamLength, kPasswordInflatedLength},
   };
   for (const Case& c : cases) {
     InflateResult whole = InflateRaw(c.stream, c.length);
@@ -198,16 +210,19 @@ TEST(CatalogStreams, EachInflatesToItsLengthFromExactlyItsBytes) {
 
 TEST(CatalogStreams, TemplatesHaveTheirSizesAndTrailingZeros) {
   EXPECT_EQ(kCatalogInflatedLength, kCatalogTextAreaLength + kMainTemplateSize + kTrailerSize);
-  EXPECT_EQ(kPasswordInflatedLength, kPasswordTemplateSize + kTrailerSize);
+  EXPECT_EQ(kPasswordInflatedLength, kOverwriteTemplateOffset + kOverwriteTemplateSize + kTrailerSize);
   EXPECT_EQ(ParseDialogTemplate(MainTemplate()).end, kMainTemplateSize);
   EXPECT_EQ(ParseDialogTemplate(PasswordBlock()).end, kPasswordTemplateSize);
   EXPECT_TRUE(AllZero(MainTemplate(), kMainTemplateSize));
   EXPECT_TRUE(AllZero(PasswordBlock(), kPasswordTemplateSize));
+  EXPECT_EQ(ParseDialogTemplate(OverwriteBlock()).end, kOverwriteTemplateSize);
+  EXPECT_TRUE(AllZero(OverwriteBlock(), kOverwriteTemplateSize));
 }
 
 TEST(CatalogStreams, FitTheStubsWorkingBlock) {
   EXPECT_LE(kCatalogTextAreaLength + kMainTemplateCopySize, kCatalogBlockSize);
   EXPECT_LE(kCatalogInflatedLength, kCatalogGuardIndex);
+  EXPECT_LE(kPasswordInflatedLength, static_cast<uint32_t>(kPasswordBlockSize));
 }
 
 TEST(CatalogTexts, OffsetTableFollowsTheTexts) {
@@ -306,6 +321,25 @@ TEST(CatalogTemplates, PasswordDialogParsesBackControlByControl) {
                               "Please type the &password:"},
                              {402, kEdit, 0x508100A0, ""},
                              {1, kButton, 0x50010001, "OK"},
+                             {2, kButton, 0x50010000, "Cancel"},
+                         });
+}
+
+// Yes is the default and the first tab stop, so Enter answers Yes; Cancel has Windows' id,
+// so Escape answers Cancel; each other answer has a letter of its own.
+TEST(CatalogTemplates, OverwriteQuestionParsesBackControlByControl) {
+  ParsedDialog dialog = ParseDialogTemplate(OverwriteBlock());
+  EXPECT_EQ(dialog.style, 0x90C808C4u);
+  EXPECT_EQ((std::vector<int>{dialog.cx, dialog.cy}), (std::vector<int>{250, 76}));
+  EXPECT_EQ(dialog.title, "Tarvex Self-Extractor");
+  EXPECT_EQ(dialog.pointSize, 8);
+  EXPECT_EQ(dialog.typeface, "MS Sans Serif");
+  ExpectControls(dialog, {
+                             {501, kStatic, 0x50020080, ""},
+                             {6, kButton, 0x50010001, "&Yes"},
+                             {502, kButton, 0x50010000, "Yes to &all"},
+                             {7, kButton, 0x50010000, "&No"},
+                             {503, kButton, 0x50010000, "N&o to all"},
                              {2, kButton, 0x50010000, "Cancel"},
                          });
 }

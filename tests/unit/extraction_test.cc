@@ -813,6 +813,42 @@ TEST_F(ExtractionTest, OverwriteQuestionShowsTheOutputPath) {
   }
 }
 
+// "Yes to all" and "No to all" answer every later question of the run; the next run asks
+// again. Any answer the question does not offer (a dialog that could not be made) cancels.
+TEST_F(ExtractionTest, ToAllAnswersHoldForTheRestOfTheRun) {
+  std::filesystem::create_directories(OnDriveC("OUT"));
+  struct Case {
+    const char* name;
+    std::vector<int> answers;
+    int leftFromEarlierRun;  // the standing answer an earlier run ended with
+    int code;
+    size_t questions;
+    std::string contents;  // a, b and c afterwards; d never existed
+  } cases[] = {
+      {"yes to all", {IDC_YESTOALL}, 0, 0, 1, "AAA BBB CCC"},
+      {"no to all", {IDC_NOTOALL}, 0, 0, 1, "old old old"},
+      {"no, then yes to all", {IDNO, IDC_YESTOALL}, 0, 0, 2, "old BBB CCC"},
+      {"yes, then no to all", {IDYES, IDC_NOTOALL}, 0, 0, 2, "AAA old old"},
+      {"an earlier run's answer does not stand", {IDYES, IDNO, IDYES}, IDC_NOTOALL, 0, 3, "AAA old CCC"},
+      {"an answer not offered", {-1}, 0, 1, 1, "old old old"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"a", "b", "c"}) WriteBytes(OnDriveC(std::string("OUT/") + name), Bytes("old"));
+    std::filesystem::remove(OnDriveC("OUT/d"));
+    RunSetup setup;
+    setup.answers = c.answers;
+    setup.beforeRun = [&c] { CurrentRun.standingAnswer = c.leftFromEarlierRun; };
+    RunResult run = Run(MakeZip({MakeEntry("a", "AAA"), MakeEntry("b", "BBB"), MakeEntry("c", "CCC"),
+                                 MakeEntry("d", "DDD")}),
+                        setup);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_EQ(run.boxes.size(), c.questions);
+    EXPECT_EQ(ReadOnC("OUT/a") + " " + ReadOnC("OUT/b") + " " + ReadOnC("OUT/c"), c.contents);
+    EXPECT_EQ(ExistsOnC("OUT/d"), c.code == 0);
+  }
+}
+
 TEST_F(ExtractionTest, AnsweringNoSkipsEncryptionHeaderAndDescriptorToo) {
   std::filesystem::create_directories(OnDriveC("OUT"));
   for (const char* name : {"plain.txt", "secret.txt", "streamed.txt"}) WriteBytes(OnDriveC(std::string("OUT/") + name), Bytes("old"));

@@ -1,6 +1,7 @@
 // What `extract`, `verify` and `info` print about a hostile self-extractor: names and
 // option strings with control characters reach the terminal escaped, and `extract`
-// refuses to write through a symbolic link in its folder, naming the path, with status 1.
+// refuses to write through a symbolic link in its folder, naming the path, with status 1;
+// on a terminal `extract` asks before replacing a file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -83,6 +84,46 @@ std::string Joined(const std::vector<std::string>& words) {
   return line;
 }
 
+// A pseudo-terminal stands in for standard input while this lives; typed lines reach the
+// command as a user's would.
+class ScopedTerminalInput {
+ public:
+  ScopedTerminalInput() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master_, 0);
+    EXPECT_EQ(grantpt(master_), 0);
+    EXPECT_EQ(unlockpt(master_), 0);
+    int terminal = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    EXPECT_GE(terminal, 0);
+    saved_ = dup(STDIN_FILENO);
+    dup2(terminal, STDIN_FILENO);
+    close(terminal);
+    clearerr(stdin);
+  }
+  ~ScopedTerminalInput() {
+    dup2(saved_, STDIN_FILENO);
+    close(saved_);
+    close(master_);
+    clearerr(stdin);
+  }
+  ScopedTerminalInput(const ScopedTerminalInput&) = delete;
+  ScopedTerminalInput& operator=(const ScopedTerminalInput&) = delete;
+
+  void Type(const std::string& lines) {
+    EXPECT_EQ(write(master_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  }
+
+ private:
+  int master_ = -1;
+  int saved_ = -1;
+};
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 bool HasControlBytes(const std::string& text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return (c >= 0 && c < 0x20 && c != '\n') || c == 0x7F; });
 }
@@ -116,6 +157,46 @@ TEST(TerminalCommands, ExtractEscapesTheNamesItPrints) {
   EXPECT_NE(second.out.find("  skipped: " + dir.File("out/red\\x7f[31m\\x7f.txt") + " (exists)"), std::string::npos)
       << second.out;
   EXPECT_FALSE(HasControlBytes(first.out + first.err + second.out + second.err));
+}
+
+// On a terminal `extract` asks as the self-extractor's dialog does: yes, yes to all, no,
+// no to all or cancel, by their letters in either case; a line it does not know asks again.
+TEST(TerminalCommands, ExtractAsksOnATerminalWithTheDialogsAnswers) {
+  struct Case {
+    std::string typed;
+    int status;
+    size_t questions;
+    std::string contents;  // a, b and c afterwards; d never existed
+  } cases[] = {
+      {"a\n", 0, 1, "AAA BBB CCC"},
+      {"O\n", 0, 1, "old old old"},
+      {"Y\nn\ny\n", 0, 3, "AAA old CCC"},
+      {"x\nn\nc\n", 1, 3, "old old old"},
+  };
+  TempDir dir;
+  std::string exe = BuildInto(dir.path(), {MakeEntry("a", "AAA"), MakeEntry("b", "BBB"), MakeEntry("c", "CCC"),
+                                           MakeEntry("d", "DDD")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::filesystem::remove_all(dir.File("out"));
+    std::filesystem::create_directories(dir.File("out"));
+    for (const char* name : {"a", "b", "c"}) WriteBytes(dir.File(std::string("out/") + name), {'o', 'l', 'd'});
+    ScopedTerminalInput terminal;
+    // A question more than expected is cancelled rather than left waiting.
+    terminal.Type(c.typed + "c\nc\nc\nc\n");
+    CommandRun run = RunCaptured(RunExtract, {"extract", exe, "-d", dir.File("out")});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(CountOf(run.err, " exists. Overwrite? [y]es, yes to [a]ll, [n]o, n[o] to all, [c]ancel: "),
+              c.questions)
+        << run.err;
+    std::string contents;
+    for (const char* name : {"a", "b", "c"}) {
+      std::vector<uint8_t> bytes = ReadBytes(dir.File(std::string("out/") + name));
+      contents += (contents.empty() ? "" : " ") + std::string(bytes.begin(), bytes.end());
+    }
+    EXPECT_EQ(contents, c.contents);
+    EXPECT_EQ(std::filesystem::exists(dir.File("out/d")), c.status == 0);
+  }
 }
 
 // Names stored in a code page (for Windows 9x) come out in UTF-8 when `extract` is told

@@ -1,6 +1,7 @@
 // Build-time generator of the stub's stored catalogue: usage `catalog_generator OUTPUT`.
 // Writes one C++ source with the offset table, stream 1 (texts + main dialog template),
-// stream 2 (password dialog template) and their lengths. The same inputs give the same bytes.
+// stream 2 (the password dialog's and the overwrite question's templates) and their
+// lengths. The same inputs give the same bytes.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,6 +20,7 @@ const size_t kCatalogBlockLength = kCatalogBlockSize;
 const size_t kCatalogGuardLength = kCatalogGuardIndex;
 const size_t kMainDialogCopyLength = kMainTemplateCopySize;
 const size_t kPasswordBlockLength = kPasswordBlockSize;
+const size_t kOverwriteTemplateStart = kOverwriteTemplateOffset;
 // Zero bytes that follow each template inside its stream.
 const size_t kTemplateTrailerLength = 8;
 const int kOffsetCount = kCatalogTextCount + 2;  // ids 0..52, then a zero
@@ -87,14 +89,15 @@ std::vector<uint8_t> CompressSmallest(const std::vector<uint8_t>& data) {
   return best;
 }
 
-void CheckLayout(size_t textAreaLength, size_t block1Length, size_t passwordLength) {
+void CheckLayout(size_t textAreaLength, size_t block1Length, size_t passwordLength, size_t smallDialogsLength) {
   if (textAreaLength + kMainDialogCopyLength > kCatalogBlockLength)
     Fatal("the texts leave less than 1024 bytes for the main dialog copy");
   if (block1Length > kCatalogGuardLength) Fatal("the catalogue reaches the guard bytes");
   if (block1Length - textAreaLength > kMainDialogCopyLength)
     Fatal("the main dialog template is longer than its 1024-byte copy");
-  if (passwordLength > kPasswordBlockLength)
-    Fatal("the password dialog template is longer than its 600-byte block");
+  if (passwordLength > kOverwriteTemplateStart)
+    Fatal("the password dialog template reaches the overwrite question's");
+  if (smallDialogsLength > kPasswordBlockLength) Fatal("the small dialogs' templates are longer than their block");
 }
 
 void AppendBytes(std::string* out, const char* name, const std::vector<uint8_t>& bytes) {
@@ -132,7 +135,7 @@ std::string FormatSource(const std::vector<uint32_t>& offsets, size_t textAreaLe
   out += "\n};\n\n";
   out += "// The texts, then the main dialog template and 8 zero bytes.\n";
   AppendBytes(&out, "CatalogStream1", stream1);
-  out += "// The password dialog template and 8 zero bytes.\n";
+  out += "// The password dialog template, zero bytes, the overwrite question's template and 8 zero bytes.\n";
   AppendBytes(&out, "PasswordStream", stream2);
   AppendLength(&out, "kCatalogStream1Length", stream1.size());
   AppendLength(&out, "kCatalogInflatedLength", block1.size());
@@ -163,12 +166,15 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> mainTemplate = BuildTemplateData(MainDialogDefinition, "main dialog");
   block1.insert(block1.end(), mainTemplate.begin(), mainTemplate.end());
   std::vector<uint8_t> block2 = BuildTemplateData(PasswordDialogDefinition, "password dialog");
-  CheckLayout(textAreaLength, block1.size(), block2.size());
+  const size_t passwordLength = block2.size();
+  if (passwordLength <= kOverwriteTemplateStart) block2.resize(kOverwriteTemplateStart, 0);
+  std::vector<uint8_t> overwrite = BuildTemplateData(OverwriteDialogDefinition, "overwrite question");
+  block2.insert(block2.end(), overwrite.begin(), overwrite.end());
+  CheckLayout(textAreaLength, block1.size(), passwordLength, block2.size());
   if (offsets.size() != static_cast<size_t>(kOffsetCount)) Fatal("offset table has a wrong size");
 
   std::vector<uint8_t> stream1 = CompressSmallest(block1);
   std::vector<uint8_t> stream2 = CompressSmallest(block2);
-  WriteFileAtomically(argv[1],
-                      FormatSource(offsets, textAreaLength, block1, stream1, block2, stream2));
+  WriteFileAtomically(argv[1], FormatSource(offsets, textAreaLength, block1, stream1, block2, stream2));
   return 0;
 }

@@ -1,12 +1,14 @@
-// The two dialogs of the stub, control by control in tab order. Positions and sizes are
-// dialog units; every control is WS_CHILD | WS_VISIBLE (0x50000000) with extended style
-// 0, and both dialogs use the 8-point "MS Sans Serif" through DS_SETFONT.
+// The stub's dialogs, control by control in tab order. Positions and sizes are dialog
+// units; every control is WS_CHILD | WS_VISIBLE (0x50000000) with extended style 0, and
+// every dialog uses the 8-point "MS Sans Serif" through DS_SETFONT.
 #include "dialog_template.h"
 #include "image/dialog_controls.h"
 
 namespace {
 // WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK
 const uint32_t kDialogStyle = 0x90C800C4;
+// The same, centred on the screen by the system: DS_CENTER.
+const uint32_t kCentredDialogStyle = kDialogStyle | 0x0800;
 }  // namespace
 
 const DialogDefinition MainDialogDefinition = {
@@ -40,5 +42,19 @@ const DialogDefinition PasswordDialogDefinition = {
         {IDC_PASSWORD, kEditClass, 0x508100A0, 6, 38, 174, 12, ""},
         {1, kButtonClass, 0x50010001, 35, 56, 50, 14, "OK"},  // IDOK
         {2, kButtonClass, 0x50010000, 101, 56, 50, 14, "Cancel"},  // IDCANCEL
+    },
+};
+
+// The overwrite question. Its text (a stored message with the path) is set when it opens;
+// SS_NOPREFIX keeps an "&" of a path as it is. Enter answers Yes, Escape Cancel.
+const DialogDefinition OverwriteDialogDefinition = {
+    kCentredDialogStyle, 0, 0, 250, 76, "Tarvex Self-Extractor", 8, "MS Sans Serif",
+    {
+        {IDC_OWQUESTION, kStaticClass, 0x50020080, 6, 6, 238, 42, ""},
+        {6, kButtonClass, 0x50010001, 5, 56, 44, 14, "&Yes"},  // IDYES
+        {IDC_YESTOALL, kButtonClass, 0x50010000, 54, 56, 44, 14, "Yes to &all"},
+        {7, kButtonClass, 0x50010000, 103, 56, 44, 14, "&No"},  // IDNO
+        {IDC_NOTOALL, kButtonClass, 0x50010000, 152, 56, 44, 14, "N&o to all"},
+        {2, kButtonClass, 0x50010000, 201, 56, 44, 14, "Cancel"},  // IDCANCEL
     },
 };

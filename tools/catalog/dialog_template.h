@@ -38,6 +38,7 @@ struct DialogDefinition {
 
 extern const DialogDefinition MainDialogDefinition;
 extern const DialogDefinition PasswordDialogDefinition;
+extern const DialogDefinition OverwriteDialogDefinition;
 
 // The template's bytes; false with *error set when a string holds a byte >= 0x80.
 bool BuildDialogTemplate(const DialogDefinition& dialog, std::vector<uint8_t>* bytes,

@@ -1,9 +1,11 @@
 // The boxes of an `extract` run are answered here: the overwrite question by the user's
-// choice, every other question by giving up, error boxes by OK, which ends the run; the
-// set's disk folders answer disk prompts (disk_set.h). Names reach the terminal escaped
-// (terminal_text.h); an interrupt removes the file being written, never the one it replaces.
+// choice (on a terminal, the five answers of the stub's dialog), every other question by
+// giving up, error boxes by OK, which ends the run; the set's disk folders answer disk
+// prompts (disk_set.h). Names reach the terminal escaped (terminal_text.h); an interrupt
+// removes the file being written, never the one it replaces.
 #include "builder/cli/extract_command.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include "builder/cli/verbosity.h"
 #include "builder/base/written_files.h"
 #include "extract/extract_state.h"
+#include "image/dialog_controls.h"
 #include "image/message_catalog.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_output.h"
@@ -26,15 +29,21 @@ namespace {
 // The choice of the run under way: the box chooser is a plain function.
 OverwriteChoice overwriteChoice;
 
+// The answers of the stub's overwrite dialog, each by the letter its button underlines,
+// in either case; Cancel ends the run.
 int AskOnTerminal(const std::string& path) {
   for (;;) {
-    fprintf(stderr, "%s exists. Overwrite? [y]es, [n]o, [c]ancel: ", path.c_str());
+    fprintf(stderr, "%s exists. Overwrite? [y]es, yes to [a]ll, [n]o, n[o] to all, [c]ancel: ", path.c_str());
     fflush(stderr);
     char line[64];
     if (!fgets(line, sizeof line, stdin)) return IDCANCEL;
-    if (line[0] == 'y' || line[0] == 'Y') return IDYES;
-    if (line[0] == 'n' || line[0] == 'N') return IDNO;
-    if (line[0] == 'c' || line[0] == 'C') return IDCANCEL;
+    switch (tolower(static_cast<unsigned char>(line[0]))) {
+      case 'y': return IDYES;
+      case 'a': return IDC_YESTOALL;
+      case 'n': return IDNO;
+      case 'o': return IDC_NOTOALL;
+      case 'c': return IDCANCEL;
+    }
   }
 }
 

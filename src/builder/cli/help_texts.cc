@@ -160,8 +160,10 @@ const char kExtractHelp[] =
     "                               UTF-8 flag are read in it\n"
     "      --overwrite              replace existing files\n"
     "      --never-overwrite        keep existing files and skip those entries\n"
-    "                               (neither: ask on the terminal; without a terminal an\n"
-    "                               existing file ends the run)\n"
+    "                               (neither: ask on the terminal, as the self-extractor\n"
+    "                               asks: yes, yes to all, no, no to all, or cancel, which\n"
+    "                               ends the run; without a terminal an existing file\n"
+    "                               ends the run)\n"
     "  -q, --quiet                  print errors only (not each file)\n";
 
 const char kGeneralHelp[] =

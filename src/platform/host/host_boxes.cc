@@ -1,5 +1,9 @@
 // Records message boxes and answers them from the queue, the chooser or the first button.
+// The overwrite question is one of them: a Yes/No/Cancel box whose answer may also be one
+// of the stub's dialog's own, "Yes to all" or "No to all".
 #include "platform/host/host_boxes.h"
+
+#include "platform/overwrite_question.h"
 
 #include <deque>
 
@@ -41,4 +45,9 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   }
   recorded.push_back(box);
   return box.answer;
+}
+
+// The caption is the stub's dialog's title.
+int AskOverwriteQuestion(HWND owner, LPCSTR question) {
+  return MessageBoxA(owner, question, "Tarvex Self-Extractor", MB_YESNOCANCEL);
 }

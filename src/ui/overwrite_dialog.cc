@@ -1,0 +1,35 @@
+// The overwrite question on Windows: the second template of the small dialogs' stored
+// stream, inflated into a block of the program's own. The dialog's answer is the id of the
+// button pressed; Escape gives Cancel, and a dialog that cannot be made answers -1 (Cancel
+// too).
+#include "control/startup_state.h"
+#include "decode/inflate.h"
+#include "image/catalog_data.h"
+#include "image/catalog_sizes.h"
+#include "image/dialog_controls.h"
+#include "platform/overwrite_question.h"
+#include "ui/dialog_font.h"
+
+namespace {
+// The small dialogs' stream inflated; zero until the first question.
+alignas(4) BYTE SmallDialogsBlock[kPasswordBlockSize];
+
+INT_PTR CALLBACK OverwriteDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    SetDlgItemTextA(dialog, IDC_OWQUESTION, reinterpret_cast<LPCSTR>(lParam));
+    // A path in an East Asian or Thai name needs the font that can show it.
+    SendDialogFont(GetDlgItem(dialog, IDC_OWQUESTION));
+    return TRUE;  // the focus goes to Yes, the first tab stop
+  }
+  if (message != WM_COMMAND) return FALSE;
+  EndDialog(dialog, LOWORD(wParam));
+  return TRUE;
+}
+}  // namespace
+
+int AskOverwriteQuestion(HWND owner, LPCSTR question) {
+  InflateInMemory(PasswordStream, kPasswordStreamLength, SmallDialogsBlock, kPasswordBlockSize);
+  const BYTE* dialog = SmallDialogsBlock + kOverwriteTemplateOffset;
+  return static_cast<int>(DialogBoxIndirectParamA(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEA>(dialog),
+                                                  owner, OverwriteDialogProc, reinterpret_cast<LPARAM>(question)));
+}
