@@ -26,6 +26,7 @@ set(PORTABLE_SOURCES
   src/extract/path_parts.cc
   src/extract/poll_abort.cc
   src/extract/progress.cc
+  src/extract/spanned_directory.cc
   src/extract/spanned_set.cc
   src/extract/unsafe_names.cc
   src/extract/wide_names.cc

@@ -108,12 +108,13 @@ int RunExtraction() {
   CurrentRun.entriesRead = 0;
   CurrentRun.standingAnswer = 0;
   ForgetFolders();
+  // Before the first disk: a spanned set's directory is read from its last.
+  StartCentralCheck();
   if (CurrentRun.spanned) RequestDisk(1, CurrentRun.exeNames);
   if (!CurrentRun.spanned || CurrentRun.exeNames) {
     LONG start = static_cast<LONG>(SfxHeader.archiveStart);
     if (SeekArchive(start, FILE_BEGIN) != start) ShowFatal(MessageText(MsgIoError));
   }
-  StartCentralCheck();
   WalkArchive();
   PopAbortTarget(&run);
   SetCursor(ArrowCursor);
@@ -128,7 +129,12 @@ void WalkArchive() {
     if (MatchesSignature(signature, SignatureLocal)) {
       ExtractLocalEntry();
     } else if (MatchesSignature(signature, SignatureCentral)) {
-      if (CurrentRun.spanned) return;
+      if (CurrentRun.spanned) {
+        // Every record of the directory has met its entry, as the end record's count does
+        // for a single archive.
+        if (CentralCursor.active && CentralCursor.left != 0) ShowFatal(MessageText(MsgDamaged));
+        return;
+      }
       SkipCentralRecord();
     } else if (MatchesSignature(signature, SignatureEndRecord)) {
       ReadEndRecord();

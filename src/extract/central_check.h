@@ -9,14 +9,15 @@
 struct CentralCursorRecord {
   uint32_t next;  // file offset of the next central record to compare
   uint32_t left;  // records not compared yet
-  bool active;    // the end record's place is known and the archive is not a spanned set
+  bool active;    // the end record's place is known
 };
 
 // Set by StartCentralCheck at the start of a run, advanced by CheckLocalAgainstCentral.
 extern CentralCursorRecord CentralCursor;
 
 // Reads the end record at SfxHeader.endRecordOffset for the directory's place and count;
-// the check stays off when that offset is 0 or the archive is a spanned set.
+// for a spanned set it loads the directory from the last disk first (spanned_directory.h).
+// The check stays off when that offset is 0, or a spanned set's header names no last disk.
 void StartCentralCheck();
 // Compares the current entry's local header and name, whose signature stood at
 // localOffset, with the next central record; MessageText 39 when they differ or no record is left. The file position

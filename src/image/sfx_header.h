@@ -13,7 +13,7 @@ struct SfxHeaderRecord {
   DWORD imageChecksum;    // CRC-32 of the stub image; 0: not tested
   DWORD archiveStart;     // file offset of the ZIP; end of the info block and of the checksum range
   DWORD infoOffset;       // file offset of the option strings; 0: none
-  DWORD endRecordOffset;  // file offset of the end-of-central-directory record; 0: not tested
+  DWORD endRecordOffset;  // file offset of the end record (a spanned set's: in lastDisk's segment); 0: not tested
   DWORD totalSize;        // sum of the entries' uncompressed sizes
   DWORD flags;            // SfxFlags
   DWORD reserved32;
@@ -22,7 +22,7 @@ struct SfxHeaderRecord {
   WORD complete;          // 0 until a builder completes the file
   DWORD reserved44;
   DWORD reserved48;
-  WORD reserved52;
+  WORD lastDisk;          // a spanned set's last disk (from 1), which holds the directory; 0: not tested
   DWORD entryPoint;       // the stub's AddressOfEntryPoint as the builder saw it
   WORD reserved58;
 };

@@ -221,8 +221,9 @@ TEST_F(BuilderRelease, ASpannedSetExtractsUnderWineDiskByDisk) {
       WriteBytes(disks[i] + "/.windows-label", std::vector<uint8_t>(label.begin(), label.end()));
     }
 
-    // Unattended into out; every disk after the first is asked for once, on the drive
-    // the program was started from.
+    // Unattended into out, on the drive the program was started from: the last disk is
+    // asked for first (its directory is read before anything is written), then disk 1
+    // again and every disk after it once.
     std::string out = Path(std::string("wine-out-") + names);
     std::string scenario = "drive a " + disks[0] + "\nstart A:\\SETUP.EXE /auto \"" + ConvertToWinePath(out) + "\"\n";
     MainView running = IdleView("SETUP.EXE", ShownPath(out));
@@ -230,7 +231,9 @@ TEST_F(BuilderRelease, ASpannedSetExtractsUnderWineDiskByDisk) {
     running.statusShown = false;
     scenario += "window\n";
     std::string expected = MainDialogReport(running);
-    for (size_t disk = 2; disk <= disks.size(); ++disk) {
+    std::vector<size_t> asked = {disks.size(), 1};
+    for (size_t disk = 2; disk <= disks.size(); ++disk) asked.push_back(disk);
+    for (size_t disk : asked) {
       std::string prompt = "Please insert disk " + std::to_string(disk) + " in drive A:.";
       scenario += "window\ndrive a " + disks[disk - 1] + "\npress 1\n";
       expected += OwnedBox("Tarvex Self-Extractor - SETUP.EXE", "none",

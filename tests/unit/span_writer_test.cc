@@ -1,16 +1,21 @@
 // Spanned disk sets from the builder: what goes on each disk, that the stub's own code
 // reads the set back disk by disk into the same tree (the disk prompts answered by
-// changing the disk), that Info-ZIP joins the segments into a sound archive, and the
-// sizes that are refused.
+// changing the disk), the last disk's directory first, that nothing it does not list is
+// written, that Info-ZIP joins the segments into a sound archive, and the sizes that are
+// refused.
 #include "builder/sfx/span_writer.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include "builder/sfx/disk_folders.h"
 #include "builder/sfx/disk_set.h"
 #include "builder/zip/folder_zip.h"
+#include "builder/pe/pe_checksum.h"
 #include "builder/sfx/host_extraction.h"
+#include "builder/sfx/image_checksum.h"
 #include "builder/sfx/stub_image.h"
 #include "format/le_fields.h"
 #include "unit/test_files.h"
@@ -40,10 +45,11 @@ const Tree kSource = {
     {"tail.txt", "the last file\n"},
 };
 
-// Many tiny files: the set is mostly headers, so disk ends fall on records.
+// Many tiny files: the set is mostly headers, so disk ends fall on records. Their
+// directory still fits on one disk of the program's size.
 Tree ManySmallFiles() {
   Tree tree = {{"many/", ""}};
-  for (int i = 0; i < 1500; ++i) tree["many/file" + std::to_string(i) + ".txt"] = std::string(i % 4, 'x');
+  for (int i = 0; i < 500; ++i) tree["many/file" + std::to_string(i) + ".txt"] = std::string(i % 4, 'x');
   return tree;
 }
 
@@ -151,12 +157,14 @@ TEST(SpanWriter, SetIsReadBackDiskByDiskIntoTheSameTree) {
     SetRun read = ExtractSet(dir.File("set/disk1/SETUP.EXE"), dir.File("out"), c.password);
     ASSERT_TRUE(read.report.empty()) << read.report;
     EXPECT_EQ(read.run.code, 0) << read.run.error;
-    // The walk ends at the first directory record: the disks up to the one where the
-    // directory starts (the end record, at the end of the last disk, says which) are asked for.
+    // The last disk, which holds the whole directory, is asked for first; then the walk
+    // goes from disk 1 to it.
     const std::vector<uint8_t>& last = set.segments.back();
-    const size_t walked = Read16(&last[last.size() - 22 + 6]) + 1u;
+    EXPECT_EQ(Read16(&last[last.size() - 22 + 6]) + 1u, disks);
     std::vector<std::string> prompts;
-    for (size_t disk = 2; disk <= walked; ++disk)
+    for (size_t disk : {disks, size_t{1}})
+      if (disks > 1) prompts.push_back("Please insert disk " + std::to_string(disk) + " in drive A:.");
+    for (size_t disk = 2; disk <= disks; ++disk)
       prompts.push_back("Please insert disk " + std::to_string(disk) + " in drive A:.");
     EXPECT_EQ(Texts(read.run.boxes), prompts);
     EXPECT_EQ(TreeDifference(ReadTree(dir.File("out")), *c.tree), "");
@@ -200,6 +208,9 @@ TEST(SpanWriter, SizesThatCannotHoldTheRecordsAreRefused) {
   // data fills whole disks from disk 2 on, and the directory and end record go on one more.
   const std::vector<uint8_t> fullZip = MakeZip({MakeEntry("h.bin", std::string((kMostDisks - 2) * firstNeed, 'h'), 0)});
   const std::vector<uint8_t> overZip = MakeZip({MakeEntry("h.bin", std::string((kMostDisks - 1) * firstNeed, 'h'), 0)});
+  std::vector<TestEntry> longNames;
+  for (int i = 0; i < 250; ++i) longNames.push_back(MakeEntry(std::string(190, 'n') + std::to_string(i), "", 0));
+  const std::vector<uint8_t> longNamesZip = MakeZip(longNames);
   const struct {
     const char* what;
     const std::vector<uint8_t>* zip;
@@ -215,6 +226,8 @@ TEST(SpanWriter, SizesThatCannotHoldTheRecordsAreRefused) {
       {"as many disks as labels", &fullZip, firstNeed, "", 999},
       {"one disk more than labels", &overZip, firstNeed, "the set would need 1000 disks; labels allow at most 999", 0},
       {"the same data on larger disks", &overZip, 2 * firstNeed, "", 0},
+      // Disk 1 holds the first of the 223-byte headers; the directory needs 59,750 bytes.
+      {"a directory larger than a disk", &longNamesZip, firstNeed + 200, "cannot hold the directory and the end record", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -233,9 +246,10 @@ TEST(SpanWriter, SizesThatCannotHoldTheRecordsAreRefused) {
 }
 
 // A record goes on a disk when it fits in what is left there, to the last byte; one byte
-// more and it starts the next disk. Disk 1 has 1000 bytes for the archive, which holds
-// a.bin (stored, of the size given) and b.bin ("b"): the marker (4), a's header (35), a's
-// data, b's header (35), b's data (1), two directory records (51 each), the end record (22).
+// more and it starts the next disk. The directory and the end record go together. Disk 1
+// has 1000 bytes for the archive, which holds a.bin (stored, of the size given) and b.bin
+// ("b"): the marker (4), a's header (35), a's data, b's header (35), b's data (1), two
+// directory records (51 each), the end record (22).
 TEST(SpanWriter, ARecordThatExactlyFillsADiskStaysOnIt) {
   const struct {
     const char* what;
@@ -244,10 +258,9 @@ TEST(SpanWriter, ARecordThatExactlyFillsADiskStaysOnIt) {
   } cases[] = {
       {"b's header fills disk 1", 926, "1000 125; end on disk 2, directory from disk 2 with 2 records"},
       {"b's header one byte over", 927, "966 160; end on disk 2, directory from disk 2 with 2 records"},
-      {"a's directory record fills disk 1", 874, "1000 73; end on disk 2, directory from disk 1 with 1 record"},
-      {"a's directory record one byte over", 875, "950 124; end on disk 2, directory from disk 2 with 2 records"},
-      {"the end record fills disk 1", 801, "1000; end on disk 1, directory from disk 1 with 2 records"},
-      {"the end record one byte over", 802, "979 22; end on disk 2, directory from disk 1 with 0 records"},
+      {"the directory and the end record fill disk 1", 801, "1000; end on disk 1, directory from disk 1 with 2 records"},
+      {"one byte over: both start disk 2", 802, "877 124; end on disk 2, directory from disk 2 with 2 records"},
+      {"a's directory record would fit on disk 1", 874, "949 124; end on disk 2, directory from disk 2 with 2 records"},
   };
   const uint64_t program = StubImageSize + 5;
   for (const auto& c : cases) {
@@ -267,6 +280,106 @@ TEST(SpanWriter, ARecordThatExactlyFillsADiskStaysOnIt) {
               std::to_string(Read16(end + 6) + 1) + " with " + std::to_string(records) +
               (records == 1 ? " record" : " records");
     EXPECT_EQ(layout, c.layout);
+  }
+}
+
+namespace {
+// Where part first (or last) stands in bytes.
+size_t Find(const std::vector<uint8_t>& bytes, const std::string& part, bool last) {
+  auto at = last ? std::find_end(bytes.begin(), bytes.end(), part.begin(), part.end())
+                 : std::search(bytes.begin(), bytes.end(), part.begin(), part.end());
+  return at == bytes.end() ? std::string::npos : static_cast<size_t>(at - bytes.begin());
+}
+
+void Add32(uint8_t* field, int64_t change) { Write32(field, static_cast<uint32_t>(Read32(field) + change)); }
+void Add16(uint8_t* field, int change) { Write16(field, static_cast<uint16_t>(Read16(field) + change)); }
+
+// Takes out of the last disk's segment the directory record of `name` (and with it the
+// entry from the directory's count) or that entry's local header and data, as a hostile
+// set would; the end record, the header's pointer to it and both checksums follow.
+void TakeFromLastDisk(SpannedSet* set, const std::string& name, bool record) {
+  std::vector<uint8_t>& last = set->segments.back();
+  const std::string signature = record ? std::string("PK\1\2") : std::string("PK\3\4");
+  // The directory follows every local header on its disk.
+  const size_t nameAt = Find(last, name, record);
+  ASSERT_NE(nameAt, std::string::npos);
+  const size_t at = nameAt - (record ? 46 : 30);
+  ASSERT_EQ(std::string(last.begin() + static_cast<long>(at), last.begin() + static_cast<long>(at) + 4), signature);
+  const size_t length = record ? 46 + Read16(&last[at + 28]) + Read16(&last[at + 30]) + Read16(&last[at + 32])
+                               : 30 + Read16(&last[at + 26]) + Read16(&last[at + 28]) + Read32(&last[at + 18]);
+  last.erase(last.begin() + static_cast<long>(at), last.begin() + static_cast<long>(at + length));
+  uint8_t* end = &last[last.size() - 22];
+  if (record) {
+    Add16(end + 8, -1);
+    Add16(end + 10, -1);
+    Add32(end + 12, -static_cast<int64_t>(length));
+  } else {
+    Add32(end + 16, -static_cast<int64_t>(length));
+  }
+  long header = FindSfxHeader(set->program, set->program.size());
+  ASSERT_GE(header, 0);
+  SfxHeaderRecord fields = ReadSfxHeader(set->program, static_cast<size_t>(header));
+  fields.endRecordOffset -= static_cast<DWORD>(length);
+  WriteSfxHeader(&set->program, static_cast<size_t>(header), fields);
+  std::string error;
+  ASSERT_TRUE(SealImageChecksum(&set->program, &error)) << error;
+  ASSERT_TRUE(SealPeChecksum(&set->program, &error)) << error;
+}
+}  // namespace
+
+// The directory on the last disk is read before anything is written, and each entry is
+// held against it: an entry it does not list is never written (nor any after it), and a
+// record whose entry the walk never met ends the run at the directory.
+TEST(SpanWriter, OnlyWhatTheLastDisksDirectoryListsIsWritten) {
+  const std::vector<uint8_t> zip = MakeZip({MakeEntry("first.txt", "the first file\n", 0),
+                                            MakeEntry("hidden.bin", Noise(60000, 3), 0),
+                                            MakeEntry("tail.txt", "the last file\n", 0)});
+  const struct {
+    const char* what;
+    const char* taken;  // "" for the set as built
+    bool record;
+    std::vector<std::string> written;
+  } cases[] = {
+      {"the set as built", "", false, {"first.txt", "hidden.bin", "tail.txt"}},
+      {"an entry between others is not listed", "hidden.bin", true, {"first.txt"}},
+      {"the last entry is not listed", "tail.txt", true, {"first.txt", "hidden.bin"}},
+      {"a listed entry is missing", "tail.txt", false, {"first.txt", "hidden.bin"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    SpanOptions span;
+    span.diskSize = 48000;
+    SpannedSet set;
+    std::string error, listing;
+    ASSERT_TRUE(BuildSpannedSet(Stub(), zip, SfxOptions(), span, &set, &error)) << error;
+    ASSERT_GE(set.segments.size(), 3u);
+    if (*c.taken) TakeFromLastDisk(&set, c.taken, c.record);
+    WrittenFiles written;
+    ASSERT_TRUE(WriteDiskFolders(set, dir.File("SETUP.EXE"), false, &written, &listing, &error)) << error;
+    written.Keep();
+
+    SetRun read = ExtractSet(dir.File("disk1/SETUP.EXE"), dir.File("out"), "");
+    ASSERT_TRUE(read.report.empty()) << read.report;
+    std::vector<std::string> names;
+    for (const auto& item : ReadTree(dir.File("out"))) names.push_back(item.first);
+    EXPECT_EQ(names, c.written);
+    // The last disk is asked for before disk 1.
+    ASSERT_FALSE(read.run.boxes.empty());
+    EXPECT_EQ(read.run.boxes[0].text, "Please insert disk " + std::to_string(set.segments.size()) + " in drive A:.");
+    std::string programPath;
+    ASSERT_TRUE(ProgramPathForSet(dir.File("disk1/SETUP.EXE"), &programPath, &error)) << error;
+    TestExtractionSummary test = TestExtractSelfExtractor(programPath, "");
+    UnmapDiskSet();
+    if (*c.taken) {
+      EXPECT_EQ(read.run.code, 2);
+      EXPECT_EQ(read.run.error.rfind("Zip file is damaged", 0), 0u) << read.run.error;
+      EXPECT_FALSE(test.passed);
+      EXPECT_EQ(test.problem.rfind("Zip file is damaged", 0), 0u) << test.problem;
+    } else {
+      EXPECT_EQ(read.run.code, 0) << read.run.error;
+      EXPECT_TRUE(test.passed) << test.problem;
+    }
   }
 }
 

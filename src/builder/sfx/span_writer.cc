@@ -1,9 +1,11 @@
 // Cutting a self-extractor's archive into the segments of a spanned disk set, with the
-// directory rewritten to count each offset from the start of its own disk's segment.
+// directory rewritten to count each offset from the start of its own disk's segment. The
+// directory and the end record stay together on the last disk.
 #include "builder/sfx/span_writer.h"
 
 #include <algorithm>
 
+#include "builder/sfx/image_checksum.h"
 #include "builder/sfx/sfx_builder.h"
 #include "decode/decrypt.h"
 #include "format/le_fields.h"
@@ -52,6 +54,19 @@ struct SegmentCutter {
     }
     if (placed) *placed = Here();
     disks.back().insert(disks.back().end(), bytes, bytes + length);
+    return true;
+  }
+
+  // The next records, length bytes in all, go on one disk: a new one when they do not fit
+  // in what is left here.
+  bool KeepTogether(size_t length, const std::string& what, std::string* error) {
+    if (length <= Left()) return true;
+    if (length > capacity) {
+      *error = "a disk of " + std::to_string(capacity) + " bytes cannot hold " + what + " (" + std::to_string(length) +
+               " bytes)";
+      return false;
+    }
+    disks.emplace_back();
     return true;
   }
 
@@ -151,7 +166,8 @@ bool CutDirectory(const std::vector<uint8_t>& zip, const ZipArchive& archive, co
 // The end record counts the directory records on its own disk and says where the
 // directory starts.
 bool CutEndRecord(const std::vector<uint8_t>& zip, const ZipArchive& archive,
-                  const std::vector<SetPosition>& centralPositions, SegmentCutter* cutter, std::string* error) {
+                  const std::vector<SetPosition>& centralPositions, SegmentCutter* cutter, SetPosition* placed,
+                  std::string* error) {
   const size_t endLength = kEndRecordSize + Read16(&zip[archive.endRecordOffset + 20]);
   std::vector<uint8_t> end(zip.begin() + static_cast<long>(archive.endRecordOffset),
                            zip.begin() + static_cast<long>(archive.endRecordOffset + endLength));
@@ -166,21 +182,30 @@ bool CutEndRecord(const std::vector<uint8_t>& zip, const ZipArchive& archive,
   Write16(&end[8], recordsOnEndDisk);
   Write16(&end[10], static_cast<uint16_t>(archive.entries.size()));
   Write32(&end[16], centralStart.offset);
-  return cutter->Record(end.data(), end.size(), "the end record", nullptr, error);
+  return cutter->Record(end.data(), end.size(), "the end record", placed, error);
 }
 
 // The program on disk 1 and the segments; with .EXE names disk 1's segment goes into the
-// program. A spanned set has no end record on disk 1 for the start-up check to find.
-bool SealSet(const ProgramParts& parts, const SegmentCutter& cutter, bool exeNames, SpannedSet* set,
-             std::string* error) {
+// program. The header names the last disk and where its end record lies in its segment,
+// so that the self-extractor reads the directory there before it writes anything.
+bool SealSet(const ProgramParts& parts, const SegmentCutter& cutter, bool exeNames, SetPosition endRecord,
+             SpannedSet* set, std::string* error) {
   set->program = parts.image;
   set->segments.assign(cutter.disks.begin(), cutter.disks.end());
   if (exeNames) {
     set->program.insert(set->program.end(), set->segments[0].begin(), set->segments[0].end());
     set->segments[0].clear();
   }
+  SfxHeaderRecord header = ReadSfxHeader(set->program, static_cast<size_t>(parts.headerOffset));
+  header.lastDisk = static_cast<WORD>(endRecord.disk + 1);
+  WriteSfxHeader(&set->program, static_cast<size_t>(parts.headerOffset), header);
   uint32_t flags = FlagSpanned | (exeNames ? static_cast<uint32_t>(FlagSegmentsNamedExe) : 0u);
-  return SealProgram(parts, 0, flags, &set->program, error);
+  return SealProgram(parts, endRecord.offset, flags, &set->program, error);
+}
+
+// The directory and the end record, all on the last disk.
+size_t DirectoryLength(const std::vector<uint8_t>& zip, const ZipArchive& archive) {
+  return archive.endRecordOffset - archive.centralOffset + kEndRecordSize + Read16(&zip[archive.endRecordOffset + 20]);
 }
 }  // namespace
 
@@ -227,14 +252,16 @@ bool BuildSpannedSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t
   cutter.firstShift = span.exeNames ? static_cast<uint32_t>(parts.image.size()) : 0;
   cutter.Data(kSplitMarker, sizeof kSplitMarker);
   std::vector<SetPosition> localPositions, centralPositions;
+  SetPosition endRecord;
   if (!CutEntries(parts.zip, entries, archive.centralOffset, &cutter, &localPositions, error) ||
+      !cutter.KeepTogether(DirectoryLength(parts.zip, archive), "the directory and the end record", error) ||
       !CutDirectory(parts.zip, archive, entries, localPositions, &cutter, &centralPositions, error) ||
-      !CutEndRecord(parts.zip, archive, centralPositions, &cutter, error))
+      !CutEndRecord(parts.zip, archive, centralPositions, &cutter, &endRecord, error))
     return false;
   if (cutter.disks.size() > kMostDisks) {
     *error = "the set would need " + std::to_string(cutter.disks.size()) + " disks; labels allow at most " +
              std::to_string(kMostDisks);
     return false;
   }
-  return SealSet(parts, cutter, span.exeNames, set, error);
+  return SealSet(parts, cutter, span.exeNames, endRecord, set, error);
 }

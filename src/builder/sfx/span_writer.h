@@ -28,8 +28,10 @@ const size_t kMostDisks = 999;
 
 // Builds the set. The archive is a spanned ZIP set that starts with the split marker;
 // local headers (with their names, extra fields and encryption headers), descriptors and
-// directory records never cross a disk's end, entry data may. False with a reason when a
-// disk is too small for the program and the first local header, or for a record.
+// directory records never cross a disk's end, entry data may; the directory and the end
+// record lie together on the last disk, which the header names. False with a reason when
+// a disk is too small for the program and the first local header, for a record, or for
+// the directory with the end record.
 bool BuildSpannedSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, const SfxOptions& options,
                      const SpanOptions& span, SpannedSet* set, std::string* error);
 
