@@ -349,7 +349,7 @@ TEST(SpanWriter, OnlyWhatTheLastDisksDirectoryListsIsWritten) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     SpanOptions span;
-    span.diskSize = 48000;
+    span.diskSize = StubImageSize + 5 + 1000;  // the program and 1000 bytes on disk 1
     SpannedSet set;
     std::string error, listing;
     ASSERT_TRUE(BuildSpannedSet(Stub(), zip, SfxOptions(), span, &set, &error)) << error;
@@ -405,4 +405,42 @@ TEST(SpanWriter, AMissingDiskIsNamedWhenTheSetIsRead) {
   EXPECT_FALSE(test.passed);
   EXPECT_EQ(test.problem, "Please insert disk 3 in drive A:. (disk 3 of the set is missing: there is no folder " +
                               dir.File("disk3") + ")");
+}
+
+// A disk prompt is answered only for a disk a set can have: a number past the last label
+// (or one that would wrap around to a small one) is left to the run's own answer.
+TEST(SpanWriter, DiskPromptsAreAnsweredOnlyForNumbersASetCanHave) {
+  TempDir dir;
+  SpanOptions span;
+  span.diskSize = StubImageSize + 5 + 1000;  // the program and 1000 bytes on disk 1
+  SpannedSet set;
+  std::string error, listing;
+  ASSERT_TRUE(BuildSpannedSet(Stub(), ZipOf(kSource, ""), SfxOptions(), span, &set, &error)) << error;
+  WrittenFiles written;
+  ASSERT_TRUE(WriteDiskFolders(set, dir.File("SETUP.EXE"), false, &written, &listing, &error)) << error;
+  written.Keep();
+  std::string programPath;
+  ASSERT_TRUE(ProgramPathForSet(dir.File("disk1/SETUP.EXE"), &programPath, &error)) << error;
+  ASSERT_TRUE(OpenSelfExtractorSession(programPath, &error)) << error;  // the stored texts for the prompts
+  const struct {
+    const char* text;
+    UINT type;
+    int answer;
+  } cases[] = {
+      {"Please insert disk 2 in drive A:.", MB_OKCANCEL, IDOK},
+      {"The disk in the drive appears to be\nmissing or has an incorrect label.\nInsert disk number 2.",
+       MB_ABORTRETRYIGNORE, IDRETRY},
+      {"Please insert disk 999 in drive A:.", MB_OKCANCEL, IDCANCEL},  // a label can name it; no folder holds it
+      {"Please insert disk 1000 in drive A:.", MB_OKCANCEL, 0},
+      {"Please insert disk 4294967297 in drive A:.", MB_OKCANCEL, 0},  // 2^32 + 1
+      {"The disk in the drive appears to be\nmissing or has an incorrect label.\nInsert disk number 65537.",
+       MB_ABORTRETRYIGNORE, 0},
+      {"Please insert disk  2 in drive A:.", MB_OKCANCEL, 0},  // not the stored text's form
+  };
+  for (const auto& c : cases) {
+    RecordedBox box{nullptr, "Tarvex Self-Extractor", c.text, c.type, 0};
+    EXPECT_EQ(AnswerDiskPrompt(box), c.answer) << c.text;
+  }
+  CloseSession();
+  UnmapDiskSet();
 }
