@@ -63,6 +63,7 @@ bool ZipInputFolder(const BuildOptions& build, std::vector<uint8_t>* zip, std::s
   FolderZipOptions options;
   options.codePage = build.sfx.codePage;
   options.password = build.password;
+  options.encryption = build.encryption;
   options.progress = ShowZipProgress;
   options.exclude = build.exclude;
   options.followOutsideLinks = build.followOutsideLinks;

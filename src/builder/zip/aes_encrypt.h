@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
-// AES-256 unless the builder is told otherwise.
+// The kinds of encryption the builder writes: the traditional cipher, or AES of a
+// strength (1..3: 128, 192, 256-bit keys). AES-256 unless the builder is told otherwise.
+const uint8_t kZipCrypto = 0;
+const uint8_t kAes128 = 1;
+const uint8_t kAes192 = 2;
 const uint8_t kAes256 = 3;
 
 // The stored data of an AES entry of strength 1..3 under password (UTF-8, as other ZIP

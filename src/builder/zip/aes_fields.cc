@@ -28,8 +28,8 @@ std::vector<uint8_t> AesBlock(const AesFields& fields) {
   Write16(&block[0], kAesExtraId);
   Write16(&block[2], kAesExtraSize);
   Write16(&block[4], fields.version);
-  block[6] = 'A';
-  block[7] = 'E';
+  block[6] = static_cast<uint8_t>(fields.vendor.size() > 0 ? fields.vendor[0] : 0);
+  block[7] = static_cast<uint8_t>(fields.vendor.size() > 1 ? fields.vendor[1] : 0);
   block[8] = fields.strength;
   Write16(&block[9], fields.method);
   return block;
