@@ -6,7 +6,11 @@
 // against `unzip -t` and `7z t`). Rounds take the programs in turn, so that all of them
 // meet the same noise; each program's median is printed with our ratio to the fastest
 // other program.
-// Usage: extract_bench [--rounds N] [--scale F] [--keep] [work folder, default /tmp]
+// With --aes, one race instead: the same tree built from the folder without a password
+// and with AES-256, extracted by `tarvex-sfx extract` and, when WINEPREFIX names a Wine
+// prefix (scripts/wine_env.sh makes one), by the self-extractor itself under Wine in
+// silent mode; the ratio AES / plain is printed for each.
+// Usage: extract_bench [--rounds N] [--scale F] [--keep] [--aes] [work folder, default /tmp]
 // (--keep leaves the tree, the archive and the self-extractor in the work folder).
 #include <math.h>
 #include <stdio.h>
@@ -27,6 +31,7 @@ struct Settings {
   int rounds = 5;
   double scale = 1.0;  // the number and sizes of files, 1.0 for the full tree
   bool keep = false;   // leave the work folder
+  bool aes = false;    // race AES-256 against no encryption instead
   std::string base = "/tmp";
 };
 
@@ -193,12 +198,46 @@ void PrintRace(const char* title, const std::vector<Program>& programs, size_t b
   printf("ours / fastest other: %.2f\n", ours / fastestPeer);
 }
 
+// The AES race: plain and AES-256 self-extractors of the folder, on the host and under
+// Wine; the medians' ratio is the cost of decryption.
+bool RaceAes(const Settings& settings, const std::string& work, const std::string& sfx, size_t bytes) {
+  const std::string data = "'" + work + "/data'", plain = "'" + work + "/plain.exe'", aes = "'" + work + "/aes.exe'";
+  if (!Run("'" + sfx + "' build -q -o " + plain + " " + data) ||
+      !Run("'" + sfx + "' build -q -p bench-password -o " + aes + " " + data)) {
+    fprintf(stderr, "extract_bench: cannot build the self-extractors in %s\n", work.c_str());
+    return false;
+  }
+  std::vector<Program> host = {
+      {"extract, plain", "'" + sfx + "' extract -q " + plain + " -d %o", false, {}},
+      {"extract, AES-256", "'" + sfx + "' extract -q -p bench-password " + aes + " -d %o", true, {}},
+  };
+  if (!Race(&host, settings.rounds, work)) return false;
+  bool same = Run("diff -r -q '" + work + "/data' '" + work + "/out-1' >/dev/null");
+  printf("AES output of tarvex-sfx extract %s\n", same ? "identical to the tree" : "DIFFERS from the tree");
+  PrintRace("host: AES-256 against no encryption", host, bytes);
+  if (!getenv("WINEPREFIX") || !Installed("wine")) {
+    printf("\nno WINEPREFIX: the race under Wine is left out\n");
+    return same;
+  }
+  // Wine sees the host's root as drive Z:.
+  std::vector<Program> wine = {
+      {"stub under Wine, plain", "wine " + plain + " /silent /auto 'Z:%o'", false, {}},
+      {"stub under Wine, AES-256", "wine " + aes + " /silent /auto 'Z:%o' /password bench-password", true, {}},
+  };
+  if (!Race(&wine, settings.rounds, work)) return false;
+  bool wineSame = Run("diff -r -q '" + work + "/data' '" + work + "/out-1' >/dev/null");
+  printf("AES output of the stub under Wine %s\n", wineSame ? "identical to the tree" : "DIFFERS from the tree");
+  PrintRace("stub under Wine: AES-256 against no encryption", wine, bytes);
+  return same && wineSame;
+}
+
 bool ParseSettings(int argc, char** argv, Settings* settings) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--rounds" && i + 1 < argc) settings->rounds = std::max(1, atoi(argv[++i]));
     else if (arg == "--scale" && i + 1 < argc) settings->scale = std::max(0.01, atof(argv[++i]));
     else if (arg == "--keep") settings->keep = true;
+    else if (arg == "--aes") settings->aes = true;
     else if (!arg.empty() && arg[0] != '-') settings->base = arg;
     else return false;
   }
@@ -209,7 +248,7 @@ bool ParseSettings(int argc, char** argv, Settings* settings) {
 int main(int argc, char** argv) {
   Settings settings;
   if (!ParseSettings(argc, argv, &settings)) {
-    fprintf(stderr, "usage: extract_bench [--rounds N] [--scale F] [--keep] [work folder]\n");
+    fprintf(stderr, "usage: extract_bench [--rounds N] [--scale F] [--keep] [--aes] [work folder]\n");
     return 2;
   }
   if (!Installed("zip") || !Installed("unzip")) {
@@ -224,6 +263,13 @@ int main(int argc, char** argv) {
   const std::string sfx = TARVEX_SFX_PATH;
   const std::string zip = "'" + work + "/data.zip'", exe = "'" + work + "/data.exe'";
   TreeSize tree = MakeTree(work + "/data", settings.scale);
+  if (settings.aes) {
+    printf("%.1f MB in %zu files; %d rounds\n", tree.bytes / 1e6, tree.files, settings.rounds);
+    bool same = RaceAes(settings, work, sfx, tree.bytes);
+    if (settings.keep) printf("kept: %s\n", work.c_str());
+    else std::filesystem::remove_all(work);
+    return same ? 0 : 1;
+  }
   if (!Run("cd '" + work + "/data' && zip -6 -r -q -X ../data.zip .") ||
       !Run("'" + sfx + "' build -q -o " + exe + " " + zip)) {
     fprintf(stderr, "extract_bench: cannot make the archive or the self-extractor in %s\n", work.c_str());
