@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,8 +13,10 @@
 #include "builder/zip/aes_encrypt.h"
 #include "builder/zip/folder_zip.h"
 #include "builder/zip/zip_archive.h"
-#include "format/zip_format.h"
+#include "extract/aes_stream.h"
 #include "extract/archive_input.h"
+#include "format/zip_format.h"
+#include "platform/crypto.h"
 #include "unit/extraction_fixture.h"
 #include "unit/round_trip.h"
 #include "unit/test_files.h"
@@ -252,5 +255,26 @@ TEST(AesBuilder, APasswordLongerThanThePasswordBoxIsRefusedForBothKinds) {
     options.password = std::string(255, 'p');
     EXPECT_FALSE(ZipFolder(dir.File("src"), options, &zip, &error));
     EXPECT_NE(error.find("password box takes at most 254"), std::string::npos) << error;
+  }
+}
+
+// Refills of a spanned set end anywhere: the keystream goes on where the last one ended.
+TEST(AesStream, ChunksOfAnySizeGiveTheSameKeystream) {
+  const uint8_t salt[16] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6};
+  const uint8_t password[] = {'p', 'w'};
+  std::string data = Noise(10000, 5);
+  uint8_t check[2];
+  ASSERT_TRUE(LoadCrypto());
+  ASSERT_TRUE(StartAesStream(password, 2, 3, salt, check));
+  std::vector<uint8_t> whole(data.begin(), data.end());
+  ApplyAesKeystream(whole.data(), static_cast<uint32_t>(whole.size()));
+  EXPECT_NE(std::string(whole.begin(), whole.end()), data);
+  for (uint32_t chunk : {1u, 15u, 17u, 2047u, 2048u, 3000u}) {
+    SCOPED_TRACE(chunk);
+    ASSERT_TRUE(StartAesStream(password, 2, 3, salt, check));
+    std::vector<uint8_t> pieces(data.begin(), data.end());
+    for (size_t at = 0; at < pieces.size(); at += chunk)
+      ApplyAesKeystream(pieces.data() + at, static_cast<uint32_t>(std::min<size_t>(chunk, pieces.size() - at)));
+    EXPECT_EQ(pieces, whole);
   }
 }
