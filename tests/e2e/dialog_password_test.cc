@@ -66,14 +66,13 @@ TEST(PasswordDialog, AskedAgainThenAnEmptyOkAndCancel) {
 }
 
 // A wrong password is said so and asked for again; Cancel then ends the unzip as
-// cancelled, with nothing written.
+// cancelled (as Cancel at the overwrite question does), with nothing written.
 TEST(PasswordDialog, AWrongPasswordIsAskedForAgainUntilCancel) {
   std::string exe = WriteSelfExtractor("wrong.exe", {EncryptedEntry("secret.txt", "The secret plans.\n", "tarvex")});
   std::string out = FreshRunPath("wrong");
   const std::string owner = "Tarvex Self-Extractor - wrong.exe";
   EXPECT_EQ(RunDialogScenario(StartLine(exe) + "window\n" + SetFolder(out) +
-                              "press 1\nwindow\nset-text 402 guess\npress 1\nwindow\npress 1\nwindow\npress 2\n"
-                              "press 2\nexit\n"),
+                              "press 1\nwindow\nset-text 402 guess\npress 1\nwindow\npress 1\nwindow\npress 2\nexit\n"),
             MainDialogReport(IdleView("wrong.exe", ShownTempFolder())) + PasswordDialog(owner) +
                 OwnedBox(owner, "warning", kOkOnly, "Incorrect password specified") + PasswordDialog(owner) +
                 "exit 1\n");
