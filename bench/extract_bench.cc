@@ -10,7 +10,10 @@
 // and with AES-256, extracted by `tarvex-sfx extract` and, when WINEPREFIX names a Wine
 // prefix (scripts/wine_env.sh makes one), by the self-extractor itself under Wine in
 // silent mode; the ratio AES / plain is printed for each.
-// Usage: extract_bench [--rounds N] [--scale F] [--keep] [--aes] [work folder, default /tmp]
+// Every AES file has a salt of its own, so each costs one key derivation (PBKDF2, 1000
+// rounds of HMAC-SHA1) whatever its size: --no-small leaves the 16,000 small files out
+// and shows the cost per byte alone.
+// Usage: extract_bench [--rounds N] [--scale F] [--keep] [--aes] [--no-small] [work folder, default /tmp]
 // (--keep leaves the tree, the archive and the self-extractor in the work folder).
 #include <math.h>
 #include <stdio.h>
@@ -32,6 +35,7 @@ struct Settings {
   double scale = 1.0;  // the number and sizes of files, 1.0 for the full tree
   bool keep = false;   // leave the work folder
   bool aes = false;    // race AES-256 against no encryption instead
+  bool noSmall = false;  // leave out the small files: only the 24 large ones
   std::string base = "/tmp";
 };
 
@@ -122,7 +126,7 @@ struct TreeSize {
 // 16,000 files of 100 bytes to 56 KB (as many of 100 bytes as of 10 KB) in 40 x 10
 // folders, 70% text, 15% random, 15% repetitive; then 24 files of 2 to 12 MB at the top. The scale
 // shrinks the count of small files and the sizes of the large ones.
-TreeSize MakeTree(const std::string& root, double scale) {
+TreeSize MakeTree(const std::string& root, double scale, bool noSmall) {
   std::mt19937 random(2026);
   std::string corpus = MakeCorpus(8 << 20, &random);
   TreeSize size;
@@ -147,7 +151,7 @@ TreeSize MakeTree(const std::string& root, double scale) {
   for (int top = 0; top < 40; ++top)
     for (int sub = 0; sub < 10; ++sub)
       std::filesystem::create_directories(root + "/m" + std::to_string(top) + "/s" + std::to_string(sub));
-  int smallFiles = static_cast<int>(16000 * scale);
+  int smallFiles = noSmall ? 0 : static_cast<int>(16000 * scale);
   for (int i = 0; i < smallFiles; ++i) {
     double exponent = 2.0 + 2.75 * ((random() % 100000) / 1e5);
     size_t n = static_cast<size_t>(pow(10.0, exponent));
@@ -238,6 +242,7 @@ bool ParseSettings(int argc, char** argv, Settings* settings) {
     else if (arg == "--scale" && i + 1 < argc) settings->scale = std::max(0.01, atof(argv[++i]));
     else if (arg == "--keep") settings->keep = true;
     else if (arg == "--aes") settings->aes = true;
+    else if (arg == "--no-small") settings->noSmall = true;
     else if (!arg.empty() && arg[0] != '-') settings->base = arg;
     else return false;
   }
@@ -248,7 +253,7 @@ bool ParseSettings(int argc, char** argv, Settings* settings) {
 int main(int argc, char** argv) {
   Settings settings;
   if (!ParseSettings(argc, argv, &settings)) {
-    fprintf(stderr, "usage: extract_bench [--rounds N] [--scale F] [--keep] [--aes] [work folder]\n");
+    fprintf(stderr, "usage: extract_bench [--rounds N] [--scale F] [--keep] [--aes] [--no-small] [work folder]\n");
     return 2;
   }
   if (!Installed("zip") || !Installed("unzip")) {
@@ -262,7 +267,7 @@ int main(int argc, char** argv) {
   }
   const std::string sfx = TARVEX_SFX_PATH;
   const std::string zip = "'" + work + "/data.zip'", exe = "'" + work + "/data.exe'";
-  TreeSize tree = MakeTree(work + "/data", settings.scale);
+  TreeSize tree = MakeTree(work + "/data", settings.scale, settings.noSmall);
   if (settings.aes) {
     printf("%.1f MB in %zu files; %d rounds\n", tree.bytes / 1e6, tree.files, settings.rounds);
     bool same = RaceAes(settings, work, sfx, tree.bytes);
