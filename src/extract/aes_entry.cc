@@ -55,15 +55,14 @@ void ReadAesHeader() {
 }
 
 bool TestAesPassword(const char* password) {
-  if (!LoadCrypto()) ShowFatal(MessageText(MsgNoAesSupport));
   WCHAR wide[kPasswordCharacters];
   char utf8[kPasswordUtf8Capacity];
   int units = MultiByteToWideChar(CP_ACP, 0, password, -1, wide, kPasswordCharacters);
   int length = units > 0 ? WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, kPasswordUtf8Capacity, nullptr, nullptr) : 0;
   if (length <= 1) return false;
   uint8_t check[kAesCheckSize];
-  if (!StartAesStream(reinterpret_cast<uint8_t*>(utf8), static_cast<uint32_t>(length - 1), AesEntry.strength,
-                      AesEntry.salt, check))
+  if (!LoadCrypto() || !StartAesStream(reinterpret_cast<uint8_t*>(utf8), static_cast<uint32_t>(length - 1),
+                                       AesEntry.strength, AesEntry.salt, check))
     ShowFatal(MessageText(MsgNoAesSupport));
   AesEntry.active = check[0] == AesEntry.check[0] && check[1] == AesEntry.check[1];
   return AesEntry.active;

@@ -10,7 +10,7 @@ const uint32_t kAesStreamCapacity = 2048;
 const uint32_t kAesBlockSize = 16;
 
 struct AesStreamRecord {
-  uint8_t counter[kAesBlockSize];  // the next block's counter; set by StartAesStream
+  uint32_t counter[4];             // the next block's counter, low word first; set by StartAesStream
   uint32_t used;                   // bytes of stream already XORed
   uint32_t made;                   // bytes of stream made
   uint8_t stream[kAesStreamCapacity];
