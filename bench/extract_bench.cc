@@ -6,7 +6,14 @@
 // against `unzip -t` and `7z t`). Rounds take the programs in turn, so that all of them
 // meet the same noise; each program's median is printed with our ratio to the fastest
 // other program.
-// Usage: extract_bench [--rounds N] [--scale F] [--keep] [work folder, default /tmp]
+// With --aes, one race instead: the same tree built from the folder without a password
+// and with AES-256, extracted by `tarvex-sfx extract` and, when WINEPREFIX names a Wine
+// prefix (scripts/wine_env.sh makes one), by the self-extractor itself under Wine in
+// silent mode; the ratio AES / plain is printed for each.
+// Every AES file has a salt of its own, so each costs one key derivation (PBKDF2, 1000
+// rounds of HMAC-SHA1) whatever its size: --no-small leaves the 16,000 small files out
+// and shows the cost per byte alone.
+// Usage: extract_bench [--rounds N] [--scale F] [--keep] [--aes] [--no-small] [work folder, default /tmp]
 // (--keep leaves the tree, the archive and the self-extractor in the work folder).
 #include <math.h>
 #include <stdio.h>
@@ -27,6 +34,8 @@ struct Settings {
   int rounds = 5;
   double scale = 1.0;  // the number and sizes of files, 1.0 for the full tree
   bool keep = false;   // leave the work folder
+  bool aes = false;    // race AES-256 against no encryption instead
+  bool noSmall = false;  // leave out the small files: only the 24 large ones
   std::string base = "/tmp";
 };
 
@@ -117,7 +126,7 @@ struct TreeSize {
 // 16,000 files of 100 bytes to 56 KB (as many of 100 bytes as of 10 KB) in 40 x 10
 // folders, 70% text, 15% random, 15% repetitive; then 24 files of 2 to 12 MB at the top. The scale
 // shrinks the count of small files and the sizes of the large ones.
-TreeSize MakeTree(const std::string& root, double scale) {
+TreeSize MakeTree(const std::string& root, double scale, bool noSmall) {
   std::mt19937 random(2026);
   std::string corpus = MakeCorpus(8 << 20, &random);
   TreeSize size;
@@ -142,7 +151,7 @@ TreeSize MakeTree(const std::string& root, double scale) {
   for (int top = 0; top < 40; ++top)
     for (int sub = 0; sub < 10; ++sub)
       std::filesystem::create_directories(root + "/m" + std::to_string(top) + "/s" + std::to_string(sub));
-  int smallFiles = static_cast<int>(16000 * scale);
+  int smallFiles = noSmall ? 0 : static_cast<int>(16000 * scale);
   for (int i = 0; i < smallFiles; ++i) {
     double exponent = 2.0 + 2.75 * ((random() % 100000) / 1e5);
     size_t n = static_cast<size_t>(pow(10.0, exponent));
@@ -193,12 +202,47 @@ void PrintRace(const char* title, const std::vector<Program>& programs, size_t b
   printf("ours / fastest other: %.2f\n", ours / fastestPeer);
 }
 
+// The AES race: plain and AES-256 self-extractors of the folder, on the host and under
+// Wine; the medians' ratio is the cost of decryption.
+bool RaceAes(const Settings& settings, const std::string& work, const std::string& sfx, size_t bytes) {
+  const std::string data = "'" + work + "/data'", plain = "'" + work + "/plain.exe'", aes = "'" + work + "/aes.exe'";
+  if (!Run("'" + sfx + "' build -q -o " + plain + " " + data) ||
+      !Run("'" + sfx + "' build -q -p bench-password -o " + aes + " " + data)) {
+    fprintf(stderr, "extract_bench: cannot build the self-extractors in %s\n", work.c_str());
+    return false;
+  }
+  std::vector<Program> host = {
+      {"extract, plain", "'" + sfx + "' extract -q " + plain + " -d %o", false, {}},
+      {"extract, AES-256", "'" + sfx + "' extract -q -p bench-password " + aes + " -d %o", true, {}},
+  };
+  if (!Race(&host, settings.rounds, work)) return false;
+  bool same = Run("diff -r -q '" + work + "/data' '" + work + "/out-1' >/dev/null");
+  printf("AES output of tarvex-sfx extract %s\n", same ? "identical to the tree" : "DIFFERS from the tree");
+  PrintRace("host: AES-256 against no encryption", host, bytes);
+  if (!getenv("WINEPREFIX") || !Installed("wine")) {
+    printf("\nno WINEPREFIX: the race under Wine is left out\n");
+    return same;
+  }
+  // Wine sees the host's root as drive Z:.
+  std::vector<Program> wine = {
+      {"stub under Wine, plain", "wine " + plain + " /silent /auto 'Z:%o'", false, {}},
+      {"stub under Wine, AES-256", "wine " + aes + " /silent /auto 'Z:%o' /password bench-password", true, {}},
+  };
+  if (!Race(&wine, settings.rounds, work)) return false;
+  bool wineSame = Run("diff -r -q '" + work + "/data' '" + work + "/out-1' >/dev/null");
+  printf("AES output of the stub under Wine %s\n", wineSame ? "identical to the tree" : "DIFFERS from the tree");
+  PrintRace("stub under Wine: AES-256 against no encryption", wine, bytes);
+  return same && wineSame;
+}
+
 bool ParseSettings(int argc, char** argv, Settings* settings) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--rounds" && i + 1 < argc) settings->rounds = std::max(1, atoi(argv[++i]));
     else if (arg == "--scale" && i + 1 < argc) settings->scale = std::max(0.01, atof(argv[++i]));
     else if (arg == "--keep") settings->keep = true;
+    else if (arg == "--aes") settings->aes = true;
+    else if (arg == "--no-small") settings->noSmall = true;
     else if (!arg.empty() && arg[0] != '-') settings->base = arg;
     else return false;
   }
@@ -209,7 +253,7 @@ bool ParseSettings(int argc, char** argv, Settings* settings) {
 int main(int argc, char** argv) {
   Settings settings;
   if (!ParseSettings(argc, argv, &settings)) {
-    fprintf(stderr, "usage: extract_bench [--rounds N] [--scale F] [--keep] [work folder]\n");
+    fprintf(stderr, "usage: extract_bench [--rounds N] [--scale F] [--keep] [--aes] [--no-small] [work folder]\n");
     return 2;
   }
   if (!Installed("zip") || !Installed("unzip")) {
@@ -223,7 +267,14 @@ int main(int argc, char** argv) {
   }
   const std::string sfx = TARVEX_SFX_PATH;
   const std::string zip = "'" + work + "/data.zip'", exe = "'" + work + "/data.exe'";
-  TreeSize tree = MakeTree(work + "/data", settings.scale);
+  TreeSize tree = MakeTree(work + "/data", settings.scale, settings.noSmall);
+  if (settings.aes) {
+    printf("%.1f MB in %zu files; %d rounds\n", tree.bytes / 1e6, tree.files, settings.rounds);
+    bool same = RaceAes(settings, work, sfx, tree.bytes);
+    if (settings.keep) printf("kept: %s\n", work.c_str());
+    else std::filesystem::remove_all(work);
+    return same ? 0 : 1;
+  }
   if (!Run("cd '" + work + "/data' && zip -6 -r -q -X ../data.zip .") ||
       !Run("'" + sfx + "' build -q -o " + exe + " " + zip)) {
     fprintf(stderr, "extract_bench: cannot make the archive or the self-extractor in %s\n", work.c_str());

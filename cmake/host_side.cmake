@@ -5,11 +5,13 @@ include(cmake/sources.cmake)
 # --- Fuzzing (clang, -DTARVEX_FUZZ=ON): only tarvex_core and the fuzz targets ----------
 if(TARVEX_FUZZ)
   find_package(ZLIB REQUIRED)
+  find_package(OpenSSL REQUIRED)
   add_compile_options(-Wall -Wextra -g -O1 -fno-omit-frame-pointer
                       -fsanitize=address,undefined -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
   add_library(tarvex_core STATIC ${PORTABLE_SOURCES} ${HOST_PLATFORM_SOURCES})
   target_include_directories(tarvex_core PUBLIC src)
+  target_link_libraries(tarvex_core PUBLIC OpenSSL::Crypto)
   target_compile_options(tarvex_core PRIVATE -fsanitize=fuzzer-no-link)
   add_subdirectory(tests/fuzz)
   return()
@@ -27,6 +29,8 @@ if(NOT TARVEX_BUILDER_ONLY)
   find_package(GTest REQUIRED)
 endif()
 find_package(Threads REQUIRED)
+# libcrypto: AES entries on the host (platform/host/host_crypto.cc).
+find_package(OpenSSL REQUIRED)
 
 add_compile_options(-Wall -Wextra)
 
@@ -85,6 +89,7 @@ ExternalProject_Add(windows_side
 # --- The stub's portable code on the host -------------------------------------------
 add_library(tarvex_core STATIC ${PORTABLE_SOURCES} ${HOST_PLATFORM_SOURCES})
 target_include_directories(tarvex_core PUBLIC src)
+target_link_libraries(tarvex_core PUBLIC OpenSSL::Crypto)
 target_sources(tarvex_core PRIVATE ${CATALOG_DATA_SOURCE})
 
 # --- The builder ------------------------------------------------------------------
@@ -112,6 +117,8 @@ add_library(tarvex_builder STATIC
   src/builder/base/utf8.cc
   src/builder/base/written_files.cc
   # zip/: reading, writing and rewriting ZIP archives; entry names
+  src/builder/zip/aes_encrypt.cc
+  src/builder/zip/aes_fields.cc
   src/builder/zip/archive_checks.cc
   src/builder/zip/archive_names.cc
   src/builder/zip/entry_attributes.cc

@@ -12,6 +12,8 @@ set(PORTABLE_SOURCES
   src/decode/decrypt.cc
   src/decode/huffman.cc
   src/decode/inflate.cc
+  src/extract/aes_entry.cc
+  src/extract/aes_stream.cc
   src/extract/archive_block.cc
   src/extract/archive_input.cc
   src/extract/archive_walk.cc
@@ -43,6 +45,7 @@ set(PORTABLE_SOURCES
 
 # Win32 only: the entry, the start-up sequence, the runtime routines, the dialogs.
 set(STUB_ONLY_SOURCES
+  src/control/crypto_module.cc
   src/control/shell_module.cc
   src/launch/launch.cc
   src/launch/run_program.cc
@@ -66,6 +69,7 @@ set(STUB_ONLY_SOURCES
 set(HOST_PLATFORM_SOURCES
   src/platform/host/host_boxes.cc
   src/platform/host/host_code_pages.cc
+  src/platform/host/host_crypto.cc
   src/platform/host/host_drives.cc
   src/platform/host/host_files.cc
   src/platform/host/host_link_guard.cc

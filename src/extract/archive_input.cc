@@ -8,12 +8,15 @@
 #include "control/messages.h"
 #include "control/startup_state.h"
 #include "decode/decrypt.h"
+#include "extract/aes_entry.h"
 #include "extract/extract_state.h"
 #include "extract/spanned_set.h"
+#include "format/zip_format.h"
 #include "image/message_catalog.h"
 #include "platform/win32.h"
 
 const char* Password;
+void (*AskPasswordAgain)();
 
 namespace {
 // The bytes of the next batch held in the block: the batch, or fewer when the file ends
@@ -57,7 +60,10 @@ int32_t FillInput() {
     }
   }
   CurrentEntry.remaining -= got;
-  if (CurrentEntry.encrypted) DecryptInPlace(bytes, got);
+  if (AesEntry.active)
+    DecipherAesData(bytes, got);
+  else if (CurrentEntry.encrypted)
+    DecryptInPlace(bytes, got);
   InputCursor = bytes;
   InputCount = static_cast<int32_t>(got);
   return InputCount;
@@ -70,14 +76,23 @@ void ReadExact(uint32_t count, char* buffer) {
 
 bool CheckPassword() {
   if (!Password) return false;
+  bool aes = CurrentEntry.header.method == kMethodAes;
   uint8_t header[kEncryptionHeaderSize];
-  if (ReadArchive(header, kEncryptionHeaderSize) != kEncryptionHeaderSize)
-    ReportReadError(kReadSiteEncryptionHeader);
-  CurrentEntry.remaining -= kEncryptionHeaderSize;
+  if (aes) {
+    ReadAesHeader();
+  } else {
+    if (ReadArchive(header, kEncryptionHeaderSize) != kEncryptionHeaderSize)
+      ReportReadError(kReadSiteEncryptionHeader);
+    CurrentEntry.remaining -= kEncryptionHeaderSize;
+  }
   // Format note: writers that stream an entry do not know its CRC before the data, so with
   // a data descriptor the check byte is the high byte of the DOS time instead.
   uint8_t checkByte = CurrentEntry.hasDescriptor ? static_cast<uint8_t>(CurrentEntry.header.time >> 8) : static_cast<uint8_t>(CurrentEntry.header.crc32 >> 24);
-  return TestEncryptionHeader(header, Password, checkByte) == 0;
+  for (;;) {
+    if (aes ? TestAesPassword(Password) : TestEncryptionHeader(header, Password, checkByte) == 0) return true;
+    if (!AskPasswordAgain) return false;
+    AskPasswordAgain();
+  }
 }
 
 void ReportReadError(ReadErrorSite site) {

@@ -29,6 +29,9 @@ enum ReadErrorSite {
 
 // The password last confirmed in the password dialog, or null; never empty when present.
 extern const char* Password;
+// After a wrong password: replaces Password with another one or ends the run (Cancel).
+// Set by the dialog; null where nobody can be asked, and a wrong password ends the run.
+extern void (*AskPasswordAgain)();
 
 // Points the decoder's input at the entry's next bytes in InputBuffer; returns the bytes
 // now available, 0 at the end of the data. The decoder's refillInput.
@@ -38,9 +41,9 @@ int32_t FillInput();
 // holds count + 1) and stores a NUL after them. Not decrypted; a short read is fatal.
 void ReadExact(uint32_t count, char* buffer);
 
-// Reads the current entry's encryption header at the walk's position and tests it; false
-// when there is no Password (nothing is read) or the check byte differs. A short read is
-// fatal.
+// Reads the current entry's encryption header (an AES entry's salt and check value) at
+// the walk's position and tests it, asking again while AskPasswordAgain can; false when
+// there is no Password (nothing is read) or the check differs. A short read is fatal.
 bool CheckPassword();
 
 // Shows the read-error box for the site and aborts the running operation.

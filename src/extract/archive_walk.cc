@@ -10,6 +10,7 @@
 #include "control/messages.h"
 #include "control/startup_state.h"
 #include "decode/huffman.h"
+#include "extract/aes_entry.h"
 #include "extract/archive_block.h"
 #include "extract/archive_input.h"
 #include "extract/central_check.h"
@@ -73,6 +74,28 @@ void SkipForward(uint32_t count) {
     RequestDisk(static_cast<uint16_t>(CurrentRun.disk + 1), CurrentRun.exeNames);
   }
   SeekArchive(static_cast<LONG>(count), FILE_CURRENT);
+}
+
+// The extra field, block by block: an AES block is kept for the entry's decryption, the
+// rest is passed over.
+void ReadExtraField() {
+  AesEntry = AesEntryRecord();
+  uint32_t left = CurrentEntry.header.extraLength;
+  while (left >= 4) {
+    uint8_t block[4 + kAesExtraSize];
+    ReadWithoutDiskChange(block, 4, kReadSiteName);
+    uint32_t size = Read16(block + 2);
+    left -= 4;
+    if (size > left) size = left;
+    left -= size;
+    if (Read16(block) == kAesExtraId && size == kAesExtraSize) {
+      ReadWithoutDiskChange(block + 4, size, kReadSiteName);
+      NoteAesExtraBlock(block + 4);
+    } else {
+      SkipForward(size);
+    }
+  }
+  SkipForward(left);
 }
 
 bool IsFolderEntry() {
@@ -160,7 +183,7 @@ void ExtractLocalEntry() {
   TakeEntryNameForm(CurrentEntry.header.flags);
   SetDisplayName(CurrentEntry.name);
   RefuseUnsafeName();
-  SkipForward(CurrentEntry.header.extraLength);
+  ReadExtraField();
   CurrentEntry.remaining = CurrentEntry.header.compressedSize;
 
   if (IsFolderEntry()) {

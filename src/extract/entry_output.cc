@@ -9,6 +9,7 @@
 #include "control/startup_state.h"
 #include "decode/crc32.h"
 #include "decode/inflate.h"
+#include "extract/aes_entry.h"
 #include "extract/archive_input.h"
 #include "extract/extract_state.h"
 #include "extract/output_file.h"
@@ -91,6 +92,12 @@ void ExtractEntryData() {
       ShowFatal(MessageText(MsgUnsupportedMethod));
     }
   }
+  if (AesEntry.active) {
+    // The MAC covers the whole recorded data, also what a stream that ended early left.
+    while (FillInput() > 0) {
+    }
+    CheckAesMac();
+  }
   CheckOutputSize();
   ++CurrentRun.fileCount;
   if (CurrentEntry.outputCount > 0) FlushOutput();
@@ -98,7 +105,9 @@ void ExtractEntryData() {
   _lclose(CurrentEntry.outputFile);
   CurrentEntry.outputFile = 0;
   uint32_t crc = ~RunningCrc;
-  if (crc != CurrentEntry.header.crc32) {
+  // Format note: AE-2 entries store no CRC; their authentication code checked the data.
+  bool crcStored = !AesEntry.active || AesEntry.version == kAesVersionCrc;
+  if (crcStored && crc != CurrentEntry.header.crc32) {
     wsprintfA(MessageBuffer, MessageText(MsgBadCrc), CurrentEntry.displayName, crc, CurrentEntry.header.crc32);
     ShowFatal(MessageBuffer);
   }

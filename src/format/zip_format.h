@@ -31,6 +31,19 @@ const uint32_t kSpanNotNeededMarker = 0x30304B50;  // "PK00"
 const uint16_t kZip64ExtraId = 0x0001;
 const uint16_t kUnicodePathExtraId = 0x7075;
 
+// AES entries (method 99): an extra block 0x9901 of 7 bytes (version 1 or 2, vendor "AE",
+// strength 1..3 for 128/192/256-bit keys, the real method). The data is a salt of half
+// the key's length, a 2-byte password check value, the encrypted data, and the first 10
+// bytes of an HMAC-SHA1 over the encrypted data. Version 1 (AE-1) keeps the CRC; version
+// 2 (AE-2) stores 0 for it, and the authentication code alone checks the data.
+const uint16_t kAesExtraId = 0x9901;
+const uint16_t kAesExtraSize = 7;
+const uint16_t kAesVersionCrc = 1;     // AE-1
+const uint16_t kAesVersionNoCrc = 2;   // AE-2
+const uint32_t kAesCheckSize = 2;
+const uint32_t kAesMacSize = 10;
+const uint32_t kAesIterations = 1000;  // PBKDF2-HMAC-SHA1
+
 // General-purpose flags.
 const uint16_t kFlagEncrypted = 0x0001;
 const uint16_t kFlagDescriptor = 0x0008;

@@ -10,6 +10,7 @@
 #include "extract/archive_input.h"
 #include "image/catalog_data.h"
 #include "image/catalog_sizes.h"
+#include "image/message_catalog.h"
 #include "ui/dialog_font.h"
 #include "ui/main_dialog.h"
 #include "ui/ui_state.h"
@@ -51,17 +52,27 @@ void ConfirmPassword(HWND dialog) {
   lstrcpynA(copy, typed, length + 1);
   EndDialog(dialog, 1);
 }
-}  // namespace
 
-bool ShowPasswordDialog(HWND owner) {
-  if (!PasswordWanted) return true;
+// The low byte of the dialog's result: OK 1, Cancel 0, a dialog that could not be made 0xFF.
+int RunPasswordDialog(HWND owner) {
   BYTE* block = static_cast<BYTE*>(LocalAlloc(LPTR, kPasswordBlockSize));
   if (!block) ShowFatal(NotEnoughMemoryText);
   InflatePasswordTemplate(block);
   INT_PTR result = RunPasswordTemplate(block, owner);
   LocalFree(block);
-  // OK (1) and a dialog that could not be made (-1) go on; Cancel (0) stops.
-  return (result & 0xFF) != 0;
+  return static_cast<int>(result & 0xFF);
+}
+}  // namespace
+
+bool ShowPasswordDialog(HWND owner) {
+  if (!PasswordWanted) return true;
+  // OK and a dialog that could not be made go on; Cancel stops.
+  return RunPasswordDialog(owner) != 0;
+}
+
+void AskPasswordInDialog() {
+  MessageBoxA(MainWindow, MessageText(MsgWrongPassword), ProgramCaption, MB_OK | MB_ICONEXCLAMATION);
+  if (RunPasswordDialog(MainWindow) != 1) AbortWithCode(kAbortCancelled);
 }
 
 INT_PTR CALLBACK PasswordDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

@@ -8,4 +8,8 @@
 // false after Cancel.
 bool ShowPasswordDialog(HWND owner);
 
+// After a wrong password (the walk's AskPasswordAgain): says so and asks again; Cancel,
+// or a dialog that cannot be made, ends the run as cancelled.
+void AskPasswordInDialog();
+
 INT_PTR CALLBACK PasswordDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

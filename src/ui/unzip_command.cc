@@ -5,6 +5,7 @@
 #include "control/installer_state.h"
 #include "control/messages.h"
 #include "control/startup_state.h"
+#include "extract/archive_input.h"
 #include "extract/archive_walk.h"
 #include "extract/extract_state.h"
 #include "extract/made_folders.h"
@@ -117,6 +118,7 @@ void RunUnzipCommand(HWND dialog) {
       CurrentRun.bytesDone = CurrentRun.bytesAtLastUpdate = 0;
       CurrentRun.fileCount = 0;
       NoteUnzipFolderBeforeRun();
+      AskPasswordAgain = AskPasswordInDialog;
       ExitCode = RunExtraction();
       if (ExitCode != 0) RemoveEmptyFoldersMadeByRun();
       WindDownProgressDisplay(dialog);

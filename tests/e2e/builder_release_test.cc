@@ -176,6 +176,42 @@ TEST_F(BuilderRelease, AFolderBecomesASelfExtractor) {
   EXPECT_EQ(TreeDifference(ReadTree(Path("out")), Expected()), "");
 }
 
+// AES archives of 7-Zip and bsdtar, made into self-extractors as they are, unzip under
+// Wine with the password switch; the builder's own AES build does too.
+TEST_F(BuilderRelease, AesArchivesUnzipUnderWineWithThePassword) {
+  struct Maker {
+    const char* name;
+    std::vector<std::string> argv;  // run in the input folder; writes the file before its last word
+  } makers[] = {
+      {"7-Zip AES-256", {"7z", "a", "-tzip", "-bd", "-bso0", "-mem=AES256", "-psecret", Path("7z.zip"), "."}},
+      {"bsdtar AES-256",
+       {"bsdtar", "--format", "zip", "--options", "zip:encryption=aes256", "--passphrase", "secret", "-cf",
+        Path("bsdtar.zip"), "."}},
+      {"tarvex-sfx", {TARVEX_SFX_PATH, "build", "-q", "-p", "secret", "-o", Path("ours.exe"), "."}},
+  };
+  for (const Maker& m : makers) {
+    SCOPED_TRACE(m.name);
+    const std::string written = m.argv[m.argv.size() - 2];
+    std::vector<std::string> argv = {"sh", "-c", "cd " + Quoted(Input()) + " && exec \"$@\"", "sh"};
+    argv.insert(argv.end(), m.argv.begin(), m.argv.end());
+    BoundedRun made = RunTool(argv);
+    ASSERT_EQ(made.exitStatus, 0) << made.out << made.err;
+    std::string exe = written;
+    if (written.compare(written.size() - 4, 4, ".zip") == 0) {
+      exe = written.substr(0, written.size() - 4) + ".exe";
+      BoundedRun built = RunTool({TARVEX_SFX_PATH, "build", "-q", "-o", exe, written});
+      ASSERT_EQ(built.exitStatus, 0) << built.out << built.err;
+    }
+    std::string out = Path("aes-out");
+    std::filesystem::remove_all(out);
+    ScenarioResult run = RunScenario(
+        StartLine(exe, " /silent /auto \"" + ConvertToWinePath(out) + "\" /password secret") + "no-window 600000\nexit\n");
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.transcript, "no window\nexit 0\n") << run.errors;
+    EXPECT_EQ(TreeDifference(ReadTree(out), Expected()), "");
+  }
+}
+
 TEST_F(BuilderRelease, TheSameFolderGivesTheSameBytes) {
   MakeTree(Path("again"), kRelease);
   for (const auto& [path, content] : kRelease) {

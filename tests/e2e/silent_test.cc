@@ -91,6 +91,27 @@ TEST(Silent, ThePasswordComesFromItsSwitchAndEveryErrorIsCodeTwoWithItsLogLine) 
   }
 }
 
+TEST(Silent, AesEntriesTakeThePasswordSwitchAndAWrongOneIsCodeTwo) {
+  std::string exe = WriteSelfExtractor("aes.exe", {AesEncryptedEntry("secret.txt", "Hidden.\n", "open sesame")});
+  struct Case {
+    std::string switches;
+    int code;
+    std::string logged;
+  } cases[] = {
+      {" /password \"open sesame\"", 0, "unzipped "},
+      {" /password wrong", 2, "error Incorrect password specified\n"},
+  };
+  for (const Case& c : cases) {
+    std::string out = FreshRunPath("aes");
+    std::string log = FreshRunPath("aes.log");
+    EXPECT_EQ(SilentRun(exe, " /silent /log " + ConvertToWinePath(log) + c.switches + " /auto " + ConvertToWinePath(out)),
+              NoWindowExit(c.code))
+        << c.switches;
+    EXPECT_EQ(ReadFileText(log).substr(0, c.logged.size()), c.logged) << c.switches;
+    EXPECT_EQ(ReadFileText(out + "/secret.txt"), c.code == 0 ? "Hidden.\n" : "<missing>") << c.switches;
+  }
+}
+
 TEST(Silent, ADamagedFileAndASwitchWithoutItsValueEndWithCodeTwoAndNoWindow) {
   std::string exe = WriteSelfExtractor("damaged.exe", kFiles);
   {

@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include "builder/zip/aes_fields.h"
 #include "builder/zip/zip_archive.h"
 #include "format/le_fields.h"
 #include "builder/zip/zip_rewrite.h"
@@ -103,6 +104,19 @@ TEST(ArchiveChecks, RefusesWithTheEntryName) {
   TestEntry aes = File("aes99.txt");
   aes.method = 99;
   aes.rawData = std::vector<uint8_t>{1, 2, 3};
+  auto aesEntry = [](const char* name, AesFields fields, size_t dataSize, uint16_t flags) {
+    TestEntry entry = File(name);
+    entry.method = 99;
+    entry.flags = flags;
+    entry.extra = AesBlock(fields);
+    entry.rawData = std::vector<uint8_t>(dataSize, 0x5A);
+    return entry;
+  };
+  TestEntry aesUnflagged = aesEntry("u.txt", {2, "AE", 3, 8}, 40, 0);
+  TestEntry aesVersion = aesEntry("v.txt", {3, "AE", 3, 8}, 40, 1);
+  TestEntry aesStrength = aesEntry("s.txt", {2, "AE", 4, 8}, 40, 1);
+  TestEntry aesMethod = aesEntry("m.txt", {2, "AE", 3, 12}, 40, 1);
+  TestEntry aesShort = aesEntry("short.txt", {2, "AE", 3, 8}, 27, 1);
   TestEntry streamed = File("streamed.txt");
   streamed.flags = 0x8;
   streamed.zeroLocalSizes = true;
@@ -114,7 +128,12 @@ TEST(ArchiveChecks, RefusesWithTheEntryName) {
   Case cases[] = {
       {"method", method, "entry \"bz.txt\": compression method 12"},
       {"strong encryption flag", strong, "entry \"aes.txt\": uses strong encryption"},
-      {"AES method", aes, "entry \"aes99.txt\": uses strong encryption"},
+      {"AES method without its block", aes, "entry \"aes99.txt\": method 99 (AES) without a 7-byte AES block"},
+      {"AES, not flagged", aesUnflagged, "entry \"u.txt\": method 99 (AES) but not flagged as encrypted"},
+      {"AES version 3", aesVersion, "entry \"v.txt\": AES block of unknown version 3"},
+      {"AES strength 4", aesStrength, "entry \"s.txt\": AES strength 4"},
+      {"AES over method 12", aesMethod, "entry \"m.txt\": compression method 12 under AES"},
+      {"AES data too short", aesShort, "entry \"short.txt\": its AES data is 27 bytes, shorter than"},
       {"name of 201 bytes", File(std::string(201, 'n')), "its name is longer than 200 bytes"},
       {"parent folder", File("a/../../evil.txt"), "entry \"a/../../evil.txt\": unsafe name (a \"..\" component)"},
       {"backslash parent", File("..\\evil.txt"), "unsafe name (a \"..\" component)"},

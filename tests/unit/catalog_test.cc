@@ -252,13 +252,13 @@ TEST(CatalogTexts, LookupsGiveTheExactTexts) {
       {18, "\\TEMP"},
       {21, "%d file(s) unzipped successfully"},
       {25, "When &done unzipping open: "},
-      {26, ""},
+      {26, "File %s was changed after it was encrypted: its authentication code does not match.  It was not unzipped."},
       {30, "ZIP damaged: file %s: Bad CRC %08lx (should be %08lx).  Possible cause: file "
            "transfer error."},
       {36, "Error reading %s.  Possible cause: bad disk or file transfer error."},
       {39, "Zip file is damaged, truncated, or has been changed since it was created.   If "
            "you downloaded this file, try downloading again."},
-      {42, ""},
+      {42, "This file is encrypted with AES, which needs Windows 7 or later."},
       {51, "this self-extractor file"},
   };
   std::vector<uint8_t> block = CatalogBlock();

@@ -34,6 +34,7 @@ std::string Described(const BuildOptions& o, const std::string& folder) {
   std::string text = o.output + " <- " + (o.inputIsFolder && o.input == folder ? "FOLDER" : o.input);
   auto note = [&](bool set, const std::string& what) { text += set ? ", " + what : ""; };
   note(o.password != none.password, "password " + o.password);
+  note(o.encryption != none.encryption, "encryption " + std::to_string(o.encryption));
   note(o.sfx.codePage != none.sfx.codePage, "code page " + std::to_string(o.sfx.codePage));
   note(o.sfx.defaultFolder != none.sfx.defaultFolder, "folder " + o.sfx.defaultFolder);
   note(o.sfx.question != none.sfx.question, "question " + o.sfx.question);
@@ -204,6 +205,15 @@ TEST(CommandOptions, BuildLines) {
       {{"build", "-p", "", "-o", "a.exe", "in.zip"},
        "usage: --password encrypts a folder's files; a ZIP keeps its own encryption"},
       {{"build", "-p", "", "-o", "a.exe", "FOLDER"}, "usage: --password needs a password that is not empty"},
+      {{"build", "-p", "pw", "--encryption", "zipcrypto", "-o", "a.exe", "FOLDER"},
+       "a.exe <- FOLDER, password pw, encryption 0"},
+      {{"build", "-p", "pw", "--encryption", "aes128", "-o", "a.exe", "FOLDER"},
+       "a.exe <- FOLDER, password pw, encryption 1"},
+      {{"build", "-p", "pw", "--encryption", "aes256", "-o", "a.exe", "FOLDER"}, "a.exe <- FOLDER, password pw"},
+      {{"build", "-p", "pw", "--encryption", "aes", "-o", "a.exe", "FOLDER"},
+       "usage: --encryption takes zipcrypto, aes128, aes192 or aes256, not \"aes\""},
+      {{"build", "--encryption", "aes128", "-o", "a.exe", "FOLDER"},
+       "usage: --encryption chooses how --password encrypts; give --password too"},
       // The stub's password box takes 254 bytes in the code page: a UTF-8 "é" counts one.
       {{"build", "-p", std::string(254, 'p'), "-o", "a.exe", "FOLDER"},
        "a.exe <- FOLDER, password " + std::string(254, 'p')},

@@ -146,6 +146,7 @@ TEST(FolderZip, APasswordEncryptsEveryFile) {
   MakeTree(dir.File("in"), kSample);
   FolderZipOptions options;
   options.password = "s\xC3\xA9same";
+  options.encryption = kZipCrypto;
   std::vector<uint8_t> zip = ZipOf(dir.File("in"), options);
   for (const ZipEntry& entry : Directory(zip).entries) {
     bool folder = entry.name.back() == '/';
@@ -160,6 +161,16 @@ TEST(FolderZip, APasswordEncryptsEveryFile) {
   EXPECT_EQ(right.tree.at("noise.bin"), kSample.at("noise.bin"));
   RoundTrip wrong = BuildAndExtract(zip, "s\xC3\xA9same");
   EXPECT_EQ(wrong.error, "Incorrect password specified");
+
+  // AES takes the password in UTF-8: the user types it in the code page, the stub
+  // converts it.
+  options.encryption = kAes256;
+  zip = ZipOf(dir.File("in"), options);
+  RoundTrip aes = BuildAndExtract(zip, "s\xE9same");
+  EXPECT_EQ(aes.code, 0) << aes.error;
+  EXPECT_EQ(aes.tree.at("noise.bin"), kSample.at("noise.bin"));
+  RoundTrip aesWrong = BuildAndExtract(zip, "s\xE8same");
+  EXPECT_EQ(aesWrong.error, "Incorrect password specified");
 
   options.password = "\xE2\x98\x83";  // a snowman has no place in code page 1252
   std::string error;

@@ -3,6 +3,8 @@
 
 #include "decode/crc32.h"
 #include "decode/decrypt.h"
+#include "extract/aes_stream.h"
+#include "platform/crypto.h"
 #include "unit/raw_deflate.h"
 
 #include <zlib.h>
@@ -118,5 +120,44 @@ TestEntry EncryptedEntry(const std::string& name, const std::string& data, const
     UpdateKeys(p);
   }
   entry.rawData = cipher;
+  return entry;
+}
+
+std::vector<uint8_t> AesExtraBlock(uint16_t version, const char vendor[2], uint8_t strength, uint16_t method) {
+  return {0x01,
+          0x99,
+          7,
+          0,
+          static_cast<uint8_t>(version),
+          static_cast<uint8_t>(version >> 8),
+          static_cast<uint8_t>(vendor[0]),
+          static_cast<uint8_t>(vendor[1]),
+          strength,
+          static_cast<uint8_t>(method),
+          static_cast<uint8_t>(method >> 8)};
+}
+
+TestEntry AesEncryptedEntry(const std::string& name, const std::string& data, const std::string& password,
+                            const AesShape& shape) {
+  TestEntry entry = MakeEntry(name, data, 99);
+  entry.flags = 1;
+  entry.extra = AesExtraBlock(shape.version, "AE", shape.strength, shape.method);
+  entry.crc = shape.version == 1 ? Crc32Of(data) : 0;
+  std::vector<uint8_t> stored(AesSaltLength(shape.strength));
+  for (size_t i = 0; i < stored.size(); ++i) stored[i] = static_cast<uint8_t>(i * 29 + 3);
+  uint8_t check[2];
+  if (!LoadCrypto() || !StartAesStream(reinterpret_cast<const uint8_t*>(password.data()),
+                                       static_cast<uint32_t>(password.size()), shape.strength, stored.data(), check))
+    return entry;
+  stored.push_back(check[0]);
+  stored.push_back(check[1]);
+  std::vector<uint8_t> body = shape.method == 8 ? DeflateRaw(data) : std::vector<uint8_t>(data.begin(), data.end());
+  ApplyAesKeystream(body.data(), static_cast<uint32_t>(body.size()));
+  AddToMac(body.data(), static_cast<uint32_t>(body.size()));
+  uint8_t mac[20];
+  FinishMac(mac);
+  stored.insert(stored.end(), body.begin(), body.end());
+  stored.insert(stored.end(), mac, mac + 10);
+  entry.rawData = stored;
   return entry;
 }

@@ -51,3 +51,15 @@ std::vector<uint8_t> MakeZip(const std::vector<TestEntry>& entries, const TestAr
 // byte of the DOS time, else that of the CRC.
 TestEntry EncryptedEntry(const std::string& name, const std::string& data, const std::string& password,
                          bool descriptor = false, uint16_t method = 8);
+
+// An AES entry (method 99) with a fixed salt: strength 1..3, version 1 (AE-1, with its
+// CRC) or 2 (AE-2, CRC 0), the real method 0 or 8.
+struct AesShape {
+  uint8_t strength = 3;
+  uint16_t version = 2;
+  uint16_t method = 8;
+};
+TestEntry AesEncryptedEntry(const std::string& name, const std::string& data, const std::string& password,
+                            const AesShape& shape = AesShape());
+// The 11 bytes of an AES extra block as given, for entries that need a damaged one.
+std::vector<uint8_t> AesExtraBlock(uint16_t version, const char vendor[2], uint8_t strength, uint16_t method);

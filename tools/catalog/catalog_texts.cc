@@ -34,7 +34,7 @@ const CatalogText CatalogTexts[kCatalogTextCount] = {
     {23, "Tarvex"},
     {24, "extensions"},
     {25, "When &done unzipping open: "},
-    {26, ""},
+    {26, "File %s was changed after it was encrypted: its authentication code does not match.  It was not unzipped."},
     {27, "Tarvex not found on your system.\n\n"
          "Tarvex is a Zip archiver for Windows: it creates Zip files, shows what they "
          "hold and unzips them. Install it from where you get your software; once it is "
@@ -70,7 +70,7 @@ const CatalogText CatalogTexts[kCatalogTextCount] = {
          "-- ARGUMENTS\tgive the rest to the program run after unzipping\n\n"
          "Exit codes: 0 done, 1 cancelled, 2 error, 3 the program could not be started; "
          "the program's own code once it ran."},
-    {42, ""},
+    {42, "This file is encrypted with AES, which needs Windows 7 or later."},
     {43, "This self-extracting Zip file was created by\nTarvex Self-Extractor.\n\n"
          "It unzips its files by itself; no other program is needed."},
     {44, "This self-extracting Zip file was created by\nTarvex Self-Extractor.\n\n"

@@ -19,6 +19,8 @@
 #include "builder/cli/command_exit.h"
 #include "builder/cli/command_options.h"
 #include "builder/sfx/disk_folders.h"
+#include "builder/sfx/host_extraction.h"
+#include "builder/base/code_page.h"
 #include "builder/base/file_write.h"
 #include "builder/zip/folder_zip.h"
 #include "builder/pe/icon_file.h"
@@ -63,6 +65,7 @@ bool ZipInputFolder(const BuildOptions& build, std::vector<uint8_t>* zip, std::s
   FolderZipOptions options;
   options.codePage = build.sfx.codePage;
   options.password = build.password;
+  options.encryption = build.encryption;
   options.progress = ShowZipProgress;
   options.exclude = build.exclude;
   options.followOutsideLinks = build.followOutsideLinks;
@@ -124,6 +127,8 @@ int BuildOne(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, 
   WrittenFiles written;
   std::string temporary;
   if (!WriteBeside(options.output, result, &written, &temporary, &error)) return ReportFailure(error);
+  // The test extraction reads the password as the stub will: in the texts' code page.
+  ScopedHostCodePage codePage(TextCodePage(options.sfx.codePage));
   int status = VerifyFile(temporary, password, options.output);
   if (status != 0) return status;
   if (!RenameOver(temporary, options.output, &error)) return ReportFailure(error);
@@ -161,6 +166,7 @@ int BuildSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, 
   const std::string nextFolder = folder + "/disk" + std::to_string(set.segments.size() + 1);
   if (stat(nextFolder.c_str(), &leftOver) == 0)
     Warn(nextFolder + " is left from an earlier build and is not part of this set");
+  ScopedHostCodePage codePage(TextCodePage(options.sfx.codePage));
   int status = VerifyFile(staging + "/disk1/" + name, password, folder + "/disk1/" + name);
   if (status != 0) return status;
   if (!PlaceDiskFolders(staging, output, set.segments.size(), &made, &error)) return ReportFailure(error);

@@ -4,6 +4,7 @@
 
 #include <stdio.h>
 
+#include "builder/zip/aes_fields.h"
 #include "builder/zip/entry_names.h"
 #include "builder/base/terminal_text.h"
 #include "builder/cli/verbosity.h"
@@ -23,8 +24,12 @@ void ShowWarnings(const std::string& input, const BuildNotes& notes) {
 void ShowEntries(const ZipArchive& archive) {
   for (const ZipEntry& entry : archive.entries) {
     std::string line = "  " + ShownName(entry) + ": " + std::to_string(entry.uncompressedSize) + " bytes, ";
-    line += entry.method == kMethodStored ? "stored" : "deflated to " + std::to_string(entry.compressedSize);
-    if (entry.flags & kFlagEncrypted) line += ", encrypted";
+    AesFields aes;
+    bool isAes = entry.method == kMethodAes && ReadAesBlock(entry.localExtra, &aes);
+    uint16_t method = isAes ? aes.method : entry.method;
+    line += method == kMethodStored ? "stored" : "deflated to " + std::to_string(entry.compressedSize);
+    if (isAes) line += ", encrypted with AES-" + std::to_string(64 + 64 * aes.strength);
+    else if (entry.flags & kFlagEncrypted) line += ", encrypted";
     SayDetail(line);
   }
 }

@@ -41,6 +41,7 @@ enum {
   kDescription,
   kCopyright,
   kFollowOutsideLinks,
+  kEncryption,
   // The installer mode.
   kRun,
   kTemp,
@@ -62,6 +63,7 @@ const option kBuildOptions[] = {
     {"checksum-from-start", no_argument, nullptr, kChecksumFromStart},
     {"password", required_argument, nullptr, 'p'},
     {"codepage", required_argument, nullptr, kCodePage},
+    {"encryption", required_argument, nullptr, kEncryption},
     {"span", required_argument, nullptr, kSpan},
     {"segment-names", required_argument, nullptr, kSegmentNames},
     {"exclude", required_argument, nullptr, kExclude},
@@ -109,6 +111,7 @@ const size_t kLongestVersionText = 1000;
 struct BuildLine {
   bool segmentNamesGiven = false;
   bool passwordGiven = false;
+  bool encryptionGiven = false;
 };
 
 
@@ -263,6 +266,19 @@ bool ApplyBrandingText(int option, const char* value, BrandingOptions* branding,
   return Refuse("", usage);
 }
 
+bool SetEncryption(const std::string& value, uint8_t* encryption, std::string* usage) {
+  const struct {
+    const char* name;
+    uint8_t kind;
+  } kinds[] = {{"zipcrypto", kZipCrypto}, {"aes128", kAes128}, {"aes192", kAes192}, {"aes256", kAes256}};
+  for (const auto& kind : kinds) {
+    if (value != kind.name) continue;
+    *encryption = kind.kind;
+    return true;
+  }
+  return Refuse("--encryption takes zipcrypto, aes128, aes192 or aes256, not \"" + value + "\"", usage);
+}
+
 bool ApplyBuildOption(int option, const char* value, BuildOptions* options, BuildLine* line, std::string* usage) {
   SfxOptions& sfx = options->sfx;
   switch (option) {
@@ -272,6 +288,9 @@ bool ApplyBuildOption(int option, const char* value, BuildOptions* options, Buil
       line->passwordGiven = true;
       return true;
     case kCodePage: return SetCodePage(value, &sfx.codePage, usage);
+    case kEncryption:
+      line->encryptionGiven = true;
+      return SetEncryption(value, &options->encryption, usage);
     case 'f': sfx.defaultFolder = value; return true;
     case kQuestion: sfx.question = value; return true;
     case 'q': options->verbosity = Verbosity::Quiet; return true;
@@ -325,6 +344,8 @@ bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string
     return Refuse("--exclude leaves out files of a folder; a ZIP is taken whole", usage);
   if (options->followOutsideLinks && !options->inputIsFolder)
     return Refuse("--follow-outside-links is for a folder's links; a ZIP is taken whole", usage);
+  if (line.encryptionGiven && !line.passwordGiven)
+    return Refuse("--encryption chooses how --password encrypts; give --password too", usage);
   if (line.passwordGiven && options->password.empty())
     return Refuse("--password needs a password that is not empty", usage);
   // The installer mode's combinations: a temporary folder is the run's own, and nothing

@@ -10,6 +10,7 @@
 #include "builder/base/code_page.h"
 #include "builder/sfx/sfx_options.h"
 #include "builder/sfx/span_writer.h"
+#include "builder/zip/aes_encrypt.h"
 #include "builder/cli/verbosity.h"
 
 struct BuildOptions {
@@ -19,6 +20,7 @@ struct BuildOptions {
   SfxOptions sfx;              // its texts as the self-extractor stores them: in sfx.codePage
   SpanOptions span;            // a disk size of 0: one self-extractor, no spanned set
   std::string password;        // a folder's files are encrypted under it when not empty
+  uint8_t encryption = kAes256;  // how: kZipCrypto or an AES strength (aes_encrypt.h)
   std::vector<std::string> exclude;  // globs of paths a folder's zip leaves out
   bool followOutsideLinks = false;   // a folder's links may lead outside it
   Verbosity verbosity = Verbosity::Normal;

@@ -22,6 +22,7 @@
 #include "decode/crc32.h"
 #include "decode/decrypt.h"
 #include "decode/inflate.h"
+#include "extract/aes_entry.h"
 #include "extract/archive_input.h"
 #include "extract/archive_walk.h"
 #include "extract/extract_state.h"
@@ -264,6 +265,9 @@ HostExtractionResult RunSessionExtraction(const HostExtractionOptions& options) 
   result.names = {CurrentEntry.name, CurrentEntry.displayName};
   if (result.code != 0 && !MissingDiskReport().empty()) result.error += " (" + MissingDiskReport() + ")";
 
+  // An AES entry's state ends with its run, so that later users of the refills (tests
+  // of them) start without a cipher.
+  AesEntry = AesEntryRecord();
   ClearHostOutputRoot();
   SetHostCreateObserver(nullptr);
   SetHostDryRun(false);

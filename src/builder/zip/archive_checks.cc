@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "builder/zip/aes_fields.h"
 #include "extract/unsafe_names.h"
 #include "format/le_fields.h"
 
@@ -56,10 +57,12 @@ size_t EntryEnd(const ZipEntry& entry) {
 }  // namespace
 
 bool CheckEntryCanBeDecoded(const ZipEntry& entry, std::string* error) {
-  if ((entry.flags | entry.localFlags) & kFlagStrongEncryption || entry.method == kMethodAes) {
-    *error = Quoted(entry) + "uses strong encryption; only traditional ZIP encryption can be extracted";
+  if ((entry.flags | entry.localFlags) & kFlagStrongEncryption) {
+    *error = Quoted(entry) + "uses strong encryption of a kind the self-extractor cannot read; traditional ZIP "
+             "encryption and AES (0x9901) can be extracted";
     return false;
   }
+  if (entry.method == kMethodAes) return CheckAesEntry(entry, error);
   if (entry.method != kMethodStored && entry.method != kMethodDeflated) {
     *error = Quoted(entry) + "compression method " + std::to_string(entry.method) +
              "; only stored and Deflate entries can be extracted";

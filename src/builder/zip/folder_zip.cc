@@ -21,6 +21,7 @@
 
 #include <libdeflate.h>
 
+#include "builder/zip/aes_fields.h"
 #include "builder/zip/stub_texts.h"
 #include "builder/zip/zip_encrypt.h"
 #include "builder/zip/zip_output.h"
@@ -228,9 +229,33 @@ bool DescribeItem(const FolderItem& item, const std::string& host, const FolderZ
   return true;
 }
 
+// The password as each kind of encryption takes it.
+struct Passwords {
+  std::string utf8;    // AES; "" when nothing is encrypted
+  std::string stored;  // the traditional cipher: in the texts' code page
+  uint8_t encryption;
+};
+
+// An AES entry (AE-2): method 99 with the real method in its AES block, and no CRC, as
+// the authentication code checks the data.
+bool EncryptWithAes(const std::string& password, uint8_t strength, OutputEntry* entry, std::vector<uint8_t>* stored,
+                    std::string* error) {
+  std::vector<uint8_t> encrypted;
+  if (!EncryptAesEntry(password, strength, *stored, &encrypted, error)) return false;
+  stored->swap(encrypted);
+  std::vector<uint8_t> block = AesBlock(AesFields{kAesVersionNoCrc, "AE", strength, entry->method});
+  entry->localExtra.insert(entry->localExtra.end(), block.begin(), block.end());
+  entry->centralExtra.insert(entry->centralExtra.end(), block.begin(), block.end());
+  entry->method = kMethodAes;
+  entry->versionNeeded = 51;
+  entry->crc = 0;
+  return true;
+}
+
 // A file's data as stored: read, its CRC and size noted in the entry, deflated when that
-// is smaller, and encrypted when there is a password (in the texts' code page).
-bool PackFile(const std::string& host, uint64_t size, const std::string& password, libdeflate_compressor* compressor,
+// is smaller, and encrypted when there is a password (AES: UTF-8; the traditional cipher:
+// the texts' code page).
+bool PackFile(const std::string& host, uint64_t size, const Passwords& password, libdeflate_compressor* compressor,
               OutputEntry* entry, std::vector<uint8_t>* stored, std::string* error) {
   std::vector<uint8_t> data;
   if (!ReadWholeFile(host, size, &data, error)) return false;
@@ -238,9 +263,10 @@ bool PackFile(const std::string& host, uint64_t size, const std::string& passwor
   entry->uncompressedSize = static_cast<uint32_t>(data.size());
   entry->method = DeflateSmaller(compressor, data, stored) ? kMethodDeflated : kMethodStored;
   if (entry->method == kMethodStored) stored->swap(data);
-  if (password.empty()) return true;
+  if (password.utf8.empty()) return true;
   entry->flags |= kFlagEncrypted;
-  if (!EncryptEntry(password, static_cast<uint8_t>(entry->crc >> 24), *stored, &data, error)) return false;
+  if (password.encryption != kZipCrypto) return EncryptWithAes(password.utf8, password.encryption, entry, stored, error);
+  if (!EncryptEntry(password.stored, static_cast<uint8_t>(entry->crc >> 24), *stored, &data, error)) return false;
   stored->swap(data);
   return true;
 }
@@ -281,8 +307,9 @@ uint32_t DosDateTime(int64_t time, bool utc) {
 
 bool ZipFolder(const std::string& folder, const FolderZipOptions& options, std::vector<uint8_t>* zip,
                std::string* error) {
-  std::string password;
-  if (!options.password.empty() && !StorePassword(options.password, options.codePage, &password, error)) return false;
+  Passwords password{options.password, std::string(), options.encryption};
+  if (!options.password.empty() && !StorePassword(options.password, options.codePage, &password.stored, error))
+    return false;
   std::vector<FolderItem> items;
   if (!FolderWalk(folder, options).WalkAll(&items, error)) return false;
   std::sort(items.begin(), items.end(),

@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "builder/base/code_page.h"
+#include "builder/zip/aes_encrypt.h"
 
 struct FolderZipOptions {
   int codePage = kUtf8Names;  // the names' form (stub_texts.h)
-  // When not empty, every file entry is encrypted with the traditional cipher under this
-  // password, given in UTF-8 and converted to the texts' code page (TextCodePage).
+  // When not empty, every file entry is encrypted under this password, given in UTF-8:
+  // with AES (AE-2) as UTF-8, or with the traditional cipher converted to the texts' code
+  // page (TextCodePage). Either way it must fit the stub's password box in that code page.
   std::string password;
+  uint8_t encryption = kAes256;  // kZipCrypto or an AES strength (aes_encrypt.h)
   // SOURCE_DATE_EPOCH: when set, every entry carries this time (UTC) instead of its own.
   bool fixedTimeSet = false;
   int64_t fixedTime = 0;
