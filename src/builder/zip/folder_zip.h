@@ -1,6 +1,7 @@
 // Zipping a folder for the stub: its contents, folders included (empty ones too), sorted
-// by path component by component, names in UTF-8 (or a chosen Windows code page), Deflate at libdeflate's
-// highest level or stored when that does not shrink a file. Same folder, same bytes.
+// by path component by component, names in UTF-8 (or a chosen Windows code page), Deflate at the
+// level chosen or stored when that does not shrink a file. Same folder and level, same
+// bytes, on any number of threads.
 #pragma once
 
 #include <stdint.h>
@@ -15,8 +16,15 @@
 
 #include "builder/base/code_page.h"
 
+// libdeflate's levels: 1 fastest, 12 smallest.
+const int kLowestLevel = 1;
+const int kHighestLevel = 12;
+const int kDefaultLevel = 12;
+
 struct FolderZipOptions {
   int codePage = kUtf8Names;  // the names' form (stub_texts.h)
+  int level = kDefaultLevel;  // the Deflate level of every file
+  int threads = 1;            // files compressed at once; the bytes do not depend on it
   // When not empty, every file entry is encrypted with the traditional cipher under this
   // password, given in UTF-8 and converted to the texts' code page (TextCodePage).
   std::string password;

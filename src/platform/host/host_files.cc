@@ -25,6 +25,7 @@
 namespace {
 bool dryRun;
 CreateObserver createObserver;
+ExistingPathHook existingPathHook;
 
 // A dry run's output files: one handle that no descriptor has, whose writes are taken
 // whole and go nowhere without a call (verify of 16,000 files: 62,000 calls fewer).
@@ -85,6 +86,7 @@ int DaysInMonth(int year, int month) {
 void SetHostDryRun(bool on) { dryRun = on; }
 bool HostDryRun() { return dryRun; }
 void SetHostCreateObserver(CreateObserver observer) { createObserver = observer; }
+void SetHostExistingPathHook(ExistingPathHook hook) { existingPathHook = hook; }
 
 HFILE _lopen(LPCSTR path, int mode) {
   int access = O_RDONLY;
@@ -273,7 +275,7 @@ HANDLE FindFirstFileA(LPCSTR path, WIN32_FIND_DATAA* found) {
   static int searchHandle;
   struct stat info;
   if (EndsWithSeparator(path)) return INVALID_HANDLE_VALUE;
-  if (dryRun) {
+  if (dryRun || (existingPathHook && existingPathHook(path))) {
     info = {};
     info.st_mode = S_IFREG;
   } else if (stat(HostPath(path).c_str(), &info) != 0) {

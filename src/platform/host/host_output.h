@@ -19,6 +19,11 @@ bool HostDryRun();
 typedef void (*CreateObserver)(LPCSTR path);
 void SetHostCreateObserver(CreateObserver observer);
 
+// Called with each path whose existence is looked up (FindFirstFileA, and the wide lookups
+// through it); a path for which it returns true reads as an existing file. Null for none.
+typedef bool (*ExistingPathHook)(LPCSTR path);
+void SetHostExistingPathHook(ExistingPathHook hook);
+
 // Below the output root (a Windows-style or host path; "" is the current directory) no
 // file is created or opened for writing, and no folder is made, through a symbolic link:
 // such a path fails as a failed creation fails, whichever of its components is the link.
