@@ -76,6 +76,8 @@ const option kBuildOptions[] = {
     {"copyright", required_argument, nullptr, kCopyright},
     {"quiet", no_argument, nullptr, 'q'},
     {"verbose", no_argument, nullptr, 'v'},
+    {"jobs", required_argument, nullptr, 'j'},
+    {"level", required_argument, nullptr, kLevel},
     // The installer mode.
     {"run", required_argument, nullptr, kRun},
     {"temp", no_argument, nullptr, kTemp},
