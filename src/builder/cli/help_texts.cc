@@ -58,7 +58,7 @@ const char kBuildHelp[] =
     "  -q, --quiet                  print errors only (no warnings, no summary)\n"
     "  -v, --verbose                also print each entry as stored, and as verified\n"
     "      --level N                FOLDER only: Deflate level from 1 (fastest) to 12\n"
-    "                               (smallest); default 12\n"
+    "                               (smallest); default 9\n"
     "  -j, --jobs N                 compress FOLDER's files on N threads and verify on N\n"
     "                               processes (default: one per processor); the output\n"
     "                               is the same for any N\n"
