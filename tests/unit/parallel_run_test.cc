@@ -61,7 +61,9 @@ std::vector<TestEntry> ManyEntries() {
   for (int i = 0; i < 30; ++i) {
     std::string data;
     for (int j = 0; j < (i % 5 == 0 ? 40000 : 300) + i; ++j) data += static_cast<char>('a' + (i * j + j / 7) % 23);
-    entries.push_back(MakeEntry((i % 3 ? "docs/" : "") + ("file" + std::to_string(i) + ".txt"), data, i % 4 ? 8 : 0));
+    // Folders made by the files in them, by any worker first.
+    const std::string folder = i % 3 == 0 ? "" : i % 3 == 1 ? "docs/" : "deep/d" + std::to_string(i % 4) + "/e/";
+    entries.push_back(MakeEntry(folder + "file" + std::to_string(i) + ".txt", data, i % 4 ? 8 : 0));
   }
   return entries;
 }
@@ -141,7 +143,7 @@ TEST(ParallelRun, ExtractOnFourWorkersWritesAndSaysWhatOneDoes) {
         std::filesystem::remove_all(out);
         std::filesystem::create_directories(out + "/docs");
         if (choice.filesThere)
-          for (const char* name : {"file0.txt", "docs/file4.txt", "docs/file28.txt", "file27.txt"})
+          for (const char* name : {"file0.txt", "docs/file4.txt", "docs/file28.txt", "file27.txt", "docs/file1.txt"})
             WriteBytes(out + "/" + name, {'o', 'l', 'd'});
         std::vector<std::string> words = {"extract", "-v", "-j", k == 0 ? "1" : "4", exe, "-d", out};
         words.insert(words.end(), choice.options.begin(), choice.options.end());

@@ -75,6 +75,7 @@ struct WorkerState {
   bool stopped;          // the worker gave up because an earlier entry failed
   std::vector<OutputMark> marks;
   std::vector<CreatedFile> created;
+  std::vector<CreatedFile> folders;  // host paths of the folders made
 };
 WorkerState worker;
 int workerCount = 1;  // RunOnWorkers's
@@ -158,6 +159,10 @@ bool ReadsAsExisting(LPCSTR path) {
   return PastFirstFailure(entry) || !OwnsEntry(entry);
 }
 
+void NoteFolderMade(const std::string& hostPath) {
+  worker.folders.push_back({CurrentRun.entriesRead, hostPath});
+}
+
 void NoteCreated(LPCSTR path) {
   worker.created.push_back({CurrentRun.entriesRead, path});
   if (worker.inner.onCreate) worker.inner.onCreate(path);
@@ -185,19 +190,25 @@ void WriteAll(int fd, const void* data, size_t size) {
   }
 }
 
-// The marks, then the files created: counts first, each path with its length.
-void WriteNotes(int fd) {
-  uint64_t count = worker.marks.size();
+void WritePaths(int fd, const std::vector<CreatedFile>& paths) {
+  uint64_t count = paths.size();
   WriteAll(fd, &count, sizeof count);
-  WriteAll(fd, worker.marks.data(), worker.marks.size() * sizeof(OutputMark));
-  count = worker.created.size();
-  WriteAll(fd, &count, sizeof count);
-  for (const CreatedFile& file : worker.created) {
+  for (const CreatedFile& file : paths) {
     uint64_t length = file.path.size();
     WriteAll(fd, &file.entry, sizeof file.entry);
     WriteAll(fd, &length, sizeof length);
     WriteAll(fd, file.path.data(), file.path.size());
   }
+}
+
+// The marks, then the files created, then the folders made: counts first, each path
+// with its length.
+void WriteNotes(int fd) {
+  uint64_t count = worker.marks.size();
+  WriteAll(fd, &count, sizeof count);
+  WriteAll(fd, worker.marks.data(), worker.marks.size() * sizeof(OutputMark));
+  WritePaths(fd, worker.created);
+  WritePaths(fd, worker.folders);
 }
 
 // A worker's archive handle must be its own: a forked descriptor shares its position.
@@ -225,6 +236,7 @@ void ReopenArchive() {
   if (!options.dryRun) {
     mine.overwriteAll = false;  // the worker must see each entry's existence look-up
     SetHostExistingPathHook(ReadsAsExisting);
+    SetHostSharedFolders(NoteFolderMade);
   }
   HostExtractionResult run = RunSessionExtraction(mine);
   SetHostExistingPathHook(nullptr);
@@ -280,22 +292,41 @@ struct Segment {
   std::string out, err;
 };
 
-void ReadNotes(FILE* notes, std::vector<OutputMark>* marks, std::vector<CreatedFile>* created) {
+bool ReadPaths(int fd, std::vector<CreatedFile>* paths) {
+  uint64_t count = 0;
+  if (!ReadExactly(fd, &count, sizeof count)) return false;
+  for (uint64_t i = 0; i < count; ++i) {
+    CreatedFile file;
+    uint64_t length = 0;
+    if (!ReadExactly(fd, &file.entry, sizeof file.entry) || !ReadExactly(fd, &length, sizeof length)) return false;
+    file.path.resize(length);
+    if (length > 0 && !ReadExactly(fd, &file.path[0], length)) return false;
+    paths->push_back(file);
+  }
+  return true;
+}
+
+void ReadNotes(FILE* notes, std::vector<OutputMark>* marks, std::vector<CreatedFile>* created,
+               std::vector<CreatedFile>* folders) {
   int fd = fileno(notes);
   lseek(fd, 0, SEEK_SET);
   uint64_t count = 0;
   if (!ReadExactly(fd, &count, sizeof count)) return;
   marks->resize(count);
   if (!ReadExactly(fd, marks->data(), count * sizeof(OutputMark))) return marks->clear();
-  if (!ReadExactly(fd, &count, sizeof count)) return;
-  for (uint64_t i = 0; i < count; ++i) {
-    CreatedFile file;
-    uint64_t length = 0;
-    if (!ReadExactly(fd, &file.entry, sizeof file.entry) || !ReadExactly(fd, &length, sizeof length)) return;
-    file.path.resize(length);
-    if (length > 0 && !ReadExactly(fd, &file.path[0], length)) return;
-    created->push_back(file);
-  }
+  if (ReadPaths(fd, created)) ReadPaths(fd, folders);
+}
+
+// The files of entries after the last one shown, then the folders made for them, deepest
+// first and only while empty: a folder an earlier entry put a file in stays.
+void RemoveWhatLaterEntriesMade(const std::vector<CreatedFile>& created, std::vector<CreatedFile> folders,
+                                int64_t lastEntryShown) {
+  for (const CreatedFile& file : created)
+    if (file.entry > lastEntryShown) DeleteFileA(file.path.c_str());
+  std::sort(folders.begin(), folders.end(),
+            [](const CreatedFile& a, const CreatedFile& b) { return a.path.size() > b.path.size(); });
+  for (const CreatedFile& folder : folders)
+    if (folder.entry > lastEntryShown) rmdir(folder.path.c_str());
 }
 
 void CloseFiles(std::vector<WorkerFiles>* files) {
@@ -374,13 +405,13 @@ HostExtractionResult RunSessionExtractionOnWorkers(const HostExtractionOptions& 
 
   // The output of the entries up to the failing one, in archive order.
   std::vector<Segment> segments;
-  std::vector<CreatedFile> created;
+  std::vector<CreatedFile> created, folders;
   for (int k = 0; k < workers; ++k) {
     WorkerFiles& f = files[static_cast<size_t>(k)];
     if (!shared->reports[k].finished) continue;
     std::vector<OutputMark> marks;
     std::vector<CreatedFile> made;
-    ReadNotes(f.notes, &marks, &made);
+    ReadNotes(f.notes, &marks, &made, &folders);
     marks.insert(marks.begin(), OutputMark{0, 0, 0});
     const off_t outEnd = SizeOf(f.out), errEnd = SizeOf(f.err);
     for (size_t m = 0; m < marks.size(); ++m) {
@@ -414,9 +445,7 @@ HostExtractionResult RunSessionExtractionOnWorkers(const HostExtractionOptions& 
     result.error = report.error;
     result.names = {report.name, report.displayName};
     // A one-process run would have stopped here: what later entries created goes again.
-    if (!options.dryRun)
-      for (const CreatedFile& file : created)
-        if (file.entry > lastEntryShown) DeleteFileA(file.path.c_str());
+    if (!options.dryRun) RemoveWhatLaterEntriesMade(created, folders, lastEntryShown);
   } else if (lost) {
     result.code = 2;
     result.error = "a worker process ended without its report";
