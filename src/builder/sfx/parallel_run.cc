@@ -8,8 +8,10 @@
 #include <sched.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <signal.h>
 #include <string.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -220,7 +222,10 @@ void ReopenArchive() {
 }
 
 [[noreturn]] void RunWorker(SharedTable* shared, int index, const HostExtractionOptions& options, int* summed,
-                            int out, int err, int notes) {
+                            int out, int err, int notes, pid_t parent) {
+  // A worker ends with the command: an interrupt of the parent alone ends it as well.
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) _exit(3);
   dup2(out, STDOUT_FILENO);
   dup2(err, STDERR_FILENO);
   ReopenArchive();
@@ -335,10 +340,15 @@ void CloseFiles(std::vector<WorkerFiles>* files) {
       if (file) fclose(file);
 }
 
+bool IsInterrupt(int signal) { return signal == SIGINT || signal == SIGTERM || signal == SIGHUP; }
+
 // Waits for every worker; one that ends is no longer decoding anything, whatever became
-// of it, so that no other worker waits on it.
-void WaitForWorkers(SharedTable* shared, std::vector<WorkerFiles>* files) {
-  size_t left = files->size();
+// of it, so that no other worker waits on it. A worker ended by an interrupt ends the
+// others by it too; the interrupt is returned, 0 when there was none.
+int WaitForWorkers(SharedTable* shared, std::vector<WorkerFiles>* files) {
+  size_t left = 0;
+  for (const WorkerFiles& f : *files) left += f.pid > 0 ? 1 : 0;
+  int interrupt = 0;
   while (left > 0) {
     int status = 0;
     pid_t pid = waitpid(-1, &status, 0);
@@ -348,8 +358,15 @@ void WaitForWorkers(SharedTable* shared, std::vector<WorkerFiles>* files) {
       if ((*files)[k].pid != pid) continue;
       Store(&shared->decoding[k], 0);
       --left;
+      (*files)[k].pid = -1;
+    }
+    if (interrupt == 0 && WIFSIGNALED(status) && IsInterrupt(WTERMSIG(status))) {
+      interrupt = WTERMSIG(status);
+      for (const WorkerFiles& f : *files)
+        if (f.pid > 0) kill(f.pid, interrupt);
     }
   }
+  return interrupt;
 }
 }  // namespace
 
@@ -376,6 +393,7 @@ HostExtractionResult RunSessionExtractionOnWorkers(const HostExtractionOptions& 
   const int summedBefore = summed ? *summed : 0;
 
   std::vector<WorkerFiles> files(static_cast<size_t>(workers));
+  const pid_t parent = getpid();
   fflush(stdout);
   fflush(stderr);
   bool started = true;
@@ -385,9 +403,20 @@ HostExtractionResult RunSessionExtractionOnWorkers(const HostExtractionOptions& 
     f.err = tmpfile();
     f.notes = tmpfile();
     started = f.out && f.err && f.notes && (f.pid = fork()) >= 0;
-    if (started && f.pid == 0) RunWorker(shared, k, options, summed, fileno(f.out), fileno(f.err), fileno(f.notes));
+    if (started && f.pid == 0)
+      RunWorker(shared, k, options, summed, fileno(f.out), fileno(f.err), fileno(f.notes), parent);
   }
-  WaitForWorkers(shared, &files);
+  // An interrupt of a worker is the command's: this process ends by it as well, through
+  // the handlers that remove its own unfinished files.
+  if (int interrupt = WaitForWorkers(shared, &files)) {
+    CloseFiles(&files);
+    munmap(mapped, sizeof(SharedTable));
+    kill(getpid(), interrupt);
+    HostExtractionResult interrupted;  // only when the interrupt is ignored
+    interrupted.error = "interrupted";
+    interrupted.names = {"", ""};
+    return interrupted;
+  }
 
   HostExtractionResult result;
   result.code = 0;
