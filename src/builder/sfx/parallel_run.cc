@@ -192,25 +192,31 @@ void WriteAll(int fd, const void* data, size_t size) {
   }
 }
 
-void WritePaths(int fd, const std::vector<CreatedFile>& paths) {
+void Append(std::string* notes, const void* data, size_t size) {
+  notes->append(static_cast<const char*>(data), size);
+}
+
+void AppendPaths(std::string* notes, const std::vector<CreatedFile>& paths) {
   uint64_t count = paths.size();
-  WriteAll(fd, &count, sizeof count);
+  Append(notes, &count, sizeof count);
   for (const CreatedFile& file : paths) {
     uint64_t length = file.path.size();
-    WriteAll(fd, &file.entry, sizeof file.entry);
-    WriteAll(fd, &length, sizeof length);
-    WriteAll(fd, file.path.data(), file.path.size());
+    Append(notes, &file.entry, sizeof file.entry);
+    Append(notes, &length, sizeof length);
+    Append(notes, file.path.data(), file.path.size());
   }
 }
 
 // The marks, then the files created, then the folders made: counts first, each path
-// with its length.
+// with its length; in one write (a verify of 812 files made 2,444 writes otherwise).
 void WriteNotes(int fd) {
+  std::string notes;
   uint64_t count = worker.marks.size();
-  WriteAll(fd, &count, sizeof count);
-  WriteAll(fd, worker.marks.data(), worker.marks.size() * sizeof(OutputMark));
-  WritePaths(fd, worker.created);
-  WritePaths(fd, worker.folders);
+  Append(&notes, &count, sizeof count);
+  Append(&notes, worker.marks.data(), worker.marks.size() * sizeof(OutputMark));
+  AppendPaths(&notes, worker.created);
+  AppendPaths(&notes, worker.folders);
+  WriteAll(fd, notes.data(), notes.size());
 }
 
 // A worker's archive handle must be its own: a forked descriptor shares its position.
