@@ -3,9 +3,10 @@
 // large ones, about 300 MB in all, generated the same way on every run and zipped by
 // Info-ZIP `zip -6`. Two races: extraction (`tarvex-sfx extract` against unzip, 7z and
 // bsdtar, each into a fresh folder) and the test of every entry (`tarvex-sfx verify`
-// against `unzip -t` and `7z t`). Rounds take the programs in turn, so that all of them
-// meet the same noise; each program's median is printed with our ratio to the fastest
-// other program.
+// against `unzip -t` and `7z t`), each of ours on every processor and with -j 1; then the
+// build of a self-extractor from the tree against `zip -r -9` of it. Rounds take the
+// programs in turn, so that all of them meet the same noise; each program's median is
+// printed with our ratio to the fastest other program.
 // With --aes, one race instead: the same tree built from the folder without a password
 // and with AES-256, extracted by `tarvex-sfx extract` and, when WINEPREFIX names a Wine
 // prefix (scripts/wine_env.sh makes one), by the self-extractor itself under Wine in
@@ -39,10 +40,14 @@ struct Settings {
   std::string base = "/tmp";
 };
 
+// Ours on every processor is held against the fastest other program; ours on one is
+// shown beside them.
+enum class Role { kOurs, kOursOnOne, kOther };
+
 struct Program {
   std::string name;
   std::string command;  // "%o" is the output folder
-  bool ours;
+  Role role;
   std::vector<double> seconds;
 };
 
@@ -191,8 +196,8 @@ void PrintRace(const char* title, const std::vector<Program>& programs, size_t b
   double ours = 0, fastestPeer = 1e30;
   for (const Program& program : programs) {
     double median = Median(program.seconds);
-    if (program.ours) ours = median;
-    else fastestPeer = std::min(fastestPeer, median);
+    if (program.role == Role::kOurs) ours = median;
+    else if (program.role == Role::kOther) fastestPeer = std::min(fastestPeer, median);
   }
   printf("\n%s\n%-24s %9s %9s %22s\n", title, "program", "median s", "MB/s", "time / fastest other");
   for (const Program& program : programs) {
@@ -284,26 +289,41 @@ int main(int argc, char** argv) {
          std::filesystem::file_size(work + "/data.zip") / 1e6, settings.rounds);
 
   std::vector<Program> extract = {
-      {"tarvex-sfx extract", "'" + sfx + "' extract -q " + exe + " -d %o --overwrite", true, {}},
-      {"unzip", "unzip -q -o " + zip + " -d %o", false, {}},
+      {"tarvex-sfx extract", "'" + sfx + "' extract -q " + exe + " -d %o --overwrite", Role::kOurs, {}},
+      {"tarvex-sfx extract -j 1", "'" + sfx + "' extract -q -j 1 " + exe + " -d %o --overwrite", Role::kOursOnOne, {}},
+      {"unzip", "unzip -q -o " + zip + " -d %o", Role::kOther, {}},
   };
   std::vector<Program> test = {
-      {"tarvex-sfx verify", "'" + sfx + "' verify -q " + exe, true, {}},
-      {"unzip -t", "unzip -tq " + zip + " >/dev/null", false, {}},
+      {"tarvex-sfx verify", "'" + sfx + "' verify -q " + exe, Role::kOurs, {}},
+      {"tarvex-sfx verify -j 1", "'" + sfx + "' verify -q -j 1 " + exe, Role::kOursOnOne, {}},
+      {"unzip -t", "unzip -tq " + zip + " >/dev/null", Role::kOther, {}},
   };
   if (Installed("7z")) {
-    extract.push_back({"7z x", "7z x -y -o%o " + zip + " >/dev/null", false, {}});
-    test.push_back({"7z t", "7z t " + zip + " >/dev/null", false, {}});
+    extract.push_back({"7z x", "7z x -y -o%o " + zip + " >/dev/null", Role::kOther, {}});
+    test.push_back({"7z t", "7z t " + zip + " >/dev/null", Role::kOther, {}});
   }
-  if (Installed("bsdtar")) extract.push_back({"bsdtar -x", "mkdir -p %o && bsdtar -xf " + zip + " -C %o", false, {}});
+  if (Installed("bsdtar"))
+    extract.push_back({"bsdtar -x", "mkdir -p %o && bsdtar -xf " + zip + " -C %o", Role::kOther, {}});
+  // The build ends with its own verify; each output goes to a fresh folder.
+  const std::string data = "'" + work + "/data'";
+  std::vector<Program> build = {
+      {"tarvex-sfx build", "mkdir -p %o && '" + sfx + "' build -q -o %o/b.exe " + data, Role::kOurs, {}},
+      {"tarvex-sfx build -j 1", "mkdir -p %o && '" + sfx + "' build -q -j 1 -o %o/b.exe " + data, Role::kOursOnOne,
+       {}},
+      {"zip -r -9", "mkdir -p %o && cd " + data + " && zip -9 -r -q -X %o/b.zip .", Role::kOther, {}},
+  };
 
   bool ok = Race(&extract, settings.rounds, work);
   bool same = ok && Run("diff -r -q '" + work + "/data' '" + work + "/out-0' >/dev/null");
   ok = ok && Race(&test, settings.rounds, work);
+  ok = ok && Race(&build, settings.rounds, work);
   if (ok) {
     printf("output of tarvex-sfx extract %s\n", same ? "identical to the tree" : "DIFFERS from the tree");
     PrintRace("extraction", extract, tree.bytes);
     PrintRace("test of every entry", test, tree.bytes);
+    PrintRace("build from the folder", build, tree.bytes);
+    printf("tarvex-sfx build: %.1f MB, zip -r -9: %.1f MB\n", std::filesystem::file_size(work + "/out-0/b.exe") / 1e6,
+           std::filesystem::file_size(work + "/out-2/b.zip") / 1e6);
   }
   if (settings.keep) printf("kept: %s\n", work.c_str());
   else std::filesystem::remove_all(work);

@@ -113,6 +113,7 @@ add_library(tarvex_builder STATIC
   # base/: text and files
   src/builder/base/code_page.cc
   src/builder/base/file_write.cc
+  src/builder/base/ordered_work.cc
   src/builder/base/terminal_text.cc
   src/builder/base/utf8.cc
   src/builder/base/written_files.cc
@@ -142,6 +143,7 @@ add_library(tarvex_builder STATIC
   src/builder/sfx/disk_folders.cc
   src/builder/sfx/disk_set.cc
   src/builder/sfx/host_extraction.cc
+  src/builder/sfx/parallel_run.cc
   src/builder/sfx/image_checksum.cc
   src/builder/sfx/installer_options.cc
   src/builder/sfx/sfx_builder.cc
@@ -164,7 +166,7 @@ add_library(tarvex_builder STATIC
   ${CASE_TABLE_SOURCE}
   ${STUB_IMAGE_SOURCE})
 target_include_directories(tarvex_builder PRIVATE ${LIBDEFLATE_INCLUDE_DIR})
-target_link_libraries(tarvex_builder PUBLIC tarvex_core ${LIBDEFLATE_LIBRARY})
+target_link_libraries(tarvex_builder PUBLIC tarvex_core ${LIBDEFLATE_LIBRARY} Threads::Threads)
 
 add_executable(tarvex-sfx src/builder/cli/main.cc)
 target_link_libraries(tarvex-sfx PRIVATE tarvex_builder)

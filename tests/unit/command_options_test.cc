@@ -56,6 +56,8 @@ std::string Described(const BuildOptions& o, const std::string& folder) {
   for (const std::string& pattern : o.exclude) text += ", exclude " + pattern;
   note(o.verbosity == Verbosity::Quiet, "quiet");
   note(o.verbosity == Verbosity::Verbose, "verbose");
+  note(o.jobs != 0, std::to_string(o.jobs) + " jobs");
+  note(o.level != kDefaultLevel, "level " + std::to_string(o.level));
   const BrandingOptions& b = o.branding;
   note(!o.iconPath.empty(), "icon " + o.iconPath);
   note(!b.productName.empty(), "product name " + b.productName);
@@ -71,7 +73,8 @@ std::string Described(const BuildOptions& o, const std::string& folder) {
 std::string Described(const VerifyOptions& o) {
   return o.path + (o.password.empty() ? "" : ", password " + o.password) +
          (o.codePage == kDefaultCodePage ? "" : ", code page " + std::to_string(o.codePage)) +
-         (o.verbosity == Verbosity::Quiet ? ", quiet" : o.verbosity == Verbosity::Verbose ? ", verbose" : "");
+         (o.verbosity == Verbosity::Quiet ? ", quiet" : o.verbosity == Verbosity::Verbose ? ", verbose" : "") +
+         (o.jobs ? ", " + std::to_string(o.jobs) + " jobs" : "");
 }
 
 std::string Described(const InfoOptions& o) { return o.path; }
@@ -81,7 +84,8 @@ std::string Described(const ExtractOptions& o) {
   return o.path + " -> " + o.folder + (o.password.empty() ? "" : ", password " + o.password) + ", " +
          overwrite[static_cast<int>(o.overwrite)] +
          (o.codePage == kDefaultCodePage ? "" : ", code page " + std::to_string(o.codePage)) +
-         (o.verbosity == Verbosity::Quiet ? ", quiet" : o.verbosity == Verbosity::Verbose ? ", verbose" : "");
+         (o.verbosity == Verbosity::Quiet ? ", quiet" : o.verbosity == Verbosity::Verbose ? ", verbose" : "") +
+         (o.jobs ? ", " + std::to_string(o.jobs) + " jobs" : "");
 }
 
 // The parsed line in words, or "usage: " and the problem ("usage: " alone when getopt
@@ -169,6 +173,17 @@ TEST(CommandOptions, BuildLines) {
       {{"build", "--verbose", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip, verbose"},
       {{"build", "-v", "--quiet", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip, quiet"},
       {{"build", "-qo", "a.exe", "in.zip"}, "a.exe <- in.zip, quiet"},
+      {{"build", "-j", "3", "--level", "6", "-o", "a.exe", "FOLDER"}, "a.exe <- FOLDER, 3 jobs, level 6"},
+      {{"build", "--jobs=1", "--level=1", "-o", "a.exe", "FOLDER"}, "a.exe <- FOLDER, 1 jobs, level 1"},
+      {{"build", "-j", "2", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip, 2 jobs"},
+      {{"build", "--level", "6", "-o", "a.exe", "in.zip"},
+       "usage: --level is for a folder's files; a ZIP keeps its own compression"},
+      {{"build", "--level", "13", "-o", "a.exe", "FOLDER"},
+       "usage: --level takes a number from 1 (fastest) to 12 (smallest)"},
+      {{"build", "--level", "0", "-o", "a.exe", "FOLDER"},
+       "usage: --level takes a number from 1 (fastest) to 12 (smallest)"},
+      {{"build", "-j", "0", "-o", "a.exe", "in.zip"}, "usage: -j takes a number of jobs from 1 to 256"},
+      {{"build", "-j", "2x", "-o", "a.exe", "in.zip"}, "usage: -j takes a number of jobs from 1 to 256"},
       {{"build", "-q", "Go?", "-o", "a.exe", "in.zip"}, "usage: build takes exactly one input archive or folder"},
       {{"build", "--span", "1440k", "-o", "set/A.EXE", "in.zip"}, "set/A.EXE <- in.zip, disks of 1474560"},
       {{"build", "--span", "40000", "--segment-names", "exe", "-o", "set/A.EXE", "in.zip"},
@@ -304,6 +319,8 @@ TEST(CommandOptions, InfoVerifyAndExtractLines) {
       {{"verify", "-x", "a.exe"}, "usage: "},
       {{"verify", "-q", "a.exe"}, "a.exe, quiet"},
       {{"verify", "a.exe", "--verbose"}, "a.exe, verbose"},
+      {{"verify", "-j", "4", "a.exe"}, "a.exe, 4 jobs"},
+      {{"verify", "--jobs", "257", "a.exe"}, "usage: -j takes a number of jobs from 1 to 256"},
 
       {{"extract", "a.exe", "-d", "out"}, "a.exe -> out, ask"},
       {{"verify", "--pasword", "pw", "a.exe"}, "usage: unknown option --pasword; did you mean --password?"},
@@ -329,6 +346,7 @@ TEST(CommandOptions, InfoVerifyAndExtractLines) {
       {{"extract", "a.exe", "-d", "out", "--codepage", "65001"}, codePages},
       {{"extract", "a.exe", "-qd", "out"}, "a.exe -> out, ask, quiet"},
       {{"extract", "a.exe", "-d", "out", "-v"}, "a.exe -> out, ask, verbose"},
+      {{"extract", "a.exe", "-d", "out", "-j1"}, "a.exe -> out, ask, 1 jobs"},
   });
 }
 

@@ -102,6 +102,41 @@ TEST(FolderZip, EntriesInPathOrderWithFoldersAndTheSmallerOfStoredAndDeflated) {
   }
 }
 
+// Files packed on several threads are written in the sorted order with the same bytes
+// as on one; a lower level is faster and may be larger, never different in content.
+TEST(FolderZip, ThreadsDoNotChangeTheBytesAndTheLevelIsTheOneAsked) {
+  TempDir dir;
+  Tree tree = kSample;
+  for (int i = 0; i < 40; ++i)
+    tree["many/f" + std::to_string(i) + ".txt"] = std::string(1000 + 300 * i, static_cast<char>('a' + i % 26)) +
+                                                  Noise(static_cast<size_t>(i * 50)) + "tail text tail text";
+  MakeTree(dir.File("in"), tree);
+  FolderZipOptions options;
+  options.fixedTimeSet = true;
+  options.fixedTime = 1700000000;
+  for (int level : {1, 6, 12}) {
+    SCOPED_TRACE(level);
+    options.level = level;
+    options.threads = 1;
+    std::vector<uint8_t> one = ZipOf(dir.File("in"), options);
+    options.threads = 4;
+    EXPECT_EQ(ZipOf(dir.File("in"), options), one);
+    ZipArchive archive = Directory(one);
+    std::string error;
+    EXPECT_TRUE(CheckArchiveForStub(one, archive, &error)) << error;
+    Tree extracted = tree;
+    extracted["a/"] = extracted["docs/"] = extracted["many/"] = "";
+    RoundTrip trip = BuildAndExtract(one, "", SfxOptions());
+    EXPECT_EQ(trip.code, 0) << trip.error;
+    EXPECT_EQ(trip.tree, extracted);
+  }
+  options.threads = 4;
+  options.level = 1;
+  std::vector<uint8_t> fastest = ZipOf(dir.File("in"), options);
+  options.level = 12;
+  EXPECT_LT(ZipOf(dir.File("in"), options).size(), fastest.size());
+}
+
 TEST(FolderZip, TimesComeFromTheFilesOrSourceDateEpoch) {
   TempDir dir;
   MakeTree(dir.File("one"), kSample);

@@ -16,6 +16,7 @@
 #include "builder/pe/branding.h"
 #include "builder/cli/build_report.h"
 #include "builder/cli/check_commands.h"
+#include "builder/sfx/parallel_run.h"
 #include "builder/cli/command_exit.h"
 #include "builder/cli/command_options.h"
 #include "builder/sfx/disk_folders.h"
@@ -61,6 +62,8 @@ std::set<std::pair<dev_t, ino_t>> OwnFiles(const BuildOptions& build) {
   return own;
 }
 
+int JobsOf(const BuildOptions& build) { return build.jobs ? build.jobs : DefaultJobCount(); }
+
 bool ZipInputFolder(const BuildOptions& build, std::vector<uint8_t>* zip, std::string* error) {
   FolderZipOptions options;
   options.codePage = build.sfx.codePage;
@@ -70,6 +73,8 @@ bool ZipInputFolder(const BuildOptions& build, std::vector<uint8_t>* zip, std::s
   options.exclude = build.exclude;
   options.followOutsideLinks = build.followOutsideLinks;
   options.leaveOut = OwnFiles(build);
+  options.level = build.level;
+  options.threads = JobsOf(build);
   if (const char* epoch = getenv("SOURCE_DATE_EPOCH")) {
     options.fixedTimeSet = true;
     if (!ParseSourceDateEpoch(epoch, &options.fixedTime, error)) return false;
@@ -129,7 +134,7 @@ int BuildOne(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, 
   if (!WriteBeside(options.output, result, &written, &temporary, &error)) return ReportFailure(error);
   // The test extraction reads the password as the stub will: in the texts' code page.
   ScopedHostCodePage codePage(TextCodePage(options.sfx.codePage));
-  int status = VerifyFile(temporary, password, options.output);
+  int status = VerifyFile(temporary, password, options.output, JobsOf(options));
   if (status != 0) return status;
   if (!RenameOver(temporary, options.output, &error)) return ReportFailure(error);
   written.Keep();

@@ -12,6 +12,7 @@
 #include "builder/sfx/disk_set.h"
 #include "builder/base/file_write.h"
 #include "builder/sfx/host_extraction.h"
+#include "builder/sfx/parallel_run.h"
 #include "builder/base/terminal_text.h"
 #include "builder/cli/verbosity.h"
 #include "builder/sfx/verify_image.h"
@@ -39,15 +40,16 @@ int RunVerify(int argc, char** argv) {
   if (!ParseVerifyOptions(argc, argv, &options, &problem)) return ReportUsageError(problem);
   SetVerbosity(options.verbosity);
   ScopedHostCodePage codePage(options.codePage);
-  return VerifyFile(options.path, options.password);
+  return VerifyFile(options.path, options.password, options.path, options.jobs ? options.jobs : DefaultJobCount());
 }
 
 int VerifyFile(const std::string& path, const std::string& password) { return VerifyFile(path, password, path); }
 
-int VerifyFile(const std::string& path, const std::string& password, const std::string& shownAs) {
+int VerifyFile(const std::string& path, const std::string& password, const std::string& shownAs, int jobs) {
   std::string report, programPath;
   if (!ProgramPathForSet(path, &programPath, &report)) return ReportFailure(report);
-  VerifyTest request{password, ShowTested};
+  SetWorkerCount(jobs);
+  VerifyTest request{password, ShowTested, RunOnWorkers};
   TestExtractionSummary test;
   bool checked = VerifySelfExtractor(programPath, &report, &request, &test);
   UnmapDiskSet();

@@ -11,4 +11,5 @@ int RunVerify(int argc, char** argv);
 // encrypted entries or ""; prints the result and returns the exit status. `build` ends
 // with it too, on a file not yet under its name: its messages name `shownAs` instead.
 int VerifyFile(const std::string& path, const std::string& password);
-int VerifyFile(const std::string& path, const std::string& password, const std::string& shownAs);
+// The test extraction runs on `jobs` worker processes (parallel_run.h).
+int VerifyFile(const std::string& path, const std::string& password, const std::string& shownAs, int jobs = 1);

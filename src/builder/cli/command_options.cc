@@ -42,6 +42,7 @@ enum {
   kCopyright,
   kFollowOutsideLinks,
   kEncryption,
+  kLevel,
   // The installer mode.
   kRun,
   kTemp,
@@ -77,6 +78,8 @@ const option kBuildOptions[] = {
     {"copyright", required_argument, nullptr, kCopyright},
     {"quiet", no_argument, nullptr, 'q'},
     {"verbose", no_argument, nullptr, 'v'},
+    {"jobs", required_argument, nullptr, 'j'},
+    {"level", required_argument, nullptr, kLevel},
     // The installer mode.
     {"run", required_argument, nullptr, kRun},
     {"temp", no_argument, nullptr, kTemp},
@@ -89,6 +92,7 @@ const option kVerifyOptions[] = {
     {"codepage", required_argument, nullptr, kCodePage},
     {"quiet", no_argument, nullptr, 'q'},
     {"verbose", no_argument, nullptr, 'v'},
+    {"jobs", required_argument, nullptr, 'j'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -100,6 +104,7 @@ const option kExtractOptions[] = {
     {"codepage", required_argument, nullptr, kCodePage},
     {"quiet", no_argument, nullptr, 'q'},
     {"verbose", no_argument, nullptr, 'v'},
+    {"jobs", required_argument, nullptr, 'j'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -112,6 +117,7 @@ struct BuildLine {
   bool segmentNamesGiven = false;
   bool passwordGiven = false;
   bool encryptionGiven = false;
+  bool levelGiven = false;
 };
 
 
@@ -170,6 +176,23 @@ bool KnowsLongOptions(int argc, char** argv, const option* table, std::string* u
 bool IsFolder(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// -j N: at least one, at most as many as a process table makes sense of.
+const int kMostJobs = 256;
+
+bool SetJobs(const char* text, int* jobs, std::string* usage) {
+  *jobs = atoi(text);
+  if (*jobs >= 1 && *jobs <= kMostJobs && std::to_string(*jobs) == text) return true;
+  return Refuse("-j takes a number of jobs from 1 to " + std::to_string(kMostJobs), usage);
+}
+
+bool SetLevel(const char* text, int* level, std::string* usage) {
+  *level = atoi(text);
+  if (*level >= kLowestLevel && *level <= kHighestLevel && std::to_string(*level) == text) return true;
+  return Refuse("--level takes a number from " + std::to_string(kLowestLevel) + " (fastest) to " +
+                    std::to_string(kHighestLevel) + " (smallest)",
+                usage);
 }
 
 bool SetCodePage(const char* text, int* codePage, std::string* usage) {
@@ -295,6 +318,10 @@ bool ApplyBuildOption(int option, const char* value, BuildOptions* options, Buil
     case kQuestion: sfx.question = value; return true;
     case 'q': options->verbosity = Verbosity::Quiet; return true;
     case 'v': options->verbosity = Verbosity::Verbose; return true;
+    case 'j': return SetJobs(value, &options->jobs, usage);
+    case kLevel:
+      line->levelGiven = true;
+      return SetLevel(value, &options->level, usage);
     case kExclude: return AddExclusion(value, options, usage);
     case 'c': sfx.caption = value; return true;
     case 'i': sfx.infoText = value; return true;
@@ -330,7 +357,7 @@ bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string
   BuildLine line;
   if (!KnowsLongOptions(argc, argv, kBuildOptions, usage)) return false;
   RestartGetopt();
-  for (int c; (c = getopt_long(argc, argv, "o:f:c:i:p:qv", kBuildOptions, nullptr)) != -1;)
+  for (int c; (c = getopt_long(argc, argv, "o:f:c:i:p:qvj:", kBuildOptions, nullptr)) != -1;)
     if (!ApplyBuildOption(c, optarg, options, &line, usage)) return false;
   if (options->output.empty()) return Refuse("build needs -o OUT.exe", usage);
   if (IsFolder(options->output)) return Refuse("-o names a folder; give the file to write", usage);
@@ -340,6 +367,8 @@ bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string
   options->inputIsFolder = IsFolder(options->input);
   if (line.passwordGiven && !options->inputIsFolder)
     return Refuse("--password encrypts a folder's files; a ZIP keeps its own encryption", usage);
+  if (line.levelGiven && !options->inputIsFolder)
+    return Refuse("--level is for a folder's files; a ZIP keeps its own compression", usage);
   if (!options->exclude.empty() && !options->inputIsFolder)
     return Refuse("--exclude leaves out files of a folder; a ZIP is taken whole", usage);
   if (options->followOutsideLinks && !options->inputIsFolder)
@@ -368,11 +397,14 @@ bool ParseVerifyOptions(int argc, char** argv, VerifyOptions* options, std::stri
   *options = VerifyOptions();
   if (!KnowsLongOptions(argc, argv, kVerifyOptions, usage)) return false;
   RestartGetopt();
-  for (int c; (c = getopt_long(argc, argv, "p:qv", kVerifyOptions, nullptr)) != -1;) {
+  for (int c; (c = getopt_long(argc, argv, "p:qvj:", kVerifyOptions, nullptr)) != -1;) {
     switch (c) {
       case 'p': options->password = optarg; break;
       case 'q': options->verbosity = Verbosity::Quiet; break;
       case 'v': options->verbosity = Verbosity::Verbose; break;
+      case 'j':
+        if (!SetJobs(optarg, &options->jobs, usage)) return false;
+        break;
       case kCodePage:
         if (!SetCodePage(optarg, &options->codePage, usage)) return false;
         break;
@@ -395,12 +427,15 @@ bool ParseExtractOptions(int argc, char** argv, ExtractOptions* options, std::st
   int overwriteOptions = 0;
   if (!KnowsLongOptions(argc, argv, kExtractOptions, usage)) return false;
   RestartGetopt();
-  for (int c; (c = getopt_long(argc, argv, "d:p:qv", kExtractOptions, nullptr)) != -1;) {
+  for (int c; (c = getopt_long(argc, argv, "d:p:qvj:", kExtractOptions, nullptr)) != -1;) {
     switch (c) {
       case 'd': options->folder = optarg; break;
       case 'p': options->password = optarg; break;
       case 'q': options->verbosity = Verbosity::Quiet; break;
       case 'v': options->verbosity = Verbosity::Verbose; break;
+      case 'j':
+        if (!SetJobs(optarg, &options->jobs, usage)) return false;
+        break;
       case kOverwrite:
         options->overwrite = OverwriteChoice::Always;
         ++overwriteOptions;

@@ -11,6 +11,7 @@
 #include "builder/sfx/sfx_options.h"
 #include "builder/sfx/span_writer.h"
 #include "builder/zip/aes_encrypt.h"
+#include "builder/zip/folder_zip.h"
 #include "builder/cli/verbosity.h"
 
 struct BuildOptions {
@@ -24,6 +25,8 @@ struct BuildOptions {
   std::vector<std::string> exclude;  // globs of paths a folder's zip leaves out
   bool followOutsideLinks = false;   // a folder's links may lead outside it
   Verbosity verbosity = Verbosity::Normal;
+  int jobs = 0;                // -j: processes (threads for a folder's zip); 0 is one per processor
+  int level = kDefaultLevel;   // --level: the Deflate level of a folder's files
   std::string iconPath;        // --icon: read by the build into branding.icon
   BrandingOptions branding;    // the version texts in UTF-8, and the output's name
 };
@@ -33,6 +36,7 @@ struct VerifyOptions {
   std::string password;  // as the self-extractor stores it: in codePage
   int codePage = kDefaultCodePage;
   Verbosity verbosity = Verbosity::Normal;
+  int jobs = 0;          // -j: worker processes; 0 is one per processor
 };
 
 struct InfoOptions {
@@ -49,6 +53,7 @@ struct ExtractOptions {
   OverwriteChoice overwrite = OverwriteChoice::Ask;
   int codePage = kDefaultCodePage;
   Verbosity verbosity = Verbosity::Normal;
+  int jobs = 0;          // -j: worker processes; 0 is one per processor
 };
 
 // Each takes the command's own arguments: argv[0] is the command's name. False with the

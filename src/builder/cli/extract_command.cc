@@ -15,6 +15,7 @@
 #include "builder/cli/command_options.h"
 #include "builder/sfx/disk_set.h"
 #include "builder/sfx/host_extraction.h"
+#include "builder/sfx/parallel_run.h"
 #include "builder/base/terminal_text.h"
 #include "builder/cli/verbosity.h"
 #include "builder/base/written_files.h"
@@ -92,7 +93,10 @@ int ExtractInSession(const ExtractOptions& options) {
   // --overwrite is the dialog's "overwrite without prompting": no file is looked for first.
   run.overwriteAll = options.overwrite == OverwriteChoice::Always;
   overwriteChoice = options.overwrite;
-  HostExtractionResult result = RunSessionExtraction(run);
+  // A question on the terminal is asked by this process alone, in archive order.
+  const bool canAsk = options.overwrite == OverwriteChoice::Ask && isatty(STDIN_FILENO);
+  const int jobs = canAsk ? 1 : options.jobs ? options.jobs : DefaultJobCount();
+  HostExtractionResult result = RunSessionExtractionOnWorkers(run, jobs);
   std::string text = ResultText(result);
   CloseSession();
   UnmapDiskSet();

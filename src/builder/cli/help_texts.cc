@@ -6,8 +6,8 @@ const char kOverview[] =
     "usage: tarvex-sfx build [options] -o OUT.exe INPUT.zip|FOLDER\n"
     "       tarvex-sfx build --span SIZE [--segment-names exe|zip] [options] -o DIR/OUT.exe INPUT\n"
     "       tarvex-sfx info FILE.exe\n"
-    "       tarvex-sfx verify FILE.exe [--password PW] [--codepage CP]\n"
-    "       tarvex-sfx extract FILE.exe -d DIR [--password PW] [--codepage CP] [--overwrite | --never-overwrite]\n"
+    "       tarvex-sfx verify FILE.exe [--password PW] [--codepage CP] [-j N]\n"
+    "       tarvex-sfx extract FILE.exe -d DIR [--password PW] [--codepage CP] [--overwrite | --never-overwrite] [-j N]\n"
     "       tarvex-sfx [COMMAND] [...] --help | --version\n"
     "\n"
     "Makes self-extracting archives for Windows from ZIP archives or folders, and checks them.\n"
@@ -41,7 +41,7 @@ const char kBuildHelp[] =
     "             and names Windows takes for one (equal but for case, a file beside a\n"
     "             folder of its name, the same name twice)\n"
     "  FOLDER     its contents are zipped: sorted by path, folders (also empty ones)\n"
-    "             included, Deflate at the highest level or stored when that is smaller,\n"
+    "             included, Deflate at --level or stored when that is smaller,\n"
     "             symbolic links inside FOLDER followed (links that lead outside it\n"
     "             are refused, each named); times from the files, or from\n"
     "             SOURCE_DATE_EPOCH (seconds since 1970, UTC) for every entry when it is\n"
@@ -59,7 +59,12 @@ const char kBuildHelp[] =
     "                               here (see tarvex-sfx --help)\n"
     "  -q, --quiet                  print errors only (no warnings, no summary)\n"
     "  -v, --verbose                also print each entry as stored, and as verified\n"
-    "  -p, --password PW            FOLDER only: encrypt every file under PW, with AES-256\n"
+    "      --level N                FOLDER only: Deflate level from 1 (fastest) to 12\n"
+    "                               (smallest); default 9\n"
+    "  -j, --jobs N                 compress FOLDER's files on N threads and verify on N\n"
+    "                               processes (default: one per processor); the output\n"
+    "                               is the same for any N\n"
+    "    "  -p, --password PW            FOLDER only: encrypt every file under PW, with AES-256\n"
     "                               (AE-2; 7-Zip, WinZip and bsdtar read it) unless\n"
     "                               --encryption says otherwise; the output then differs\n"
     "                               from build to build (fresh random salts). AES passwords\n"
@@ -143,7 +148,7 @@ const char kInfoHelp[] =
     "  the version strings and icon sizes of its resources.\n";
 
 const char kVerifyHelp[] =
-    "verify FILE.exe [--password PW] [--codepage CP]\n"
+    "verify FILE.exe [--password PW] [--codepage CP] [-j N]\n"
     "  Runs the self-extractor's own start-up checks on the file (image checksum, end\n"
     "  record, entry point, completeness) and its PE checksum (when not 0), then\n"
     "  test-extracts every entry: decodes it and checks its CRC-32, writing nothing.\n"
@@ -154,10 +159,13 @@ const char kVerifyHelp[] =
     "      --codepage CP            the code page the self-extractor was built for (default\n"
     "                               1252): the password is converted to it as build does\n"
     "  -q, --quiet                  print errors only\n"
-    "  -v, --verbose                also print each entry as it is tested\n";
+    "  -v, --verbose                also print each entry as it is tested\n"
+    "  -j, --jobs N                 test entries on N processes (default: one per\n"
+    "                               processor; a spanned set is tested on one); what is\n"
+    "                               printed, and in which order, is the same for any N\n";
 
 const char kExtractHelp[] =
-    "extract FILE.exe -d DIR [--password PW] [--codepage CP] [--overwrite | --never-overwrite]\n"
+    "extract FILE.exe -d DIR [--password PW] [--codepage CP] [--overwrite | --never-overwrite] [-j N]\n"
     "  Unzips the self-extractor into DIR with its own extraction code, as it would on\n"
     "  Windows; names are written in UTF-8 (names stored in a code page are converted\n"
     "  from the one given with --codepage). A spanned set is read from its disk folders\n"
@@ -173,7 +181,14 @@ const char kExtractHelp[] =
     "                               asks: yes, yes to all, no, no to all, or cancel, which\n"
     "                               ends the run; without a terminal an existing file\n"
     "                               ends the run)\n"
-    "  -q, --quiet                  print errors only (not each file)\n";
+    "  -q, --quiet                  print errors only (not each file)\n"
+    "  -j, --jobs N                 unzip on N processes (default: one per processor; one\n"
+    "                               for a spanned set, and when a question can be asked on\n"
+    "                               the terminal); the files, what is printed and in which\n"
+    "                               order are the same for any N: an existing file is\n"
+    "                               replaced only once every entry before it has passed,\n"
+    "                               and after a failure the files later entries made are\n"
+    "                               removed again\n";
 
 const char kGeneralHelp[] =
     "  --options-file FILE          after a command: the options FILE holds, one a line\n"

@@ -309,7 +309,7 @@ TestExtractionSummary TestExtractSelfExtractor(const std::string& path, const st
   return summary;
 }
 
-TestExtractionSummary TestExtractInSession(const std::string& password, CreateObserver tested) {
+TestExtractionSummary TestExtractInSession(const std::string& password, CreateObserver tested, SessionRun run) {
   TestExtractionSummary summary;
   HostExtractionOptions options;
   options.password = password;
@@ -318,11 +318,11 @@ TestExtractionSummary TestExtractInSession(const std::string& password, CreateOb
   options.onCreate = tested;
   testPasswordGiven = !password.empty();
   testEncryptedSkipped = 0;
-  HostExtractionResult run = RunSessionExtraction(options);
-  summary.passed = run.code == 0;
-  summary.tested = run.fileCount;
+  HostExtractionResult result = run ? run(options, &testEncryptedSkipped) : RunSessionExtraction(options);
+  summary.passed = result.code == 0;
+  summary.tested = result.fileCount;
   summary.encryptedUnchecked = testEncryptedSkipped;
-  if (!summary.passed) summary.problem = run.error.empty() ? "the run was abandoned" : TerminalError(run, false);
+  if (!summary.passed) summary.problem = result.error.empty() ? "the run was abandoned" : TerminalError(result, false);
   return summary;
 }
 

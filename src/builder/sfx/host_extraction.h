@@ -91,5 +91,9 @@ struct TestExtractionSummary {
 // `tested`, when not null, is told of each file entry as it is decoded.
 TestExtractionSummary TestExtractSelfExtractor(const std::string& path, const std::string& password,
                                                CreateObserver tested = nullptr);
+// How a test extraction runs the session: RunSessionExtraction when null, or a run in its
+// place with the same contract whose chooser raises *summed (parallel_run.h).
+typedef HostExtractionResult (*SessionRun)(const HostExtractionOptions& options, int* summed);
 // The same test extraction in the session already open, which stays open.
-TestExtractionSummary TestExtractInSession(const std::string& password, CreateObserver tested = nullptr);
+TestExtractionSummary TestExtractInSession(const std::string& password, CreateObserver tested = nullptr,
+                                           SessionRun run = nullptr);

@@ -98,7 +98,7 @@ bool VerifySelfExtractor(const std::string& path, std::string* report, const Ver
   UnzipFolder[0] = 0;
   if (!OpenSelfExtractorSession(path, report)) return false;
   bool passed = PeChecksumHolds(SessionFileHead(), path, report) && TotalSizeHolds(path, SfxHeader, report);
-  if (passed && test) *tested = TestExtractInSession(test->password, test->observer);
+  if (passed && test) *tested = TestExtractInSession(test->password, test->observer, test->run);
   CloseSession();
   return passed;
 }

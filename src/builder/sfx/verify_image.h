@@ -11,6 +11,7 @@
 struct VerifyTest {
   std::string password;
   CreateObserver observer = nullptr;
+  SessionRun run = nullptr;  // null: in this process
 };
 
 // True when the file passes the start-up checks and its PE checksum; otherwise `report`

@@ -1,5 +1,5 @@
-// The folder zipper: walk, sort, then each entry converted, compressed, encrypted and
-// written in that order. Symbolic links inside the folder are zipped as what they point
+// The folder zipper: walk, sort, then each entry converted and compressed (on several
+// threads), and encrypted and written in the sorted order. Symbolic links inside the folder are zipped as what they point
 // to; a link that leads outside it (unless asked for), a link back to a folder above it, a
 // special file or a name Windows cannot hold is refused. What the exclusions match is
 // never looked into.
@@ -22,15 +22,15 @@
 #include <libdeflate.h>
 
 #include "builder/zip/aes_fields.h"
+#include "builder/base/ordered_work.h"
 #include "builder/zip/stub_texts.h"
 #include "builder/zip/zip_encrypt.h"
 #include "builder/zip/zip_output.h"
-#include "decode/crc32.h"
 #include "format/zip_format.h"
 
 namespace {
 const size_t kLongestName = 200;
-const int kHighestLevel = 12;  // libdeflate's best; see bench/deflate_choice.cc for why
+
 const uint32_t kDosFolder = 0x10, kDosArchive = 0x20;
 
 struct FolderItem {
@@ -184,14 +184,7 @@ bool ReadWholeFile(const std::string& path, uint64_t expectedSize, std::vector<u
   return true;
 }
 
-// CrcTable is built once per zip, in ZipFolder.
-uint32_t CrcOf(const std::vector<uint8_t>& data) {
-  RunningCrc = 0xFFFFFFFF;
-  CrcUpdate(data.data(), static_cast<uint32_t>(data.size()));
-  return ~RunningCrc;
-}
-
-// Raw Deflate at the highest level; false when it would not be smaller than the data.
+// Raw Deflate at the compressor's level; false when it would not be smaller than the data.
 bool DeflateSmaller(libdeflate_compressor* compressor, const std::vector<uint8_t>& data, std::vector<uint8_t>* out) {
   if (data.empty()) return false;
   out->resize(data.size() - 1);
@@ -200,9 +193,28 @@ bool DeflateSmaller(libdeflate_compressor* compressor, const std::vector<uint8_t
   return size != 0;
 }
 
-struct Compressor {
-  libdeflate_compressor* handle = libdeflate_alloc_compressor(kHighestLevel);
-  ~Compressor() { libdeflate_free_compressor(handle); }
+// One compressor per thread: a compressor holds its state between calls.
+struct Compressors {
+  std::vector<libdeflate_compressor*> handles;
+  Compressors(int count, int level) {
+    for (int i = 0; i < count; ++i) handles.push_back(libdeflate_alloc_compressor(level));
+  }
+  ~Compressors() {
+    for (libdeflate_compressor* handle : handles) libdeflate_free_compressor(handle);
+  }
+  bool Allocated() const {
+    for (libdeflate_compressor* handle : handles)
+      if (!handle) return false;
+    return true;
+  }
+};
+
+// A file's entry and data as packed by a thread, before encryption.
+struct PackedFile {
+  OutputEntry entry;
+  std::vector<uint8_t> stored;
+  bool packed = false;
+  std::string error;
 };
 
 // The entry's fields but for its data: the name as stored (stub_texts.h), the time, the attributes.
@@ -253,21 +265,30 @@ bool EncryptWithAes(const std::string& password, uint8_t strength, OutputEntry* 
 }
 
 // A file's data as stored: read, its CRC and size noted in the entry, deflated when that
-// is smaller, and encrypted when there is a password (AES: UTF-8; the traditional cipher:
-// the texts' code page).
-bool PackFile(const std::string& host, uint64_t size, const Passwords& password, libdeflate_compressor* compressor,
-              OutputEntry* entry, std::vector<uint8_t>* stored, std::string* error) {
+// is smaller. Any thread: libdeflate's CRC keeps no state between calls, as the stub's
+// table-driven one does.
+bool PackFile(const std::string& host, uint64_t size, libdeflate_compressor* compressor, OutputEntry* entry,
+              std::vector<uint8_t>* stored, std::string* error) {
   std::vector<uint8_t> data;
   if (!ReadWholeFile(host, size, &data, error)) return false;
-  entry->crc = CrcOf(data);
+  entry->crc = libdeflate_crc32(0, data.data(), data.size());
   entry->uncompressedSize = static_cast<uint32_t>(data.size());
   entry->method = DeflateSmaller(compressor, data, stored) ? kMethodDeflated : kMethodStored;
   if (entry->method == kMethodStored) stored->swap(data);
-  if (password.utf8.empty()) return true;
-  entry->flags |= kFlagEncrypted;
-  if (password.encryption != kZipCrypto) return EncryptWithAes(password.utf8, password.encryption, entry, stored, error);
-  if (!EncryptEntry(password.stored, static_cast<uint8_t>(entry->crc >> 24), *stored, &data, error)) return false;
-  stored->swap(data);
+  return true;
+}
+
+// The packed data encrypted under the password, on the zip's own thread: the traditional
+// cipher's keys are process-wide (AES: the password in UTF-8; the traditional cipher: in
+// the texts' code page).
+bool EncryptPacked(const Passwords& password, PackedFile* file, std::string* error) {
+  file->entry.flags |= kFlagEncrypted;
+  if (password.encryption != kZipCrypto)
+    return EncryptWithAes(password.utf8, password.encryption, &file->entry, &file->stored, error);
+  std::vector<uint8_t> encrypted;
+  if (!EncryptEntry(password.stored, static_cast<uint8_t>(file->entry.crc >> 24), file->stored, &encrypted, error))
+    return false;
+  file->stored.swap(encrypted);
   return true;
 }
 }  // namespace
@@ -317,27 +338,37 @@ bool ZipFolder(const std::string& folder, const FolderZipOptions& options, std::
   uint64_t total = 0, done = 0;
   for (const FolderItem& item : items) total += item.size;
 
-  BuildCrcTable();
-  Compressor compressor;
-  if (!compressor.handle) {
+  const int threads = std::max(1, options.threads);
+  Compressors compressors(threads, options.level);
+  if (!compressors.Allocated()) {
     *error = "out of memory";
     return false;
   }
   ZipOutput output;
-  std::vector<uint8_t> stored;
-  for (const FolderItem& item : items) {
+  std::vector<PackedFile> packed(items.size());
+  auto pack = [&](size_t i, int thread) {
+    const FolderItem& item = items[i];
     const std::string host = folder + "/" + item.path;
-    OutputEntry entry;
-    if (!DescribeItem(item, host, options, &entry, error)) return false;
-    stored.clear();
-    if (!item.isFolder && !PackFile(host, item.size, password, compressor.handle, &entry, &stored, error))
+    PackedFile& file = packed[i];
+    file.packed = DescribeItem(item, host, options, &file.entry, &file.error) &&
+                  (item.isFolder || PackFile(host, item.size, compressors.handles[thread], &file.entry, &file.stored,
+                                             &file.error));
+  };
+  auto add = [&](size_t i) {
+    const FolderItem& item = items[i];
+    PackedFile file;
+    std::swap(file, packed[i]);
+    if (!file.packed || (!item.isFolder && !password.utf8.empty() && !EncryptPacked(password, &file, &file.error))) {
+      *error = file.error;
       return false;
-    if (!output.Add(entry, stored.data(), stored.size(), error)) {
-      *error = host + ": " + *error;
+    }
+    if (!output.Add(file.entry, file.stored.data(), file.stored.size(), error)) {
+      *error = folder + "/" + item.path + ": " + *error;
       return false;
     }
     done += item.size;
     if (options.progress && !item.isFolder) options.progress(done, total);
-  }
-  return output.Finish("", zip, error);
+    return true;
+  };
+  return RunInOrder(items.size(), threads, pack, add) && output.Finish("", zip, error);
 }

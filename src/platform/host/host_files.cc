@@ -25,6 +25,8 @@
 namespace {
 bool dryRun;
 CreateObserver createObserver;
+ExistingPathHook existingPathHook;
+FolderObserver sharedFolders;
 
 // A dry run's output files: one handle that no descriptor has, whose writes are taken
 // whole and go nowhere without a call (verify of 16,000 files: 62,000 calls fewer).
@@ -85,6 +87,8 @@ int DaysInMonth(int year, int month) {
 void SetHostDryRun(bool on) { dryRun = on; }
 bool HostDryRun() { return dryRun; }
 void SetHostCreateObserver(CreateObserver observer) { createObserver = observer; }
+void SetHostExistingPathHook(ExistingPathHook hook) { existingPathHook = hook; }
+void SetHostSharedFolders(FolderObserver observer) { sharedFolders = observer; }
 
 HFILE _lopen(LPCSTR path, int mode) {
   int access = O_RDONLY;
@@ -273,7 +277,7 @@ HANDLE FindFirstFileA(LPCSTR path, WIN32_FIND_DATAA* found) {
   static int searchHandle;
   struct stat info;
   if (EndsWithSeparator(path)) return INVALID_HANDLE_VALUE;
-  if (dryRun) {
+  if (dryRun || (existingPathHook && existingPathHook(path))) {
     info = {};
     info.st_mode = S_IFREG;
   } else if (stat(HostPath(path).c_str(), &info) != 0) {
@@ -292,9 +296,13 @@ BOOL FindClose(HANDLE) { return TRUE; }
 BOOL CreateDirectoryA(LPCSTR path, void*) {
   if (dryRun) return TRUE;
   // mkdir never follows a link in the last component: it fails there as on any name in use.
-  std::string leaf;
-  int folder = OpenWayTo(HostPath(path), &leaf);
+  std::string leaf, host = HostPath(path);
+  int folder = OpenWayTo(host, &leaf);
   bool made = folder != -1 && mkdirat(folder, leaf.c_str(), 0777) == 0;
+  if (made && sharedFolders) sharedFolders(host);
+  struct stat info;
+  if (!made && folder != -1 && errno == EEXIST && sharedFolders)
+    made = fstatat(folder, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
   CloseWay(folder);
   return made;
 }

@@ -19,6 +19,18 @@ bool HostDryRun();
 typedef void (*CreateObserver)(LPCSTR path);
 void SetHostCreateObserver(CreateObserver observer);
 
+// Called with each path whose existence is looked up (FindFirstFileA, and the wide lookups
+// through it); a path for which it returns true reads as an existing file. Null for none.
+typedef bool (*ExistingPathHook)(LPCSTR path);
+void SetHostExistingPathHook(ExistingPathHook hook);
+
+// For extraction workers, which write below the same folders: a folder that another
+// process made between this one's look and its own mkdir counts as made, as long as it is
+// a folder and not a link, and each folder this process makes is told to the observer
+// (its host path). Null, the state at start: neither.
+typedef void (*FolderObserver)(const std::string& hostPath);
+void SetHostSharedFolders(FolderObserver observer);
+
 // Below the output root (a Windows-style or host path; "" is the current directory) no
 // file is created or opened for writing, and no folder is made, through a symbolic link:
 // such a path fails as a failed creation fails, whichever of its components is the link.
