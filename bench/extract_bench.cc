@@ -217,8 +217,8 @@ bool RaceAes(const Settings& settings, const std::string& work, const std::strin
     return false;
   }
   std::vector<Program> host = {
-      {"extract, plain", "'" + sfx + "' extract -q " + plain + " -d %o", false, {}},
-      {"extract, AES-256", "'" + sfx + "' extract -q -p bench-password " + aes + " -d %o", true, {}},
+      {"extract, plain", "'" + sfx + "' extract -q " + plain + " -d %o", Role::kOther, {}},
+      {"extract, AES-256", "'" + sfx + "' extract -q -p bench-password " + aes + " -d %o", Role::kOurs, {}},
   };
   if (!Race(&host, settings.rounds, work)) return false;
   bool same = Run("diff -r -q '" + work + "/data' '" + work + "/out-1' >/dev/null");
@@ -230,8 +230,8 @@ bool RaceAes(const Settings& settings, const std::string& work, const std::strin
   }
   // Wine sees the host's root as drive Z:.
   std::vector<Program> wine = {
-      {"stub under Wine, plain", "wine " + plain + " /silent /auto 'Z:%o'", false, {}},
-      {"stub under Wine, AES-256", "wine " + aes + " /silent /auto 'Z:%o' /password bench-password", true, {}},
+      {"stub under Wine, plain", "wine " + plain + " /silent /auto 'Z:%o'", Role::kOther, {}},
+      {"stub under Wine, AES-256", "wine " + aes + " /silent /auto 'Z:%o' /password bench-password", Role::kOurs, {}},
   };
   if (!Race(&wine, settings.rounds, work)) return false;
   bool wineSame = Run("diff -r -q '" + work + "/data' '" + work + "/out-1' >/dev/null");

@@ -64,7 +64,7 @@ const char kBuildHelp[] =
     "  -j, --jobs N                 compress FOLDER's files on N threads and verify on N\n"
     "                               processes (default: one per processor); the output\n"
     "                               is the same for any N\n"
-    "    "  -p, --password PW            FOLDER only: encrypt every file under PW, with AES-256\n"
+    "  -p, --password PW            FOLDER only: encrypt every file under PW, with AES-256\n"
     "                               (AE-2; 7-Zip, WinZip and bsdtar read it) unless\n"
     "                               --encryption says otherwise; the output then differs\n"
     "                               from build to build (fresh random salts). AES passwords\n"
