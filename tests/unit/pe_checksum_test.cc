@@ -73,7 +73,7 @@ TEST(PeChecksum, EveryBuiltFileCarriesItsOwn) {
 TEST(PeChecksum, ASpannedSetsProgramCarriesItsOwn) {
   for (bool exeNames : {false, true}) {
     SpanOptions span;
-    span.diskSize = 48000;
+    span.diskSize = StubImageSize + 11136;  // the program and some data on disk 1
     span.exeNames = exeNames;  // disk 1's segment inside the program, or beside it
     SpannedSet set;
     std::string error;

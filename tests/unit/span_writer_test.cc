@@ -24,6 +24,9 @@
 
 namespace {
 std::vector<uint8_t> Stub() { return std::vector<uint8_t>(StubImage, StubImage + StubImageSize); }
+// Disks that hold the program and 11,136 bytes more, whatever the program's size, so that
+// a set of these sources spans several of them.
+const uint64_t kDisk = StubImageSize + 11136;
 
 // Random bytes do not compress, so the set needs as many disks as the sizes say.
 std::string Noise(size_t length, uint32_t seed) {
@@ -126,8 +129,8 @@ TEST(SpanWriter, SetIsReadBackDiskByDiskIntoTheSameTree) {
     uint64_t diskSize;
     bool exeNames;
   } cases[] = {
-      {".ZIP names, disks of 48000 bytes", &kSource, &plain, "", 48000, false},
-      {".EXE names, disks of 48000 bytes", &kSource, &plain, "", 48000, true},
+      {".ZIP names, disks of the program and 11136 bytes", &kSource, &plain, "", kDisk, false},
+      {".EXE names, disks of the program and 11136 bytes", &kSource, &plain, "", kDisk, true},
       {".ZIP names, encrypted, the smallest disk 1", &kSource, &encrypted, "pw", program + 4 + 30 + 5, false},
       {".EXE names, encrypted, disks of the program and 1000 bytes", &kSource, &encrypted, "pw", program + 1000, true},
       {"one disk holds it all", &kSource, &plain, "", 1 << 20, false},
@@ -175,7 +178,7 @@ TEST(SpanWriter, InfoZipJoinsTheSegmentsIntoASoundArchive) {
   if (system("command -v zip >/dev/null && command -v unzip >/dev/null") != 0) GTEST_SKIP() << "no Info-ZIP";
   TempDir dir;
   SpanOptions span;
-  span.diskSize = 48000;
+  span.diskSize = kDisk;
   SpannedSet set;
   std::string error;
   Tree tree = ManySmallFiles();
@@ -197,10 +200,11 @@ TEST(SpanWriter, InfoZipJoinsTheSegmentsIntoASoundArchive) {
 TEST(SpanWriter, SizesThatCannotHoldTheRecordsAreRefused) {
   std::vector<uint8_t> zip = MakeZip({MakeEntry("a.txt", "alpha"), MakeEntry("b.txt", "beta")});
   TestEntry wide = MakeEntry("wide.txt", "w");
-  wide.extra.assign(48000, 0);
-  wide.extra[0] = 0x99;  // a made-up extra field of 39996 bytes
-  wide.extra[2] = static_cast<uint8_t>((48000 - 4) & 0xFF);
-  wide.extra[3] = static_cast<uint8_t>((48000 - 4) >> 8);
+  const uint16_t wideLength = static_cast<uint16_t>(StubImageSize + 1000);  // longer than the disk below
+  wide.extra.assign(wideLength, 0);
+  wide.extra[0] = 0x99;  // a made-up extra field that fills the whole disk
+  wide.extra[2] = static_cast<uint8_t>((wideLength - 4) & 0xFF);
+  wide.extra[3] = static_cast<uint8_t>((wideLength - 4) >> 8);
   std::vector<uint8_t> wideZip = MakeZip({MakeEntry("a.txt", "alpha"), wide});
   const uint64_t program = StubImageSize + 5;
   const uint64_t firstNeed = program + 4 + 30 + 5;  // the split marker and a.txt's header
@@ -221,7 +225,7 @@ TEST(SpanWriter, SizesThatCannotHoldTheRecordsAreRefused) {
       {"disk 1 holds the program and the first header exactly", &zip, firstNeed, "", 0},
       {"one byte less", &zip, firstNeed - 1, "cannot hold the self-extractor", 0},
       {"smaller than the program", &zip, 1000, "cannot hold the self-extractor", 0},
-      {"a local header larger than a disk", &wideZip, 48000, "cannot hold the local header of wide.txt", 0},
+      {"a local header larger than a disk", &wideZip, wideLength, "cannot hold the local header of wide.txt", 0},
       {"larger than the program can seek", &zip, 1ULL << 31, "at most 2 GiB", 0},
       {"as many disks as labels", &fullZip, firstNeed, "", 999},
       {"one disk more than labels", &overZip, firstNeed, "the set would need 1000 disks; labels allow at most 999", 0},
@@ -386,7 +390,7 @@ TEST(SpanWriter, OnlyWhatTheLastDisksDirectoryListsIsWritten) {
 TEST(SpanWriter, AMissingDiskIsNamedWhenTheSetIsRead) {
   TempDir dir;
   SpanOptions span;
-  span.diskSize = 48000;
+  span.diskSize = kDisk;
   SpannedSet set;
   std::string error, listing;
   ASSERT_TRUE(BuildSpannedSet(Stub(), ZipOf(kSource, ""), SfxOptions(), span, &set, &error)) << error;

@@ -275,7 +275,7 @@ TEST(TerminalCommands, ABuildThatFailsLeavesNothingBehind) {
     const char* message;
   } cases[] = {
       {"verify fails", {"build", "-o", "OUT/setup.exe", "IN"}, 1, "the test extraction failed"},
-      {"verify of a set fails", {"build", "--span", "48k", "-o", "OUT/set/SETUP.EXE", "IN"}, 1,
+      {"verify of a set fails", {"build", "--span", "64k", "-o", "OUT/set/SETUP.EXE", "IN"}, 1,
        "the test extraction failed"},
       {"-o names a folder", {"build", "-o", "OUT", "IN"}, 2, "-o names a folder"},
   };
@@ -420,7 +420,7 @@ TEST(TerminalCommands, EachCommandPrintsAsMuchAsItsVerbosityAsks) {
 // An output inside the input folder, from an earlier build, is never zipped into the next:
 // neither the program nor a set's disk folders.
 TEST(TerminalCommands, TheOutputIsNotZippedWhenItLiesInTheInputFolder) {
-  const std::vector<std::string> single = {"-o", "IN/out.exe"}, set = {"--span", "48k", "-o", "IN/SETUP.EXE"};
+  const std::vector<std::string> single = {"-o", "IN/out.exe"}, set = {"--span", "64k", "-o", "IN/SETUP.EXE"};
   for (const std::vector<std::string>& options : {single, set}) {
     TempDir dir;
     std::filesystem::create_directories(dir.File("in/.git"));
