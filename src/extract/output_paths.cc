@@ -15,6 +15,7 @@
 #include "extract/wide_names.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
+#include "control/shown_text.h"
 
 namespace {
 void CopyBounded(char* to, const char* from, int capacity) { lstrcpynA(to, from, capacity); }
@@ -151,7 +152,7 @@ bool ConfirmOverwrite() {
   if (CurrentRun.meterVisible) ShowProgress();
   SetDisplayName(CurrentEntry.name);
   wsprintfA(MessageBuffer, MessageText(MsgAskOverwrite), CurrentEntry.displayName);
-  switch (MessageBoxA(MainWindow, MessageBuffer, ProgramCaption, MB_YESNOCANCEL)) {
+  switch (ShowBox(MainWindow, MessageBuffer, MB_YESNOCANCEL)) {
     case IDCANCEL:
       AbortWithCode(kAbortCancelled);
     case IDNO:

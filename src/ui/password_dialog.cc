@@ -5,11 +5,14 @@
 
 #include "control/abort_point.h"
 #include "control/messages.h"
+#include "control/shown_text.h"
 #include "control/startup_state.h"
 #include "decode/inflate.h"
 #include "extract/archive_input.h"
 #include "image/catalog_data.h"
 #include "image/catalog_sizes.h"
+#include "image/language_catalog.h"
+#include "image/message_catalog.h"
 #include "ui/dialog_font.h"
 #include "ui/main_dialog.h"
 #include "ui/ui_state.h"
@@ -17,8 +20,14 @@
 namespace {
 const int kPasswordRead = 255;  // at most 254 characters
 
-void InflatePasswordTemplate(BYTE* block) {
-  InflateInMemory(PasswordStream, kPasswordStreamLength, block, kPasswordBlockSize);
+// The chosen language's template, else the built-in one.
+void TakePasswordTemplate(BYTE* block) {
+  if (!StoredLanguages.block) {
+    InflateInMemory(PasswordStream, kPasswordStreamLength, block, kPasswordBlockSize);
+    return;
+  }
+  const char* stored = MessageText(MsgPasswordTemplate);
+  for (int i = 0; i < kPasswordBlockSize; ++i) block[i] = static_cast<BYTE>(stored[i]);
 }
 
 // The dialog's result: its EndDialog value, -1 when it could not be made, 0 when the
@@ -57,7 +66,7 @@ bool ShowPasswordDialog(HWND owner) {
   if (!PasswordWanted) return true;
   BYTE* block = static_cast<BYTE*>(LocalAlloc(LPTR, kPasswordBlockSize));
   if (!block) ShowFatal(NotEnoughMemoryText);
-  InflatePasswordTemplate(block);
+  TakePasswordTemplate(block);
   INT_PTR result = RunPasswordTemplate(block, owner);
   LocalFree(block);
   // OK (1) and a dialog that could not be made (-1) go on; Cancel (0) stops.
@@ -69,6 +78,8 @@ INT_PTR CALLBACK PasswordDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
     case WM_INITDIALOG:
       SendDialogFont(dialog);
       CentreOnScreen(dialog);
+      // The builder's caption (its product's name) replaces ours in the title.
+      if (BoxCaption) SetShownText(dialog, 0, BoxCaption, OptionCodePage);
       return TRUE;
     case WM_SETFONT:
       SendDialogFont(GetDlgItem(dialog, IDC_PASSWORD));

@@ -243,7 +243,7 @@ TEST(CatalogTexts, LookupsGiveTheExactTexts) {
       {36, "Error reading %s.  Possible cause: bad disk or file transfer error."},
       {39, "Zip file is damaged, truncated, or has been changed since it was created.   If "
            "you downloaded this file, try downloading again."},
-      {42, ""},
+      {42, "The texts in your language are damaged in this file.\nThe self-extractor goes on in English."},
       {51, "this self-extractor file"},
   };
   std::vector<uint8_t> block = CatalogBlock();

@@ -65,12 +65,13 @@ const CatalogText CatalogTexts[kCatalogTextCount] = {
          "/overwrite, /keep\treplace or keep existing files without asking\n"
          "/password TEXT\tthe password (other programs can see it)\n"
          "/log FILE\twrite what was unzipped and what failed to FILE\n"
+         "/language CODE\tshow the texts in that language: de, fr, ja, ...\n"
          "-info\tshow the information text\n"
          "/?, /help\tshow this text\n"
          "-- ARGUMENTS\tgive the rest to the program run after unzipping\n\n"
          "Exit codes: 0 done, 1 cancelled, 2 error, 3 the program could not be started; "
          "the program's own code once it ran."},
-    {42, ""},
+    {42, "The texts in your language are damaged in this file.\nThe self-extractor goes on in English."},
     {43, "This self-extracting Zip file was created by\nTarvex Self-Extractor.\n\n"
          "It unzips its files by itself; no other program is needed."},
     {44, "This self-extracting Zip file was created by\nTarvex Self-Extractor.\n\n"

@@ -39,6 +39,6 @@ struct DialogDefinition {
 extern const DialogDefinition MainDialogDefinition;
 extern const DialogDefinition PasswordDialogDefinition;
 
-// The template's bytes; false with *error set when a string holds a byte >= 0x80.
+// The template's bytes; false with *error set when a string is not UTF-8.
 bool BuildDialogTemplate(const DialogDefinition& dialog, std::vector<uint8_t>* bytes,
                          std::string* error);
