@@ -134,10 +134,16 @@ void RunMainDialog() {
   for (int i = 0; i < kMainTemplateCopySize; ++i) copy[i] = static_cast<BYTE>(stored[i]);
   // An abort to start-up from inside this loop ends the process (see AbortWithCode).
   ++AbortPoint.messageLoopDepth;
-  DialogBoxIndirectParamA(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEA>(copy), nullptr, MainDialogProc, 0);
+  RunDialogTemplate(copy, nullptr, MainDialogProc);
   --AbortPoint.messageLoopDepth;
   MainWindow = nullptr;
   GlobalFree(copy);
+}
+
+INT_PTR RunDialogTemplate(const BYTE* copy, HWND owner, DLGPROC procedure) {
+  if (GetVersion() & 0x80000000)
+    return DialogBoxIndirectParamA(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEA>(copy), owner, procedure, 0);
+  return DialogBoxIndirectParamW(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEW>(copy), owner, procedure, 0);
 }
 
 void ShowDialogItem(HWND dialog, int id, int how) {

@@ -38,8 +38,7 @@ INT_PTR RunPasswordTemplate(const BYTE* block, HWND owner) {
   if (!copy) return 0;
   for (UINT i = 0; i < kPasswordBlockSize; ++i) copy[i] = block[i];
   ++AbortPoint.messageLoopDepth;
-  INT_PTR result =
-      DialogBoxIndirectParamA(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEA>(copy), owner, PasswordDialogProc, 0);
+  INT_PTR result = RunDialogTemplate(copy, owner, PasswordDialogProc);
   --AbortPoint.messageLoopDepth;
   GlobalFree(copy);
   return result;
