@@ -105,9 +105,10 @@ locale_of() {
 shoot_at() {
   dpi=$1
   language=$2
-  export LC_ALL="$(locale_of "$language")" LANG="$(locale_of "$language")"
   export WINEPREFIX="$BUILD_DIR/wineprefix-screens-$dpi"
   . "$root/scripts/wine_env.sh"
+  # The language's locale, once the prefix stands: its interface language and code page.
+  export LC_ALL="$(locale_of "$language")" LANG="$(locale_of "$language")"
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   wineserver -w
   out="$work/out-$dpi"
