@@ -39,13 +39,30 @@ add_executable(catalog_generator
   tools/catalog/catalog_generator.cc
   tools/catalog/catalog_texts.cc
   tools/catalog/dialog_tables.cc
-  tools/catalog/dialog_template.cc)
-target_include_directories(catalog_generator PRIVATE src)
+  tools/catalog/dialog_template.cc
+  # One table per language.
+  tools/catalog/languages/de.cc
+  tools/catalog/languages/es.cc
+  tools/catalog/languages/fr.cc
+  tools/catalog/languages/it.cc
+  tools/catalog/languages/ja.cc
+  tools/catalog/languages/ko.cc
+  tools/catalog/languages/languages.cc
+  tools/catalog/languages/nl.cc
+  tools/catalog/languages/pl.cc
+  tools/catalog/languages/pt-br.cc
+  tools/catalog/languages/ru.cc
+  tools/catalog/languages/tr.cc
+  tools/catalog/languages/uk.cc
+  tools/catalog/languages/zh-hans.cc
+  tools/catalog/languages/zh-hant.cc)
+target_include_directories(catalog_generator PRIVATE src tools/catalog)
 target_link_libraries(catalog_generator PRIVATE ZLIB::ZLIB)
 set(CATALOG_DATA_SOURCE ${CMAKE_BINARY_DIR}/generated/catalog_data.cc)
-add_custom_command(OUTPUT ${CATALOG_DATA_SOURCE}
+set(LANGUAGE_DATA_SOURCE ${CMAKE_BINARY_DIR}/generated/language_data.cc)
+add_custom_command(OUTPUT ${CATALOG_DATA_SOURCE} ${LANGUAGE_DATA_SOURCE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND catalog_generator ${CATALOG_DATA_SOURCE}
+  COMMAND catalog_generator ${CATALOG_DATA_SOURCE} ${LANGUAGE_DATA_SOURCE}
   DEPENDS catalog_generator
   COMMENT "Generating the stored texts and dialog templates")
 add_custom_target(catalog_data DEPENDS ${CATALOG_DATA_SOURCE})
@@ -148,6 +165,8 @@ add_library(tarvex_builder STATIC
   src/builder/sfx/installer_options.cc
   src/builder/sfx/sfx_builder.cc
   src/builder/sfx/sfx_options.cc
+  src/builder/sfx/stored_languages.cc
+  ${LANGUAGE_DATA_SOURCE}
   src/builder/sfx/span_writer.cc
   src/builder/sfx/verify_image.cc
   # cli/: the command line: commands, options, help, reports

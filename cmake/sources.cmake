@@ -6,6 +6,7 @@ set(PORTABLE_SOURCES
   src/control/installer_state.cc
   src/control/messages.cc
   src/control/run_log.cc
+  src/control/shown_text.cc
   src/control/startup_state.cc
   src/control/switches.cc
   src/decode/crc32.cc
@@ -34,6 +35,7 @@ set(PORTABLE_SOURCES
   src/extract/wide_names.cc
   src/image/zip_signature.cc
   src/image/info_block.cc
+  src/image/language_catalog.cc
   src/image/message_catalog.cc
   src/image/self_check.cc
   src/image/sfx_header.cc

@@ -7,7 +7,10 @@
 # boxes) may come out black; the driver's transcript, printed at the end, shows them.
 # The program declares itself DPI aware, so it runs once at each screen resolution in
 # SCREENSHOT_DPIS (pixels per inch; default 96 and 192, i.e. 100 % and 200 %), each in a
-# Wine prefix of its own whose LogPixels setting says so; the files are named after it.
+# Wine prefix of its own whose LogPixels setting says so, and in each language of
+# SCREENSHOT_LANGUAGES (default: en), under that language's locale; the files are named
+# LANGUAGE-DPI-STEP.png. SCREENSHOT_BUILD_OPTIONS are added to the build's options (a
+# product name, --no-archiver-button, ...).
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]   (default OUT_DIR: BUILD_DIR/screenshots)
 set -eu
 BUILD_DIR="${1:-build}"
@@ -40,7 +43,8 @@ awk 'BEGIN { for (i = 0; i < 1500000; i++) printf "line %d of the long file\n", 
   > "$work/files/docs/long-text-file.txt"
 printf 'Read me first.\n' > "$work/files/readme.txt"
 (cd "$work/files" && zip -q -X -P secret -r ../screens.zip noise.bin docs readme.txt)
-"$BUILD_DIR/tarvex-sfx" build -o "$work/screens.exe" "$work/screens.zip" >/dev/null
+eval "set -- ${SCREENSHOT_BUILD_OPTIONS:-}"
+"$BUILD_DIR/tarvex-sfx" build -o "$work/screens.exe" "$@" "$work/screens.zip" >/dev/null
 
 Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -84,12 +88,27 @@ shoot() {
   echo "  $shots/$1.png"
 }
 
-# One run at DPI pixels per inch: the main dialog, the password dialog, the progress bar
-# and the result box.
+# The locale whose interface language and code page a language's screenshots are taken in.
+locale_of() {
+  case "$1" in
+    en) echo en_US.UTF-8 ;;       de) echo de_DE.UTF-8 ;;       fr) echo fr_FR.UTF-8 ;;
+    es) echo es_ES.UTF-8 ;;       it) echo it_IT.UTF-8 ;;       pt-BR) echo pt_BR.UTF-8 ;;
+    nl) echo nl_NL.UTF-8 ;;       pl) echo pl_PL.UTF-8 ;;       ru) echo ru_RU.UTF-8 ;;
+    uk) echo uk_UA.UTF-8 ;;       tr) echo tr_TR.UTF-8 ;;       ja) echo ja_JP.UTF-8 ;;
+    zh-Hans) echo zh_CN.UTF-8 ;;  zh-Hant) echo zh_TW.UTF-8 ;;  ko) echo ko_KR.UTF-8 ;;
+    *) echo "screenshots: no locale for the language $1" >&2; exit 2 ;;
+  esac
+}
+
+# One run at DPI pixels per inch in LANGUAGE: the main dialog, the password dialog, the
+# progress bar and the result box.
 shoot_at() {
   dpi=$1
+  language=$2
   export WINEPREFIX="$BUILD_DIR/wineprefix-screens-$dpi"
   . "$root/scripts/wine_env.sh"
+  # The language's locale, once the prefix stands: its interface language and code page.
+  export LC_ALL="$(locale_of "$language")" LANG="$(locale_of "$language")"
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   wineserver -w
   out="$work/out-$dpi"
@@ -99,11 +118,11 @@ shoot_at() {
   timeout 120 wine explorer /desktop=shots,1600x1200 "$BUILD_DIR/windows/wine_driver.exe" \
     "$(winpath "$work/scenario.txt")" > "$work/transcript.txt" 2>&1 &
   driver_pid=$!
-  echo "Screenshots at $dpi pixels per inch:"
-  shoot "$dpi-1-main-dialog" "text 101"
-  shoot "$dpi-2-password-dialog" "text 402"
-  shoot "$dpi-3-progress-bar" "text 2 "
-  shoot "$dpi-4-result-box" "text 65535"
+  echo "Screenshots in $language at $dpi pixels per inch:"
+  shoot "$language-$dpi-1-main-dialog" "text 101"
+  shoot "$language-$dpi-2-password-dialog" "text 402"
+  shoot "$language-$dpi-3-progress-bar" "text 2 "
+  shoot "$language-$dpi-4-result-box" "text 65535"
   wait "$driver_pid" || { cat "$work/transcript.txt" >&2; exit 1; }
   driver_pid=""
   wineserver -k 2>/dev/null || true
@@ -111,6 +130,8 @@ shoot_at() {
   grep -v '^text ' "$work/transcript.txt"
 }
 
-for dpi in ${SCREENSHOT_DPIS:-96 192}; do
-  shoot_at "$dpi"
+for language in ${SCREENSHOT_LANGUAGES:-en}; do
+  for dpi in ${SCREENSHOT_DPIS:-96 192}; do
+    shoot_at "$dpi" "$language"
+  done
 done

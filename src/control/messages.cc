@@ -5,15 +5,15 @@
 #include "control/run_log.h"
 #include "control/startup_state.h"
 #include "control/switches.h"
+#include "control/shown_text.h"
 
-const char ProgramCaption[] = "Tarvex Self-Extractor";
 const char HeaderCorruptText[] =
     "Tarvex Self-Extractor header corrupt.  Possible cause:  bad disk or file transfer error";
 const char NotEnoughMemoryText[] = "not enough memory";
 
 void ShowFatal(LPCSTR text) {
   LogLine("error", text, false);
-  if (!Switches.silent) MessageBoxA(MainWindow, text, ProgramCaption, MB_OK | MB_ICONERROR);
+  if (!Switches.silent) ShowBox(MainWindow, text, MB_OK | MB_ICONERROR);
   AbortWithCode(kAbortFailed);
 }
 
@@ -27,5 +27,5 @@ bool AskOkCancel(LPCSTR text) {
     LogLine("error", text, false);
     return false;
   }
-  return MessageBoxA(MainWindow, text, ProgramCaption, MB_OKCANCEL) == IDOK;
+  return ShowBox(MainWindow, text, MB_OKCANCEL) == IDOK;
 }

@@ -5,7 +5,6 @@
 
 #include "platform/win32.h"
 
-extern const char ProgramCaption[];    // "Tarvex Self-Extractor"
 extern const char HeaderCorruptText[];
 extern const char NotEnoughMemoryText[];  // "not enough memory"
 

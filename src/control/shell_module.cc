@@ -7,7 +7,9 @@ ShellModuleRecord ShellModule;
 namespace {
 typedef BOOL(WINAPI* SetDefaultDllDirectoriesProc)(DWORD);
 typedef BOOL(WINAPI* SetDllDirectoryProc)(LPCSTR);
+typedef LANGID(WINAPI* LanguageQueryProc)();
 const DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
+const char kKernelName[] = "kernel32.dll";
 
 // An entry of kernel32 that older systems lack, or null. Through a plain function
 // pointer: the entry's real type is not FARPROC's.
@@ -17,7 +19,7 @@ void (*KernelEntry(HMODULE kernel, const char* name))() {
 }  // namespace
 
 void RestrictDllSearchPath() {
-  HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  HMODULE kernel = GetModuleHandleA(kKernelName);
   if (!kernel) return;
   SetDefaultDllDirectoriesProc restrict =
       reinterpret_cast<SetDefaultDllDirectoriesProc>(KernelEntry(kernel, "SetDefaultDllDirectories"));
@@ -27,6 +29,12 @@ void RestrictDllSearchPath() {
   // path in the system folder anyway.
   SetDllDirectoryProc exclude = reinterpret_cast<SetDllDirectoryProc>(KernelEntry(kernel, "SetDllDirectoryA"));
   if (exclude) exclude("");
+}
+
+LANGID UserInterfaceLanguage() {
+  LanguageQueryProc query =
+      reinterpret_cast<LanguageQueryProc>(KernelEntry(GetModuleHandleA(kKernelName), "GetUserDefaultUILanguage"));
+  return query ? query() : 0;
 }
 
 void LoadShellModule() {

@@ -16,6 +16,8 @@ extern ShellModuleRecord ShellModule;
 // Restricts the DLL search path to the system folder where the system offers that; the
 // first thing start-up does, before anything can load a library.
 void RestrictDllSearchPath();
+// The user's interface language, or 0 where the system has none (before Windows 2000).
+LANGID UserInterfaceLanguage();
 // Loads Shell32 by its full path in the system folder.
 void LoadShellModule();
 void FreeShellModule();

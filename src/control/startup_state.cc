@@ -6,6 +6,7 @@ char ProgramPath[kPathCapacity];
 LPSTR MessageBuffer;
 LPSTR CaptionText;
 LPSTR InfoText;
+char HelpText[kInfoTextSize];
 HCURSOR WaitCursor;
 HCURSOR ArrowCursor;
 bool UseDialogFont;

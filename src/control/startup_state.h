@@ -16,6 +16,7 @@ extern char ProgramPath[kPathCapacity];  // the running file, long form; set by 
 extern LPSTR MessageBuffer;       // where messages are formatted; allocated by StartUp
 extern LPSTR CaptionText;         // custom caption; allocated by StartUp, filled from the info block
 extern LPSTR InfoText;            // the "-info" text; allocated by StartUp, filled from the info block
+extern char HelpText[kInfoTextSize];  // the builder's own Help text, or empty; from the info block
 extern HCURSOR WaitCursor;        // loaded by StartUp
 extern HCURSOR ArrowCursor;       // loaded by StartUp
 extern bool UseDialogFont;        // set by StartUp from the ANSI code page

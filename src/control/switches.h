@@ -14,6 +14,7 @@ struct SwitchRecord {
   int existingFiles;         // an ExistingFiles choice: "/overwrite" or "/keep", the last one given
   const char* password;      // "/password TEXT", or null
   const char* logFile;       // "/log FILE", or null
+  const char* language;      // "/language CODE": the stored language to show, or null
   const char* programArguments;  // everything after the word "--", as written, or null
   const char* missingValue;  // the first switch whose value is missing, or null
 };

@@ -16,6 +16,7 @@
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
 #include "platform/overwrite_question.h"
+#include "control/shown_text.h"
 
 namespace {
 void CopyBounded(char* to, const char* from, int capacity) { lstrcpynA(to, from, capacity); }

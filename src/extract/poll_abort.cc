@@ -4,6 +4,7 @@
 
 #include "control/abort_point.h"
 #include "control/messages.h"
+#include "control/shown_text.h"
 #include "control/startup_state.h"
 #include "image/message_catalog.h"
 #include "platform/win32.h"
@@ -32,7 +33,7 @@ bool PollAbort() {
       // Format note: a character message of a key being pressed has bit 31 clear.
       if (message.message == WM_CHAR && !(static_cast<DWORD>(message.lParam) & 0x80000000u)) continue;
       if (IsForMainWindow(message.hwnd))
-        return MessageBoxA(MainWindow, MessageText(MsgAskAbort), ProgramCaption,
+        return ShowBox(MainWindow, MessageText(MsgAskAbort),
                            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
     } else {
       TranslateMessage(&message);

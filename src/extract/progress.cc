@@ -3,6 +3,7 @@
 // MainWindow, which is null outside the dialog.
 #include "extract/progress.h"
 
+#include "control/shown_text.h"
 #include "control/startup_state.h"
 #include "extract/extract_state.h"
 #include "extract/path_parts.h"
@@ -50,6 +51,6 @@ void AdvanceProgress() {
 void ShowProgressName() {
   wsprintfA(MessageBuffer, MessageText(MsgUnzipping), FileNamePart(CurrentEntry.displayName));
   if (CurrentRun.meterVisible) return;
-  SetDlgItemTextA(MainWindow, IDC_STATUS, MessageBuffer);
+  SetShownText(MainWindow, IDC_STATUS, MessageBuffer, CatalogCodePage);
   InvalidateRect(GetDlgItem(MainWindow, IDC_STATUS), nullptr, FALSE);
 }

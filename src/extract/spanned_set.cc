@@ -9,6 +9,7 @@
 #include "extract/extract_state.h"
 #include "image/message_catalog.h"
 #include "platform/win32.h"
+#include "control/shown_text.h"
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -54,7 +55,7 @@ void RequestDisk(uint16_t disk, bool exeNames) {
     while (found == kNoDiskNumber) {
       wsprintfA(MessageBuffer, MessageText(MsgWrongDisk), disk);
       if (Switches.silent) ShowFatal(MessageBuffer);
-      int answer = MessageBoxA(MainWindow, MessageBuffer, ProgramCaption, MB_ABORTRETRYIGNORE | MB_ICONQUESTION);
+      int answer = ShowBox(MainWindow, MessageBuffer, MB_ABORTRETRYIGNORE | MB_ICONQUESTION);
       if (answer == IDABORT) AbortOperation();
       found = answer == IDIGNORE ? disk : ReadDiskNumber(drive);
     }

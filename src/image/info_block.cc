@@ -5,7 +5,9 @@
 
 #include "control/installer_state.h"
 #include "control/messages.h"
+#include "control/shown_text.h"
 #include "control/startup_state.h"
+#include "image/language_catalog.h"
 #include "image/sfx_header.h"
 #include "platform/win32.h"
 
@@ -28,7 +30,10 @@ void TakeString(const char** cursor, const char* end, char* to, int capacity) {
 void ReadInfoBlock() {
   if (SfxHeader.infoOffset == 0) return;
   DWORD length = SfxHeader.archiveStart - SfxHeader.infoOffset;
-  if (SfxHeader.archiveStart < SfxHeader.infoOffset || length > kInfoBlockReadSize) ShowHeaderCorrupt();
+  if (SfxHeader.archiveStart < SfxHeader.infoOffset) ShowHeaderCorrupt();
+  // The strings are read; the languages after them only when one is chosen.
+  if (length > kInfoBlockReadSize && (SfxHeader.flags & FlagLanguages)) length = kInfoBlockReadSize;
+  if (length > kInfoBlockReadSize) ShowHeaderCorrupt();
   if (_llseek(ArchiveFile, static_cast<LONG>(SfxHeader.infoOffset), FILE_BEGIN) !=
       static_cast<LONG>(SfxHeader.infoOffset))
     ShowHeaderCorrupt();
@@ -55,4 +60,11 @@ void ReadInfoBlock() {
   // Builders before the installer mode end the block here: no program is then run.
   TakeString(&cursor, end, Installer.program, kRunProgramCapacity);
   TakeString(&cursor, end, Installer.arguments, kRunArgumentsCapacity);
+  TakeString(&cursor, end, HelpText, kInfoTextSize);
+  StoredLanguages.offset = SfxHeader.infoOffset + static_cast<DWORD>(cursor - block);
+  if (SfxHeader.flags & FlagOptionTextsUtf8) {
+    OptionCodePage = CP_UTF8;
+    MakeAnsi(UnzipFolder, kPathCapacity);
+  }
+  if (CaptionText && *CaptionText) BoxCaption = CaptionText;
 }

@@ -10,6 +10,16 @@
 
 char* MessageCatalog;
 
+namespace {
+const char* MessageTexts;
+const uint32_t* MessageOffsets;
+}  // namespace
+
+void UseMessageTable(const char* texts, const uint32_t* offsets) {
+  MessageTexts = texts;
+  MessageOffsets = offsets;
+}
+
 int InflateGuardedBlock(const uint8_t* stream, uint32_t length, uint8_t* block) {
   block[kCatalogGuardIndex] = 0xDE;
   block[kCatalogGuardIndex + 1] = 0xAD;
@@ -39,6 +49,7 @@ void LoadMessageCatalog() {
   }
   for (int i = 0; i < kCatalogBlockSize; ++i) MessageCatalog[i] = text[i];
   LocalFree(block);
+  UseMessageTable(MessageCatalog, CatalogOffsets);
 }
 
 void FreeMessageCatalog() {
@@ -46,4 +57,4 @@ void FreeMessageCatalog() {
   MessageCatalog = nullptr;
 }
 
-const char* MessageText(MessageId id) { return MessageCatalog + CatalogOffsets[id]; }
+const char* MessageText(MessageId id) { return MessageTexts + MessageOffsets[id]; }

@@ -60,11 +60,17 @@ enum MessageId {
   MsgNameTooLong = 50,
   MsgThisFile = 51,
   MsgMainDialogTemplate = 52,
+  // In a language's catalogue only: the password dialog's template.
+  MsgPasswordTemplate = 53,
 };
 
 
 // Set by LoadMessageCatalog; released by the clean-up at the end of start-up.
 extern char* MessageCatalog;
+
+// The texts MessageText answers with: the built-in catalogue's once it is loaded, a
+// language's after UseMessageTable (ids count from texts, offsets[id] bytes in).
+void UseMessageTable(const char* texts, const uint32_t* offsets);
 
 void LoadMessageCatalog();
 // Inflates a stored stream into a zero-filled block of kCatalogBlockSize bytes. Returns the

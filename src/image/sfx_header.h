@@ -48,6 +48,14 @@ enum SfxFlags : DWORD {
   // program's name and arguments are in UTF-8 (else in the ANSI code page, as names are).
   FlagTempFolder = 0x01000000,
   FlagRunTextsUtf8 = 0x02000000,
+  // The option texts (folder, question, caption, information text, Help text) are UTF-8,
+  // else in the ANSI code page. The white label: buttons the dialog leaves out. Language
+  // catalogues follow the option strings.
+  FlagOptionTextsUtf8 = 0x08000000,
+  FlagNoArchiverButton = 0x10000000,
+  FlagNoHelpButton = 0x20000000,
+  FlagNoAboutButton = 0x40000000,
+  FlagLanguages = 0x80000000,
 };
 
 const int kSfxMagicLength = 8;

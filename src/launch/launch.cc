@@ -9,6 +9,7 @@
 #include "extract/output_paths.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
+#include "control/shown_text.h"
 
 namespace {
 const char kArchiverCommandKey[] = "tarvex\\shell\\open\\command";
@@ -68,20 +69,30 @@ bool OpenInArchiver() {
       RegQueryValueA(HKEY_CLASSES_ROOT, kArchiverCommandKey, command, &size) == ERROR_SUCCESS &&
       AssembleCommand(command))
     return WinExec(command, SW_SHOWNORMAL) > 31;
-  MessageBoxA(MainWindow, MessageText(MsgArchiverNotFound), ProgramCaption, MB_OK);
+  ShowBox(MainWindow, MessageText(MsgArchiverNotFound), MB_OK);
   return false;
 }
 
+// The builder's own Help text when it gave one. Without the archiver's button, the last
+// paragraph, which recommends an archiver, is left out.
 void ShowHelp() {
+  if (*HelpText) {
+    ShowTextBox(MainWindow, HelpText, OptionCodePage, MB_OK);
+    return;
+  }
   wsprintfA(MessageBuffer, MessageText(MsgHelp), FileNamePart(ProgramPath));
-  MessageBoxA(MainWindow, MessageBuffer, ProgramCaption, MB_OK);
+  char* lastParagraph = nullptr;
+  for (char* p = MessageBuffer; *p; ++p)
+    if (p[0] == '\n' && p[1] == '\n') lastParagraph = p;
+  if (lastParagraph && (SfxHeader.flags & FlagNoArchiverButton)) *lastParagraph = 0;
+  ShowBox(MainWindow, MessageBuffer, MB_OK);
 }
 
 void ShowSwitchesHelp() {
-  if (!Switches.silent) MessageBoxA(nullptr, MessageText(MsgSwitchesHelp), ProgramCaption, MB_OK);
+  if (!Switches.silent) ShowBox(nullptr, MessageText(MsgSwitchesHelp), MB_OK);
 }
 
 void ShowAbout(HWND dialog) {
   wsprintfA(MessageBuffer, MessageText(MsgAbout));
-  MessageBoxA(dialog, MessageBuffer, ProgramCaption, MB_OK);
+  ShowBox(dialog, MessageBuffer, MB_OK);
 }

@@ -18,6 +18,7 @@
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
 #include "launch/temp_folder.h"
+#include "control/shown_text.h"
 
 namespace {
 const int kCommandCapacity = kLongestProgramCommand + 1;
@@ -125,7 +126,7 @@ HANDLE StartProgram(ProgramRun* run, DWORD* error) {
 void ReportNotStarted(DWORD error) {
   wsprintfA(MessageBuffer, MessageText(MsgRunError), static_cast<int>(error), Installer.program);
   LogLine("error", MessageBuffer, false);
-  if (!Switches.silent) MessageBoxA(nullptr, MessageBuffer, ProgramCaption, MB_OK | MB_ICONERROR);
+  if (!Switches.silent) ShowBox(nullptr, MessageBuffer, MB_OK | MB_ICONERROR);
 }
 
 int RunProgram() {
@@ -161,7 +162,7 @@ bool PrepareInstallerRun() {
   if (CreateTempRunFolder()) return true;
   if (!Switches.silent) {
     wsprintfA(MessageBuffer, MessageText(MsgCannotCreateFolder), "%TEMP%");
-    MessageBoxA(nullptr, MessageBuffer, ProgramCaption, MB_OK | MB_ICONERROR);
+    ShowBox(nullptr, MessageBuffer, MB_OK | MB_ICONERROR);
   }
   return false;
 }

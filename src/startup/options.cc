@@ -5,14 +5,13 @@
 #include "startup/options.h"
 
 #include "control/messages.h"
-#include "control/messages.h"
 #include "control/startup_state.h"
 #include "image/message_catalog.h"
 #include "platform/win32.h"
 
 namespace {
 enum SwitchKind { NoSwitch, SwitchInfo, SwitchHelp, SwitchSilent, SwitchAuto, SwitchNoAuto, SwitchOverwrite,
-                  SwitchKeep, SwitchPassword, SwitchLog, SwitchArgumentsMarker };
+                  SwitchKeep, SwitchPassword, SwitchLog, SwitchLanguage, SwitchArgumentsMarker };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -38,7 +37,7 @@ const struct {
 } kWholeWordSwitches[] = {
     {"?", SwitchHelp},           {"help", SwitchHelp},         {"silent", SwitchSilent},
     {"overwrite", SwitchOverwrite}, {"keep", SwitchKeep},      {"password", SwitchPassword},
-    {"log", SwitchLog},
+    {"log", SwitchLog},            {"language", SwitchLanguage},
 };
 
 // What the word at `word` is; for AUTO, *rest is where its own text ends.
@@ -177,6 +176,9 @@ void ReadSwitches(char* tail) {
         continue;
       case SwitchLog:
         p = TakeValue(p, after, &Switches.logFile);
+        continue;
+      case SwitchLanguage:
+        p = TakeValue(p, after, &Switches.language);
         continue;
       case SwitchNoAuto:
         Switches.unattended = -1;

@@ -12,6 +12,7 @@
 #include "control/switches.h"
 #include "extract/archive_input.h"
 #include "extract/extract_state.h"
+#include "image/language_catalog.h"
 #include "image/message_catalog.h"
 #include "image/self_check.h"
 #include "image/sfx_header.h"
@@ -25,6 +26,7 @@
 #include "ui/main_dialog.h"
 #include "ui/silent_run.h"
 #include "ui/meter.h"
+#include "control/shown_text.h"
 
 namespace {
 const int kProgramPathLimit = 261;
@@ -77,7 +79,7 @@ void TakeDefaultsFromFlags() {
 // A box of start-up, without an owner; none in a silent run, where the log has the text.
 void ShowStartupBox(LPCSTR text, UINT flags) {
   LogLine("error", text, false);
-  if (!Switches.silent) MessageBoxA(nullptr, text, ProgramCaption, flags);
+  if (!Switches.silent) ShowBox(nullptr, text, flags);
 }
 
 // A switch without its value is refused, and a log file named by the switches opened,
@@ -97,11 +99,9 @@ bool TakeSwitchFiles() {
 // run counts it as answered yes.
 bool AskStartupQuestion() {
   if (!StartupQuestion || Switches.silent) return true;
-  LPCSTR caption = (SfxHeader.flags & FlagCustomCaption) && CaptionText && *CaptionText ? CaptionText
-                                                                                          : ProgramCaption;
   UINT buttons = MB_OK;
   if (SfxHeader.flags & FlagQuestionAsks) buttons = (SfxHeader.flags & FlagQuestionOkCancel) ? MB_OKCANCEL : MB_YESNO;
-  int answer = MessageBoxA(nullptr, StartupQuestion, caption, buttons | MB_TASKMODAL);
+  int answer = ShowTextBox(nullptr, StartupQuestion, OptionCodePage, buttons | MB_TASKMODAL);
   if (answer == IDNO || answer == IDCANCEL) return false;
   GlobalFree(StartupQuestion);
   StartupQuestion = nullptr;
@@ -128,8 +128,20 @@ void CheckWholeFile() {
   if (!holds) ShowFatal(MessageText(MsgDamaged));
 }
 
+// Shown in English by nature: the damaged language is the one that cannot say it.
+const char kLanguageDamagedText[] =
+    "The texts in your language are damaged in this file.\nThe self-extractor goes on in English.";
+
+// The texts and dialogs in the user's interface language, or in the one the switch names;
+// English when none is stored for it. Windows before 2000 has no interface language.
+void ChooseLanguage() {
+  if (LoadLanguage(Switches.language, UserInterfaceLanguage()) == LanguageDamaged)
+    ShowStartupBox(kLanguageDamagedText, MB_OK | MB_ICONWARNING);
+}
+
 void CleanUp() {
   CloseRunLog();
+  FreeLanguage();
   FreeWorkBuffers();
   FreeTextBuffers();
   FreeMessageCatalog();
@@ -172,6 +184,7 @@ int StartUp(HINSTANCE instance, char* tail) {
   if (__builtin_setjmp(startUp.jumpBuffer)) return AbortPoint.code;
 
   PrepareImage();
+  ChooseLanguage();
   // A changed entry point ends the program at once; an incomplete image only after the
   // information box and the system test.
   int refusal = CheckPreparedImage();
@@ -181,7 +194,7 @@ int StartUp(HINSTANCE instance, char* tail) {
     return 0;
   }
   if (Switches.info) {
-    if (!Switches.silent) MessageBoxA(nullptr, InfoText, ProgramCaption, MB_OK);
+    if (!Switches.silent) ShowTextBox(nullptr, InfoText, OptionCodePage, MB_OK);
     return 0;
   }
   if (IsWin32s(version)) return RefuseToStart(MessageText(MsgNeedsWin32), 0);

@@ -7,6 +7,7 @@
 #include "control/abort_point.h"
 #include "control/messages.h"
 #include "control/shell_module.h"
+#include "control/shown_text.h"
 #include "control/startup_state.h"
 #include "extract/extract_state.h"
 #include "extract/output_paths.h"
@@ -32,17 +33,32 @@ void SetIntroLine(HWND dialog, const char* fileName) {
   const char* name = lstrlenA(fileName) <= kIntroNameLimit ? fileName : MessageText(MsgThisFile);
   char intro[kIntroSize];
   wsprintfA(intro, MessageText(MsgIntro), name);
-  SetDlgItemTextA(dialog, IDC_INTRO, intro);
+  SetShownText(dialog, IDC_INTRO, intro, CatalogCodePage);
 }
 
+// The builder's caption when it gave one (its product's name), else "Setup" or our name
+// and the file's.
 void SetCaption(HWND dialog, const char* fileName) {
-  if (SfxHeader.flags & FlagCaptionAsTitle) {
-    SetWindowTextA(dialog, CaptionText && *CaptionText ? CaptionText : MessageText(MsgSetupTitle));
-    return;
+  if (BoxCaption) {
+    SetShownText(dialog, 0, BoxCaption, OptionCodePage);
+  } else if (SfxHeader.flags & FlagCaptionAsTitle) {
+    SetShownText(dialog, 0, MessageText(MsgSetupTitle), CatalogCodePage);
+  } else {
+    char caption[kCaptionSize];
+    wsprintfA(caption, "%s - %s", ProgramCaption, fileName);
+    SetWindowTextA(dialog, caption);
   }
-  char caption[kCaptionSize];
-  wsprintfA(caption, "%s - %s", ProgramCaption, fileName);
-  SetWindowTextA(dialog, caption);
+}
+
+// The buttons the builder leaves out of the dialog.
+void HideLeftOutButtons(HWND dialog) {
+  static const struct {
+    DWORD flag;
+    int id;
+  } kOptionalButtons[] = {
+      {FlagNoArchiverButton, IDC_RUNARCHIVER}, {FlagNoHelpButton, IDC_HELPBTN}, {FlagNoAboutButton, IDC_ABOUT}};
+  for (const auto& button : kOptionalButtons)
+    if (SfxHeader.flags & button.flag) ShowDialogItem(dialog, button.id, SW_HIDE);
 }
 
 BOOL InitialiseMainDialog(HWND dialog) {
@@ -63,6 +79,7 @@ BOOL InitialiseMainDialog(HWND dialog) {
   SetDlgItemTextA(dialog, IDC_FOLDER, UnzipFolder);
   MainWindow = dialog;
   ShowDialogItem(dialog, IDC_RUNAFTER, SW_HIDE);
+  HideLeftOutButtons(dialog);
   SetDlgItemTextA(dialog, IDC_STATUS, "");
   if (Unattended) PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   SetForegroundWindow(dialog);
@@ -117,10 +134,16 @@ void RunMainDialog() {
   for (int i = 0; i < kMainTemplateCopySize; ++i) copy[i] = static_cast<BYTE>(stored[i]);
   // An abort to start-up from inside this loop ends the process (see AbortWithCode).
   ++AbortPoint.messageLoopDepth;
-  DialogBoxIndirectParamA(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEA>(copy), nullptr, MainDialogProc, 0);
+  RunDialogTemplate(copy, nullptr, MainDialogProc);
   --AbortPoint.messageLoopDepth;
   MainWindow = nullptr;
   GlobalFree(copy);
+}
+
+INT_PTR RunDialogTemplate(const BYTE* copy, HWND owner, DLGPROC procedure) {
+  if (GetVersion() & 0x80000000)
+    return DialogBoxIndirectParamA(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEA>(copy), owner, procedure, 0);
+  return DialogBoxIndirectParamW(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEW>(copy), owner, procedure, 0);
 }
 
 void ShowDialogItem(HWND dialog, int id, int how) {

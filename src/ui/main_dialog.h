@@ -16,6 +16,9 @@ void RunUnzipCommand(HWND dialog);
 
 // Moves a window to the middle of the screen without resizing or activating it.
 void CentreOnScreen(HWND window);
+// A dialog from an in-memory template: a Unicode window on NT, so that its labels keep
+// every script whatever the code page; an ANSI one on Windows 9x, which has no other.
+INT_PTR RunDialogTemplate(const BYTE* copy, HWND owner, DLGPROC procedure);
 
 // Shows or hides (SW_SHOW, SW_HIDE) a control of the dialog when it exists.
 void ShowDialogItem(HWND dialog, int id, int how);

@@ -5,11 +5,13 @@
 
 #include "control/abort_point.h"
 #include "control/messages.h"
+#include "control/shown_text.h"
 #include "control/startup_state.h"
 #include "decode/inflate.h"
 #include "extract/archive_input.h"
 #include "image/catalog_data.h"
 #include "image/catalog_sizes.h"
+#include "image/language_catalog.h"
 #include "image/message_catalog.h"
 #include "ui/dialog_font.h"
 #include "ui/main_dialog.h"
@@ -18,8 +20,14 @@
 namespace {
 const int kPasswordRead = 255;  // at most 254 characters
 
-void InflatePasswordTemplate(BYTE* block) {
-  InflateInMemory(PasswordStream, kPasswordStreamLength, block, kPasswordBlockSize);
+// The chosen language's template, else the built-in one.
+void TakePasswordTemplate(BYTE* block) {
+  if (!StoredLanguages.block) {
+    InflateInMemory(PasswordStream, kPasswordStreamLength, block, kPasswordBlockSize);
+    return;
+  }
+  const char* stored = MessageText(MsgPasswordTemplate);
+  for (int i = 0; i < kPasswordBlockSize; ++i) block[i] = static_cast<BYTE>(stored[i]);
 }
 
 // The dialog's result: its EndDialog value, -1 when it could not be made, 0 when the
@@ -30,8 +38,7 @@ INT_PTR RunPasswordTemplate(const BYTE* block, HWND owner) {
   if (!copy) return 0;
   for (UINT i = 0; i < kPasswordBlockSize; ++i) copy[i] = block[i];
   ++AbortPoint.messageLoopDepth;
-  INT_PTR result =
-      DialogBoxIndirectParamA(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEA>(copy), owner, PasswordDialogProc, 0);
+  INT_PTR result = RunDialogTemplate(copy, owner, PasswordDialogProc);
   --AbortPoint.messageLoopDepth;
   GlobalFree(copy);
   return result;
@@ -57,7 +64,7 @@ void ConfirmPassword(HWND dialog) {
 int RunPasswordDialog(HWND owner) {
   BYTE* block = static_cast<BYTE*>(LocalAlloc(LPTR, kPasswordBlockSize));
   if (!block) ShowFatal(NotEnoughMemoryText);
-  InflatePasswordTemplate(block);
+  TakePasswordTemplate(block);
   INT_PTR result = RunPasswordTemplate(block, owner);
   LocalFree(block);
   return static_cast<int>(result & 0xFF);
@@ -80,6 +87,8 @@ INT_PTR CALLBACK PasswordDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
     case WM_INITDIALOG:
       SendDialogFont(dialog);
       CentreOnScreen(dialog);
+      // The builder's caption (its product's name) replaces ours in the title.
+      if (BoxCaption) SetShownText(dialog, 0, BoxCaption, OptionCodePage);
       return TRUE;
     case WM_SETFONT:
       SendDialogFont(GetDlgItem(dialog, IDC_PASSWORD));

@@ -16,6 +16,7 @@
 #include "ui/password_dialog.h"
 #include "ui/ui_state.h"
 #include "ui/unzip_folder.h"
+#include "control/shown_text.h"
 
 namespace {
 const UINT_PTR kMeterTimerId = 69;
@@ -41,11 +42,11 @@ bool TakeDialogChoices(HWND dialog) {
   // WM_GETTEXT is what GetDlgItemText sends; the stub imports one function fewer.
   SendDlgItemMessageA(dialog, IDC_FOLDER, WM_GETTEXT, kFolderRead, reinterpret_cast<LPARAM>(UnzipFolder));
   if (!UnzipFolder[0]) {
-    MessageBoxA(dialog, MessageText(MsgNoFolder), ProgramCaption, MB_OK | MB_ICONERROR);
+    ShowBox(dialog, MessageText(MsgNoFolder), MB_OK | MB_ICONERROR);
     return false;
   }
   if (HasUnsupportedChars(UnzipFolder)) {
-    MessageBoxA(dialog, kUnsupportedFolderText, ProgramCaption, MB_OK | MB_ICONERROR);
+    ShowBox(dialog, kUnsupportedFolderText, MB_OK | MB_ICONERROR);
     return false;
   }
   return true;
@@ -86,7 +87,7 @@ void WindDownProgressDisplay(HWND dialog) {
 
 void ReportResult(HWND dialog, int code) {
   if (code != 0) {
-    SetDlgItemTextA(dialog, IDC_STATUS, MessageText(MsgUnzipAborted));
+    SetShownText(dialog, IDC_STATUS, MessageText(MsgUnzipAborted), CatalogCodePage);
     // Cancel at the overwrite question returns to the dialog; every other end closes it.
     if (CurrentRun.standingAnswer != IDCANCEL) EndDialog(dialog, 1);
     return;
@@ -94,12 +95,12 @@ void ReportResult(HWND dialog, int code) {
   Installer.unzipped = true;
   char result[kResultSize];
   wsprintfA(result, MessageText(MsgFilesUnzipped), CurrentRun.fileCount);
-  SetDlgItemTextA(dialog, IDC_STATUS, result);
+  SetShownText(dialog, IDC_STATUS, result, CatalogCodePage);
   // A program to run after the unzip takes the place of the result box.
   if (Unattended || Installer.program[0])
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   else
-    MessageBoxA(MainWindow, result, ProgramCaption, MB_OK);
+    ShowBox(MainWindow, result, MB_OK);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "builder/cli/commands.h"
+#include "builder/sfx/stored_languages.h"
 #include "unit/test_files.h"
 
 namespace {
@@ -194,9 +195,9 @@ TEST(CommandOptions, BuildLines) {
       {{"build", "--codepage", "1257", "-o", "a.exe", "FOLDER"}, "a.exe <- FOLDER, code page 1257"},
       {{"build", "--question", "R\xC3\xA9sum\xC3\xA9?", "--caption", "\xC3\x9C" "ber", "--default-folder",
         "C:\\Caf\xC3\xA9", "--info-text", "\xE2\x82\xAC 5", "-o", "a.exe", "in.zip"},
-       "a.exe <- in.zip, folder C:\\Caf\xE9, question R\xE9sum\xE9?, caption \xDC" "ber, info \x80 5"},
+       "a.exe <- in.zip, folder C:\\Caf\xC3\xA9, question R\xC3\xA9sum\xC3\xA9?, caption \xC3\x9C" "ber, info \xE2\x82\xAC 5"},
       {{"build", "--codepage", "1251", "--question", "\xD0\x9C\xD0\xB8\xD1\x80?", "-o", "a.exe", "in.zip"},
-       "a.exe <- in.zip, code page 1251, question \xCC\xE8\xF0?"},
+       "a.exe <- in.zip, code page 1251, question \xD0\x9C\xD0\xB8\xD1\x80?"},
 
       {{"build", "in.zip"}, "usage: build needs -o OUT.exe"},
       {{"build", "-o", "", "in.zip"}, "usage: build needs -o OUT.exe"},
@@ -236,16 +237,21 @@ TEST(CommandOptions, BuildLines) {
        "a.exe <- FOLDER, password " + Repeated("\xC3\xA9", 254)},
       {{"build", "-p", std::string(255, 'p'), "-o", "a.exe", "FOLDER"}, kPasswordTooLong},
       {{"build", "-p", Repeated("\xC3\xA9", 255), "-o", "a.exe", "FOLDER"}, kPasswordTooLong},
+      // Option texts are stored in UTF-8: any script, whatever code page the names take.
       {{"build", "--caption", "\xE6\x97\xA5\xE6\x9C\xAC", "-o", "a.exe", "in.zip"},
-       "usage: --caption: \"\xE6\x97\xA5\" has no character in code page 1252"},
+       "a.exe <- in.zip, caption \xE6\x97\xA5\xE6\x9C\xAC"},
       {{"build", "--codepage", "1251", "--default-folder", "C:\\Caf\xC3\xA9", "-o", "a.exe", "in.zip"},
-       "usage: --default-folder: \"\xC3\xA9\" has no character in code page 1251"},
+       "a.exe <- in.zip, code page 1251, folder C:\\Caf\xC3\xA9"},
+      {{"build", "--language", "de,xx", "-o", "a.exe", "in.zip"},
+       "usage: --language takes all, none or codes separated by commas from " + LanguageCodes() + "; not \"xx\""},
+      {{"build", "--help-text", "Call us.", "--no-help-button", "-o", "a.exe", "in.zip"},
+       "usage: --help-text is the Help button's text; leave out --no-help-button"},
       {{"build", "--question", "R\xE9sum\xE9", "-o", "a.exe", "in.zip"}, "usage: --question: it is not UTF-8"},
       {{"build", "--info-text", "\xC3", "-o", "a.exe", "in.zip"}, "usage: --info-text: it is not UTF-8"},
       {{"build", "--icon", "brand.ico", "--product-name", "Demo", "--product-version", "2.1 beta", "--file-version",
         "2.1.0.7", "--company", "M\xC3\xBCller", "--description", "Setup", "--copyright", "\xC2\xA9 2026", "-o",
         "out/demo.exe", "in.zip"},
-       "out/demo.exe <- in.zip, icon brand.ico, product name Demo, product version 2.1 beta, file version 2.1.0.7, "
+       "out/demo.exe <- in.zip, caption Demo, icon brand.ico, product name Demo, product version 2.1 beta, file version 2.1.0.7, "
        "company M\xC3\xBCller, description Setup, copyright \xC2\xA9 2026, named demo.exe"},
       {{"build", "--company", "M\xFCller", "-o", "a.exe", "in.zip"}, "usage: --company: it is not UTF-8"},
       {{"build", "--caption", std::string(64, 'c'), "-o", "a.exe", "in.zip"},

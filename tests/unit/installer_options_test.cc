@@ -125,7 +125,7 @@ TEST(InstallerOptions, ABuildCarriesTheProgramInfoShowsItAndAMissingOneFailsTheB
   std::string error, text;
   ASSERT_TRUE(BuildSelfExtractor(stub, zip, options, &out, &error)) << error;
   ASSERT_TRUE(DescribeSelfExtractor(out, &text, &error)) << error;
-  EXPECT_NE(text.find("(checksum-after-headers, temp-folder, run-texts-utf8)\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("(checksum-after-headers, temp-folder, run-texts-utf8, option-texts-utf8)\n"), std::string::npos) << text;
   EXPECT_NE(text.find("program to run    \"bin\\\\setup.exe\"\n"), std::string::npos) << text;
   EXPECT_NE(text.find("its arguments     \"/quiet \\\"a b\\\"\"\n"), std::string::npos) << text;
   EXPECT_TRUE(Holds(out, "level=\"requireAdministrator\""));

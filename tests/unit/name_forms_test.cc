@@ -66,11 +66,12 @@ TEST_F(NameFormsTest, UnicodeAndCodePageNamesSideBySide) {
 }
 
 TEST_F(NameFormsTest, MessagesShowUnicodeNamesInTheAnsiCodePage) {
-  // Greek has no characters in code page 1252: the name shows them as '?'.
+  // Greek has no characters in code page 1252: the name shows them as '?'. The boxes
+  // record what they show, in UTF-8.
   RunResult run = Run(MakeZip({Utf8Entry(std::string("caf\xC3\xA9/") + kGreek + "/CON", "device")}));
   EXPECT_EQ(run.code, 2);
   const std::string greekShown(8, '?');
-  EXPECT_EQ(run.error, "The archive holds an unsafe file name (a device name):\ncaf\xE9/" + greekShown +
+  EXPECT_EQ(run.error, "The archive holds an unsafe file name (a device name):\ncaf\xC3\xA9/" + greekShown +
                            "/CON\n\nUnzip operation cancelled.");
 
   RunSetup keep;
@@ -78,7 +79,7 @@ TEST_F(NameFormsTest, MessagesShowUnicodeNamesInTheAnsiCodePage) {
   Run(MakeZip({Utf8Entry(std::string("caf\xC3\xA9 ") + kGreek + ".txt", "1")}));
   run = Run(MakeZip({Utf8Entry(std::string("caf\xC3\xA9 ") + kGreek + ".txt", "2")}), keep);
   EXPECT_EQ(run.BoxTexts(),
-            std::vector<std::string>{"File C:\\OUT\\caf\xE9 " + greekShown + ".txt already exists.  Overwrite file?"});
+            std::vector<std::string>{"File C:\\OUT\\caf\xC3\xA9 " + greekShown + ".txt already exists.  Overwrite file?"});
 }
 
 TEST_F(NameFormsTest, FlaggedNameThatIsNotUtf8IsDamage) {

@@ -66,7 +66,7 @@ TEST(SfxBuilder, FillsTheHeaderForTheLayout) {
   EXPECT_EQ(Read32(&out[h.endRecordOffset]), 0x06054B50u);
   EXPECT_EQ(h.totalSize, 73000u);
   EXPECT_EQ(h.complete, 0xFFFF);
-  EXPECT_EQ(h.flags, static_cast<uint32_t>(FlagCustomCaption | FlagChecksumAfterHeaders));
+  EXPECT_EQ(h.flags, static_cast<uint32_t>(FlagCustomCaption | FlagChecksumAfterHeaders | FlagOptionTextsUtf8));
   uint32_t pe = Read32(&out[60]);
   EXPECT_EQ(h.entryPoint, Read32(&out[pe + 40]));
   std::string block(out.begin() + h.infoOffset, out.begin() + h.archiveStart);
@@ -102,11 +102,18 @@ TEST(SfxBuilder, FlagsFollowTheOptions) {
       {[](SfxOptions* o) { o->questionButtons = QuestionYesNo; }, FlagChecksumAfterHeaders | FlagQuestionAsks},
       {[](SfxOptions* o) { o->questionButtons = QuestionOkCancel; },
        FlagChecksumAfterHeaders | FlagQuestionAsks | FlagQuestionOkCancel},
+      {[](SfxOptions* o) { o->noArchiverButton = true; }, FlagChecksumAfterHeaders | FlagNoArchiverButton},
+      {[](SfxOptions* o) { o->noHelpButton = true; }, FlagChecksumAfterHeaders | FlagNoHelpButton},
+      {[](SfxOptions* o) { o->noAboutButton = true; }, FlagChecksumAfterHeaders | FlagNoAboutButton},
+      {[](SfxOptions* o) { o->languages = {"de"}; }, FlagChecksumAfterHeaders | FlagLanguages},
+      // English alone is the stub's own: nothing is stored.
+      {[](SfxOptions* o) { o->languages = {"en"}; }, FlagChecksumAfterHeaders},
   };
   for (const Case& c : cases) {
     SfxOptions options;
     c.set(&options);
-    EXPECT_EQ(HeaderOf(Build(options)).flags, c.flags);
+    // Option texts are UTF-8 in every new build.
+    EXPECT_EQ(HeaderOf(Build(options)).flags, c.flags | FlagOptionTextsUtf8);
   }
   SfxOptions none;
   none.noChecksum = true;

@@ -1,10 +1,12 @@
-// Build-time generator of the stub's stored catalogue: usage `catalog_generator OUTPUT`.
-// Writes one C++ source with the offset table, stream 1 (texts + main dialog template),
-// stream 2 (the password dialog's and the overwrite question's templates) and their
-// lengths. The same inputs give the same bytes.
+// Build-time generator of the stored catalogues: usage `catalog_generator STUB.cc LANGUAGES.cc`.
+// STUB.cc holds the stub's English catalogue: the offset table, stream 1 (texts + main
+// dialog template), stream 2 (the password dialog's and the overwrite question's templates) and their lengths. LANGUAGES.cc
+// holds the builder's language catalogues (image/language_catalog.h: their form), one
+// stream each. The same inputs give the same bytes.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -14,6 +16,9 @@
 #include "catalog_texts.h"
 #include "dialog_template.h"
 #include "image/catalog_sizes.h"
+#include "image/dialog_controls.h"
+#include "image/language_catalog.h"
+#include "language_table.h"
 
 namespace {
 const size_t kCatalogBlockLength = kCatalogBlockSize;
@@ -145,6 +150,161 @@ std::string FormatSource(const std::vector<uint32_t>& offsets, size_t textAreaLe
   return out;
 }
 
+// --- Language catalogues ------------------------------------------------------------
+
+// The ids every language must translate: the texts the program shows. The others keep
+// their English text (keywords, environment names, texts no code shows).
+const int kShownTextIds[] = {0,  1,  4,  5,  6,  8,  10, 11, 13, 14, 16, 17, 21, 22, 27, 28, 29,
+                             30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 41, 42, 43, 45, 48, 50, 51};
+// In a language's catalogue the templates follow the texts, by id: the main dialog at 52,
+// the password dialog at 53.
+const int kLanguageIdCount = kCatalogTextCount + 2;
+
+// The "%" conversions of a format, in order: a translation must keep the English ones.
+std::string Conversions(const char* text) {
+  std::string found;
+  for (const char* c = text; *c; ++c) {
+    if (*c != '%') continue;
+    ++c;
+    while (*c && !((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || *c == '%')) found += *c++;
+    if (*c == 'l') found += *c++;
+    if (!*c) break;
+    found += *c;
+    found += ' ';
+  }
+  return found;
+}
+
+const char* TranslatedTextOf(const LanguageTable& table, int id) {
+  const char* found = nullptr;
+  for (const TranslatedText& text : table.texts) {
+    if (text.id != id) continue;
+    if (found) Fatal(std::string(table.code) + ": text " + std::to_string(id) + " is given twice");
+    found = text.text;
+  }
+  return found;
+}
+
+const char* TranslatedControlOf(const LanguageTable& table, DialogKind dialog, int controlId) {
+  for (const TranslatedControl& control : table.controls)
+    if (control.dialog == dialog && control.controlId == controlId) return control.text;
+  return nullptr;
+}
+
+// The English dialog in the language: every text that is not empty translated (English
+// keeps its own), the button column widened by the language's extra width.
+DialogDefinition TranslateDialog(const LanguageTable& table, DialogKind kind) {
+  const bool english = table.texts.empty() && table.controls.empty();
+  DialogDefinition dialog = kind == kMainDialog ? MainDialogDefinition : PasswordDialogDefinition;
+  const int extra = table.extraWidth;
+  auto translate = [&](const char* english_text, int controlId) {
+    if (english || !*english_text) return english_text;
+    const char* text = TranslatedControlOf(table, kind, controlId);
+    if (!text)
+      Fatal(std::string(table.code) + ": control " + std::to_string(controlId) + " of the " +
+            (kind == kMainDialog ? "main" : "password") + " dialog is not translated");
+    return text;
+  };
+  dialog.title = translate(dialog.title, 0);
+  for (DialogControl& control : dialog.controls) {
+    control.text = translate(control.text, control.id);
+    if (kind == kMainDialog) {
+      // The button column moves right and widens; Browse and the labels on the left
+      // widen; the status band spans the whole dialog.
+      if (control.x >= 170) control.x += extra;
+      if (control.id == IDC_STATUS || control.id == IDC_METER) control.cx += extra;
+      if (control.id != IDC_FOLDER) control.cx += extra;
+    } else if (control.controlClass.atom == kButtonClass.atom) {
+      // OK keeps its left edge, Cancel moves right: both widen, the margins stay.
+      if (control.id == 2) control.x += extra;
+      control.cx += extra;
+    } else {
+      control.cx += 2 * extra;
+    }
+  }
+  dialog.cx += 2 * extra;
+  return dialog;
+}
+
+void PutField(std::vector<uint8_t>* bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) (*bytes)[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// Header, offsets, texts, templates and the zero room behind them (language_catalog.h).
+std::vector<uint8_t> BuildLanguageBlock(const LanguageTable& table) {
+  const size_t tableEnd = kLanguageHeaderSize + 4 * kLanguageIdCount;
+  std::vector<uint8_t> block(tableEnd, 0);
+  PutField(&block, 0, kLanguageIdCount);
+  PutField(&block, 4, static_cast<uint32_t>(tableEnd));
+  for (int id : kShownTextIds)
+    if (!TranslatedTextOf(table, id) && !table.texts.empty())
+      Fatal(std::string(table.code) + ": text " + std::to_string(id) + " is not translated");
+  for (int id = 0; id < kCatalogTextCount; ++id) {
+    const char* english = CatalogTexts[id].text;
+    const char* text = TranslatedTextOf(table, id);
+    if (!text) text = english;
+    if (Conversions(text) != Conversions(english))
+      Fatal(std::string(table.code) + ": text " + std::to_string(id) + " has the conversions \"" + Conversions(text) +
+            "\", English \"" + Conversions(english) + "\"");
+    PutField(&block, kLanguageHeaderSize + 4 * id, static_cast<uint32_t>(block.size()));
+    block.insert(block.end(), text, text + strlen(text) + 1);
+  }
+  PutField(&block, 8, static_cast<uint32_t>(block.size()));
+  const DialogKind kinds[] = {kMainDialog, kPasswordDialog};
+  for (int i = 0; i < 2; ++i) {
+    PutField(&block, kLanguageHeaderSize + 4 * (kCatalogTextCount + i), static_cast<uint32_t>(block.size()));
+    std::vector<uint8_t> bytes = BuildTemplateData(TranslateDialog(table, kinds[i]), table.code);
+    if (bytes.size() > static_cast<size_t>(kinds[i] == kMainDialog ? kMainTemplateCopySize : kPasswordBlockSize))
+      Fatal(std::string(table.code) + ": a dialog template is longer than its copy");
+    block.insert(block.end(), bytes.begin(), bytes.end());
+  }
+  block.resize(block.size() + kTemplateCopyRoom, 0);
+  if (block.size() > kLongestLanguageBlock) Fatal(std::string(table.code) + ": the catalogue is too long");
+  return block;
+}
+
+std::string FormatLanguageSource() {
+  std::string out =
+      "// Generated by tools/catalog/catalog_generator from the language tables in\n"
+      "// tools/catalog/languages; not edited by hand. Each stream is raw Deflate.\n"
+      "#include <stddef.h>\n"
+      "#include <stdint.h>\n\n"
+      "#include \"builder/sfx/stored_languages.h\"\n\n"
+      "namespace {\n";
+  std::string table = "}  // namespace\n\nextern const StoredLanguage StoredLanguageTable[] = {\n";
+  for (const LanguageTable* language : LanguageTables()) {
+    std::string name = "Stream_" + std::string(language->code);
+    for (char& c : name)
+      if (c == '-') c = '_';
+    const bool builtIn = language == LanguageTables().front();
+    std::vector<uint8_t> block, stream;
+    if (!builtIn) {
+      block = BuildLanguageBlock(*language);
+      stream = CompressSmallest(block);
+      out += "const uint8_t " + name + "[" + std::to_string(stream.size()) + "] = {";
+      for (size_t i = 0; i < stream.size(); ++i) {
+        char hex[8];
+        snprintf(hex, sizeof hex, "0x%02x,", stream[i]);
+        out += (i % 16 == 0) ? "\n    " : " ";
+        out += hex;
+      }
+      out += "\n};\n\n";
+    } else {
+      // English is the stub's own catalogue; its blocks are checked all the same.
+      BuildLanguageBlock(*language);
+    }
+    char id[8];
+    snprintf(id, sizeof id, "0x%04x", language->languageId);
+    uint32_t crc = static_cast<uint32_t>(crc32(0, block.data(), static_cast<uInt>(block.size())));
+    table += "    {\"" + std::string(language->code) + "\", " + id + ", \"" + language->name + "\", " +
+             (builtIn ? "nullptr" : name) + ", " + std::to_string(stream.size()) + ", " +
+             std::to_string(block.size()) + ", " + std::to_string(crc) + "u},\n";
+  }
+  out += table + "};\n\nextern const size_t kStoredLanguageCount = " + std::to_string(LanguageTables().size()) +
+         ";\n";
+  return out;
+}
+
 void WriteFileAtomically(const std::string& path, const std::string& text) {
   std::string temporary = path + ".tmp";
   FILE* file = fopen(temporary.c_str(), "wb");
@@ -156,8 +316,8 @@ void WriteFileAtomically(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: catalog_generator OUTPUT.cc\n");
+  if (argc != 3) {
+    fprintf(stderr, "usage: catalog_generator STUB.cc LANGUAGES.cc\n");
     return 2;
   }
   std::vector<uint32_t> offsets;
@@ -175,6 +335,8 @@ int main(int argc, char** argv) {
 
   std::vector<uint8_t> stream1 = CompressSmallest(block1);
   std::vector<uint8_t> stream2 = CompressSmallest(block2);
-  WriteFileAtomically(argv[1], FormatSource(offsets, textAreaLength, block1, stream1, block2, stream2));
+  WriteFileAtomically(argv[1],
+                      FormatSource(offsets, textAreaLength, block1, stream1, block2, stream2));
+  WriteFileAtomically(argv[2], FormatLanguageSource());
   return 0;
 }

@@ -65,6 +65,7 @@ const CatalogText CatalogTexts[kCatalogTextCount] = {
          "/overwrite, /keep\treplace or keep existing files without asking\n"
          "/password TEXT\tthe password (other programs can see it)\n"
          "/log FILE\twrite what was unzipped and what failed to FILE\n"
+         "/language CODE\tshow the texts in that language: de, fr, ja, ...\n"
          "-info\tshow the information text\n"
          "/?, /help\tshow this text\n"
          "-- ARGUMENTS\tgive the rest to the program run after unzipping\n\n"

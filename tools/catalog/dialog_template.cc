@@ -1,6 +1,6 @@
 // Serialises a DialogDefinition into the in-memory template that DialogBoxIndirectParamA
 // takes. All fields are little-endian; strings are UTF-16 with a zero terminator, widened
-// from ASCII only, so the template needs no code-page conversion at run time.
+// from UTF-8, so the template needs no code-page conversion at run time.
 #include "dialog_template.h"
 
 namespace {
@@ -14,13 +14,28 @@ void PutDword(std::vector<uint8_t>* bytes, uint32_t value) {
   PutWord(bytes, static_cast<uint16_t>(value >> 16));
 }
 
+// UTF-8 to UTF-16: one word below U+10000, a surrogate pair above.
 bool PutString(std::vector<uint8_t>* bytes, const char* text, std::string* error) {
-  for (const char* c = text; *c; ++c) {
-    if (static_cast<unsigned char>(*c) >= 0x80) {
-      *error = std::string("dialog text is not plain ASCII: \"") + text + "\"";
+  const unsigned char* c = reinterpret_cast<const unsigned char*>(text);
+  while (*c) {
+    uint32_t code = *c;
+    int more = code < 0x80 ? 0 : code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : code >= 0xC2 ? 1 : -1;
+    if (more > 0) code &= 0x3F >> more;
+    for (int i = 1; i <= more; ++i) {
+      if ((c[i] & 0xC0) != 0x80) more = -1;
+      if (more < 0) break;
+      code = code << 6 | (c[i] & 0x3F);
+    }
+    if (more < 0 || code > 0x10FFFF) {
+      *error = std::string("dialog text is not UTF-8: \"") + text + "\"";
       return false;
     }
-    PutWord(bytes, static_cast<unsigned char>(*c));
+    c += more + 1;
+    if (code >= 0x10000) {
+      PutWord(bytes, static_cast<uint16_t>(0xD800 + ((code - 0x10000) >> 10)));
+      code = 0xDC00 + ((code - 0x10000) & 0x3FF);
+    }
+    PutWord(bytes, static_cast<uint16_t>(code));
   }
   PutWord(bytes, 0);
   return true;

@@ -40,6 +40,6 @@ extern const DialogDefinition MainDialogDefinition;
 extern const DialogDefinition PasswordDialogDefinition;
 extern const DialogDefinition OverwriteDialogDefinition;
 
-// The template's bytes; false with *error set when a string holds a byte >= 0x80.
+// The template's bytes; false with *error set when a string is not UTF-8.
 bool BuildDialogTemplate(const DialogDefinition& dialog, std::vector<uint8_t>* bytes,
                          std::string* error);

@@ -16,6 +16,7 @@
 #include "builder/base/utf8.h"
 #include "builder/pe/version_info.h"
 #include "builder/sfx/installer_options.h"
+#include "builder/sfx/stored_languages.h"
 
 namespace {
 // The options that have no short form.
@@ -47,6 +48,12 @@ enum {
   kRun,
   kTemp,
   kAdmin,
+  // Languages and the white label.
+  kLanguage,
+  kHelpText,
+  kNoArchiverButton,
+  kNoHelpButton,
+  kNoAboutButton,
 };
 
 const option kBuildOptions[] = {
@@ -84,6 +91,12 @@ const option kBuildOptions[] = {
     {"run", required_argument, nullptr, kRun},
     {"temp", no_argument, nullptr, kTemp},
     {"admin", no_argument, nullptr, kAdmin},
+    // Languages and the white label.
+    {"language", required_argument, nullptr, kLanguage},
+    {"help-text", required_argument, nullptr, kHelpText},
+    {"no-archiver-button", no_argument, nullptr, kNoArchiverButton},
+    {"no-help-button", no_argument, nullptr, kNoHelpButton},
+    {"no-about-button", no_argument, nullptr, kNoAboutButton},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -201,9 +214,16 @@ bool SetCodePage(const char* text, int* codePage, std::string* usage) {
   return Refuse("--codepage takes one of " + SupportedCodePages(), usage);
 }
 
-// The option strings, given in UTF-8 on the command line, as the self-extractor stores
-// them (stub_texts.h).
-bool StoreOptionTexts(SfxOptions* sfx, std::string* usage) {
+// The option strings are stored as given, in UTF-8: any script, whatever the names' code
+// page. The product's name is the caption when none is given.
+bool StoreOptionTexts(SfxOptions* sfx, const BrandingOptions& branding, std::string* usage) {
+  if (sfx->caption.empty() && !branding.productName.empty()) {
+    if (branding.productName.size() > kLongestCaption)
+      return Refuse("--product-name is also the caption of the dialog and its boxes: at most " +
+                        std::to_string(kLongestCaption) + " bytes, or give a shorter --caption",
+                    usage);
+    sfx->caption = branding.productName;
+  }
   const struct {
     std::string* text;
     const char* option;
@@ -212,9 +232,10 @@ bool StoreOptionTexts(SfxOptions* sfx, std::string* usage) {
       {&sfx->question, "--question"},
       {&sfx->caption, "--caption"},
       {&sfx->infoText, "--info-text"},
+      {&sfx->helpText, "--help-text"},
   };
   for (const auto& t : texts)
-    if (!StoreText(*t.text, sfx->codePage, t.option, t.text, usage)) return false;
+    if (!IsUtf8(*t.text)) return Refuse(std::string(t.option) + ": it is not UTF-8", usage);
   // A text too long for its field is a wrong command line too, told before any work.
   std::vector<uint8_t> block;
   return MakeInfoBlock(*sfx, &block, usage);
@@ -341,6 +362,11 @@ bool ApplyBuildOption(int option, const char* value, BuildOptions* options, Buil
     case kRun: return SplitRunCommand(value, &sfx.runProgram, &sfx.runArguments, usage);
     case kTemp: sfx.tempFolder = true; return true;
     case kAdmin: sfx.requireAdministrator = true; return true;
+    case kLanguage: return ParseLanguageList(value, &sfx.languages, usage);
+    case kHelpText: sfx.helpText = value; return true;
+    case kNoArchiverButton: sfx.noArchiverButton = true; return true;
+    case kNoHelpButton: sfx.noHelpButton = true; return true;
+    case kNoAboutButton: sfx.noAboutButton = true; return true;
     default: return ApplyBrandingText(option, value, &options->branding, usage);
   }
 }
@@ -354,6 +380,7 @@ std::string FileNameOf(const std::string& path) {
 
 bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string* usage) {
   *options = BuildOptions();
+  ParseLanguageList(kDefaultLanguages, &options->sfx.languages, usage);
   BuildLine line;
   if (!KnowsLongOptions(argc, argv, kBuildOptions, usage)) return false;
   RestartGetopt();
@@ -390,7 +417,9 @@ bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string
     return false;
   options->branding.iconName = options->iconPath;
   options->branding.programName = FileNameOf(options->output);
-  return StoreOptionTexts(&options->sfx, usage);
+  if (options->sfx.noHelpButton && !options->sfx.helpText.empty())
+    return Refuse("--help-text is the Help button's text; leave out --no-help-button", usage);
+  return StoreOptionTexts(&options->sfx, options->branding, usage);
 }
 
 bool ParseVerifyOptions(int argc, char** argv, VerifyOptions* options, std::string* usage) {

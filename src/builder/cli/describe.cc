@@ -6,6 +6,7 @@
 
 #include "builder/pe/branding.h"
 #include "builder/sfx/image_checksum.h"
+#include "builder/sfx/stored_languages.h"
 #include "builder/base/terminal_text.h"
 #include "image/sfx_header.h"
 #include "platform/host/host_wide.h"
@@ -49,6 +50,14 @@ void DescribeResources(const std::vector<uint8_t>& file, std::string* text) {
 }
 }  // namespace
 
+namespace {
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string joined;
+  for (const std::string& part : parts) joined += (joined.empty() ? "" : ", ") + part;
+  return joined;
+}
+}  // namespace
+
 std::string FlagNames(uint32_t flags) {
   static const struct {
     uint32_t bit;
@@ -60,6 +69,9 @@ std::string FlagNames(uint32_t flags) {
       {FlagSegmentsNamedExe, "segments-named-exe"},     {FlagCaptionAsTitle, "caption-as-title"},
       {FlagQuestionAsks, "question-asks"},              {FlagQuestionOkCancel, "question-ok-cancel"},
       {FlagTempFolder, "temp-folder"},                  {FlagRunTextsUtf8, "run-texts-utf8"},
+      {FlagOptionTextsUtf8, "option-texts-utf8"},       {FlagNoArchiverButton, "no-archiver-button"},
+      {FlagNoHelpButton, "no-help-button"},             {FlagNoAboutButton, "no-about-button"},
+      {FlagLanguages, "languages"},
   };
   std::string names;
   uint32_t known = 0;
@@ -97,16 +109,25 @@ bool DescribeSelfExtractor(const std::vector<uint8_t>& file, std::string* text, 
     std::string value;
     while (at < end && file[at]) value += static_cast<char>(file[at++]);
     if (at < end) ++at;
-    // Stored in the program's code page, as the stub hands it to the ANSI functions.
-    Line(text, name, Quoted(HostNameOfAnsi(value.c_str())));
+    // UTF-8 where the header says so; else in the program's code page, as older stubs
+    // hand them to the ANSI functions.
+    Line(text, name, Quoted(h.flags & FlagOptionTextsUtf8 ? value : HostNameOfAnsi(value.c_str())));
   }
-  // The installer's program and arguments, written only when there is a program.
-  for (const char* name : {"program to run", "its arguments"}) {
+  // The installer's program and arguments, written when there is a program or anything
+  // after them; then the Help text.
+  for (const char* name : {"program to run", "its arguments", "help text"}) {
     std::string value;
     while (at < end && file[at]) value += static_cast<char>(file[at++]);
     if (at < end) ++at;
     if (!value.empty()) Line(text, name, Quoted(value));
   }
+  std::vector<std::string> languages;
+  if (!(h.flags & FlagLanguages))
+    Line(text, "languages", "en (built in)");
+  else if (ListStoredLanguages(file.data() + at, end - at, &languages))
+    Line(text, "languages", "en (built in), " + Joined(languages));
+  else
+    Line(text, "languages", "en (built in); the stored ones are damaged");
   DescribeResources(file, text);
   return true;
 }

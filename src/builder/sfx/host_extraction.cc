@@ -18,6 +18,7 @@
 #include "builder/zip/zip_archive.h"
 #include "control/abort_point.h"
 #include "control/messages.h"
+#include "control/shown_text.h"
 #include "control/startup_state.h"
 #include "decode/crc32.h"
 #include "decode/decrypt.h"
@@ -27,6 +28,7 @@
 #include "extract/archive_walk.h"
 #include "extract/extract_state.h"
 #include "extract/output_staging.h"
+#include "image/catalog_data.h"
 #include "image/message_catalog.h"
 #include "image/self_check.h"
 #include "image/sfx_header.h"
@@ -294,6 +296,10 @@ void CloseSession() {
   CaptionText = saved.captionText;
   InfoText = saved.infoText;
   MessageCatalog = saved.catalog;
+  if (MessageCatalog) UseMessageTable(MessageCatalog, CatalogOffsets);
+  // The caption the session's option strings gave lived in its buffers.
+  BoxCaption = nullptr;
+  OptionCodePage = CatalogCodePage = CP_ACP;
   sessionHead.clear();
   saved.open = false;
 }

@@ -1,6 +1,7 @@
 // The option strings block and the flags word.
 #include "builder/sfx/sfx_options.h"
 
+#include "builder/sfx/stored_languages.h"
 #include "image/sfx_header.h"
 
 namespace {
@@ -32,11 +33,16 @@ bool MakeInfoBlock(const SfxOptions& options, std::vector<uint8_t>* block, std::
     *error = "the option strings together are longer than " + std::to_string(kLongestInfoBlock) + " bytes";
     return false;
   }
-  // The installer's two strings follow, only when there is a program: older stubs read
-  // five strings and nothing after them.
-  if (options.runProgram.empty()) return true;
-  return Append(block, options.runProgram, kLongestRunProgram, "program to run", error) &&
-         Append(block, options.runArguments, kLongestRunArguments, "program's arguments", error);
+  // The installer's two strings follow when there is a program, or anything after them.
+  std::vector<uint8_t> languages = MakeLanguageData(options.languages);
+  if (options.runProgram.empty() && options.helpText.empty() && languages.empty()) return true;
+  if (!Append(block, options.runProgram, kLongestRunProgram, "program to run", error) ||
+      !Append(block, options.runArguments, kLongestRunArguments, "program's arguments", error))
+    return false;
+  if (options.helpText.empty() && languages.empty()) return true;
+  if (!Append(block, options.helpText, kLongestHelpText, "Help text", error)) return false;
+  block->insert(block->end(), languages.begin(), languages.end());
+  return true;
 }
 
 uint32_t FlagsFor(const SfxOptions& options) {
@@ -51,5 +57,10 @@ uint32_t FlagsFor(const SfxOptions& options) {
   if (options.questionButtons == QuestionOkCancel) flags |= FlagQuestionOkCancel;
   if (options.tempFolder) flags |= FlagTempFolder;
   if (!options.runProgram.empty() && options.codePage == kUtf8Names) flags |= FlagRunTextsUtf8;
+  flags |= FlagOptionTextsUtf8;
+  if (options.noArchiverButton) flags |= FlagNoArchiverButton;
+  if (options.noHelpButton) flags |= FlagNoHelpButton;
+  if (options.noAboutButton) flags |= FlagNoAboutButton;
+  if (!MakeLanguageData(options.languages).empty()) flags |= FlagLanguages;
   return flags;
 }

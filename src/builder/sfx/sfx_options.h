@@ -18,12 +18,19 @@ struct SfxOptions {
   std::string caption;        // for the question and, with captionAsTitle, the dialog
   bool captionAsTitle = false;
   std::string infoText;       // shown by "-info"
+  std::string helpText;       // the Help button's text instead of ours, when not empty
   bool overwriteByDefault = false;
   bool unattendedByDefault = false;
   bool passwordProtected = false;  // also set when any entry is encrypted
   bool noChecksum = false;
   bool checksumFromStart = false;  // else from the end of the PE headers
-  int codePage = kUtf8Names;  // names in UTF-8, or the Windows code page of names and texts
+  int codePage = kUtf8Names;  // names in UTF-8, or the Windows code page of names (texts are UTF-8)
+
+  // The white label: buttons the dialog leaves out. Languages stored beside English.
+  bool noArchiverButton = false;
+  bool noHelpButton = false;
+  bool noAboutButton = false;
+  std::vector<std::string> languages;
 
   // The installer mode (installer_options.h).
   std::string runProgram;    // the archive's file started after a successful unzip, or ""
@@ -40,9 +47,10 @@ const size_t kLongestInfoText = 511;
 const size_t kLongestInfoBlock = 1256;  // the first five strings
 const size_t kLongestRunProgram = 200;
 const size_t kLongestRunArguments = 511;
+const size_t kLongestHelpText = 511;
 
-// The five NUL-terminated strings, and the program's two when there is one; false with a
-// message when one does not fit.
+// The five NUL-terminated strings; the program's two when there is one, and the Help
+// text after them; then the languages' data. False with a message when one does not fit.
 bool MakeInfoBlock(const SfxOptions& options, std::vector<uint8_t>* block, std::string* error);
 
 // The SfxFlags word for these options.

@@ -25,6 +25,18 @@ int FirstButton(UINT type) {
   }
 }
 
+namespace {
+std::string Utf8Of(LPCWSTR text) {
+  char bytes[4096];
+  if (!text || !WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes, sizeof bytes, nullptr, nullptr)) return "";
+  return bytes;
+}
+}  // namespace
+
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+  return MessageBoxA(owner, Utf8Of(text).c_str(), caption ? Utf8Of(caption).c_str() : nullptr, type);
+}
+
 std::vector<RecordedBox>& RecordedBoxes() { return recorded; }
 void QueueBoxAnswer(int answer) { answers.push_back(answer); }
 void SetBoxChooser(BoxChooser newChooser) { chooser = newChooser; }

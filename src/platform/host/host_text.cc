@@ -2,6 +2,7 @@
 // rules: integers are 32 bits with or without "l", output stops at 1024 characters.
 #include <stdarg.h>
 #include <string.h>
+#include <strings.h>
 
 #include "platform/win32.h"
 
@@ -20,6 +21,7 @@ LPSTR lstrcpynA(LPSTR to, LPCSTR from, int capacity) {
 LPSTR lstrcatA(LPSTR to, LPCSTR from) { return strcat(to, from); }
 
 int lstrcmpA(LPCSTR a, LPCSTR b) { return strcmp(a, b); }
+int lstrcmpiA(LPCSTR a, LPCSTR b) { return strcasecmp(a, b); }
 
 namespace {
 const int kLargestOutput = 1024;

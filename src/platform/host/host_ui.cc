@@ -56,6 +56,16 @@ BOOL SetDlgItemTextA(HWND, int id, LPCSTR text) {
   return TRUE;
 }
 
+BOOL SetWindowTextA(HWND window, LPCSTR text) {
+  return SetDlgItemTextA(nullptr, static_cast<int>(reinterpret_cast<intptr_t>(window)), text);
+}
+
+BOOL SetWindowTextW(HWND window, LPCWSTR text) {
+  char bytes[4096];
+  if (!WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes, sizeof bytes, nullptr, nullptr)) bytes[0] = 0;
+  return SetWindowTextA(window, bytes);
+}
+
 // Controls have no windows of their own on the host; an id stands for its control.
 HWND GetDlgItem(HWND, int id) { return reinterpret_cast<HWND>(static_cast<intptr_t>(id)); }
 

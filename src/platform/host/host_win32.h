@@ -180,6 +180,7 @@ LPSTR lstrcpyA(LPSTR to, LPCSTR from);
 LPSTR lstrcpynA(LPSTR to, LPCSTR from, int capacity);
 LPSTR lstrcatA(LPSTR to, LPCSTR from);
 int lstrcmpA(LPCSTR a, LPCSTR b);
+int lstrcmpiA(LPCSTR a, LPCSTR b);
 int wsprintfA(LPSTR out, LPCSTR format, ...);
 BOOL OemToCharBuffA(LPCSTR from, LPSTR to, DWORD length);
 
@@ -191,6 +192,9 @@ HWND GetParent(HWND window);
 HCURSOR SetCursor(HCURSOR cursor);
 LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
+// A control's window is its id on the host: logged as SetDlgItemTextA logs, in UTF-8.
+BOOL SetWindowTextW(HWND window, LPCWSTR text);
+BOOL SetWindowTextA(HWND window, LPCSTR text);
 HWND GetDlgItem(HWND dialog, int id);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND window);
@@ -217,4 +221,6 @@ BOOL DeleteFileW(LPCWSTR path);
 
 // Message boxes and the process.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// Recorded as MessageBoxA records, the texts in UTF-8.
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 [[noreturn]] void ExitProcess(UINT code);

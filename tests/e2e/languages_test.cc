@@ -1,0 +1,85 @@
+// The dialogs and boxes in the user's language, chosen from the languages a build stores:
+// under a German, a Japanese and a Russian locale the question, the main dialog and the
+// Help box come in that language, the builder's Japanese caption and Russian question show
+// as written under all three, and /language names another language whatever the locale.
+#include <gtest/gtest.h>
+
+#include "dialog_runs.h"
+#include "stub_runs.h"
+#include "wine_bed.h"
+
+namespace {
+const char kJapaneseCaption[] = "デモ スイート";
+const char kRussianQuestion[] = "Установить «Демо»?";
+
+// What a locale's dialog and Help box say, in the transcript's escaping.
+struct Expected {
+  const char* unzip;       // the Unzip button
+  const char* overwrite;   // the check box
+  const char* helpStart;   // how the Help text begins
+};
+
+const Expected kGerman = {"&Entpacken", "Vorhandene Dateien ohne Rückfrage &überschreiben",
+                          "Um alle Dateien aus branded.exe zu entpacken"};
+const Expected kJapanese = {"解凍(&U)", "確認せずにファイルを上書きする(&O)",
+                            "branded.exe のすべてのファイルを解凍するには"};
+const Expected kRussian = {"&Распаковать", "&Заменять файлы без запроса",
+                           "Чтобы распаковать все файлы из branded.exe"};
+
+std::string BrandedBuild() {
+  SfxOptions options;
+  options.caption = kJapaneseCaption;
+  options.question = kRussianQuestion;
+  options.questionButtons = QuestionYesNo;
+  options.languages = {"de", "ja", "ru"};
+  options.noArchiverButton = true;
+  return WriteSelfExtractor("branded.exe", {MakeEntry("readme.txt", "Read me.\n")}, options);
+}
+
+// Answers the question, reads the main dialog, opens Help and closes it all.
+std::string RunBranded(const std::string& exe, const std::string& tail, const std::string& locale) {
+  ScenarioResult run = RunScenario(StartLine(exe, tail) + "window\npress 6\nwindow\npress 104\nwindow\npress 1\n"
+                                                          "press 2\nexit\n",
+                                   {"LC_ALL=" + locale, "LANG=" + locale});
+  EXPECT_EQ(run.exitStatus, 0) << run.errors << run.transcript;
+  return run.transcript;
+}
+
+void ExpectLanguage(const std::string& transcript, const Expected& expected) {
+  const std::string caption = std::string("window \"") + kJapaneseCaption + "\"";
+  // The question: the builder's caption and text, whatever the locale.
+  EXPECT_NE(transcript.find(caption + " owner=none icon=none\n"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find(std::string("static 65535 \"") + Escaped(kRussianQuestion) + "\""), std::string::npos)
+      << transcript;
+  // The main dialog: titled with the caption, its labels in the language, no Run Tarvex.
+  EXPECT_NE(transcript.find(std::string("button 1 \"") + expected.unzip + "\""), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find(std::string("check 102 \"") + expected.overwrite + "\""), std::string::npos)
+      << transcript;
+  EXPECT_EQ(transcript.find("button 113 "), std::string::npos) << transcript;
+  // Help: in the language, under the caption, without its last paragraph on zip programs.
+  size_t help = transcript.find(std::string("static 65535 \"") + expected.helpStart);
+  ASSERT_NE(help, std::string::npos) << transcript;
+  const std::string helpLine = transcript.substr(help, transcript.find('\n', help) - help);
+  EXPECT_EQ(helpLine.find("\\n\\n"), std::string::npos) << helpLine;
+  EXPECT_EQ(helpLine.find("Tarvex"), std::string::npos) << helpLine;
+  EXPECT_EQ(transcript.find("Tarvex Self-Extractor"), std::string::npos) << transcript;
+}
+}  // namespace
+
+TEST(Languages, EachLocaleGetsItsLanguageAndTheOptionTextsShowAsWritten) {
+  const std::string exe = BrandedBuild();
+  const struct {
+    const char* locale;
+    const Expected* expected;
+  } cases[] = {{"de_DE.UTF-8", &kGerman}, {"ja_JP.UTF-8", &kJapanese}, {"ru_RU.UTF-8", &kRussian}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    ExpectLanguage(RunBranded(exe, "", c.locale), *c.expected);
+  }
+}
+
+TEST(Languages, TheSwitchNamesTheLanguageWhateverTheLocale) {
+  const std::string exe = BrandedBuild();
+  ExpectLanguage(RunBranded(exe, " /language ru", "de_DE.UTF-8"), kRussian);
+  ExpectLanguage(RunBranded(exe, " /LANGUAGE ja", "ru_RU.UTF-8"), kJapanese);
+}
