@@ -155,7 +155,7 @@ bool ConfirmOverwrite() {
   if (CurrentRun.meterVisible) ShowProgress();
   SetDisplayName(CurrentEntry.name);
   wsprintfA(MessageBuffer, MessageText(MsgAskOverwrite), CurrentEntry.displayName);
-  int answer = AskOverwriteQuestion(MainWindow, MessageBuffer);
+  int answer = AskOverwriteQuestion(MainWindow, MessageBuffer, CatalogCodePage);
   if (answer == IDYES || answer == IDNO) return answer == IDYES;
   // "Yes to all" and "No to all" stand for the rest of the run. Anything else is Cancel,
   // which ends the run; the dialog then stays open for the user.

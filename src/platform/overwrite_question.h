@@ -6,7 +6,7 @@
 
 #include "platform/win32.h"
 
-// Asks on a dialog owned by `owner`; the id of the button chosen: IDYES, IDNO, IDCANCEL,
+// Asks on a dialog owned by `owner`, the question read in codePage; the id of the button chosen: IDYES, IDNO, IDCANCEL,
 // IDC_YESTOALL or IDC_NOTOALL (image/dialog_controls.h). Any other value (the dialog could
 // not be shown) counts as Cancel.
-int AskOverwriteQuestion(HWND owner, LPCSTR question);
+int AskOverwriteQuestion(HWND owner, LPCSTR question, UINT codePage);

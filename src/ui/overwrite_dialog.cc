@@ -2,6 +2,7 @@
 // stream, inflated into a block of the program's own. The dialog's answer is the id of the
 // button pressed; Escape gives Cancel, and a dialog that cannot be made answers -1 (Cancel
 // too).
+#include "control/shown_text.h"
 #include "control/startup_state.h"
 #include "decode/inflate.h"
 #include "image/catalog_data.h"
@@ -13,10 +14,13 @@
 namespace {
 // The small dialogs' stream inflated; zero until the first question.
 alignas(4) BYTE SmallDialogsBlock[kPasswordBlockSize];
+UINT QuestionCodePage;
 
 INT_PTR CALLBACK OverwriteDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    SetDlgItemTextA(dialog, IDC_OWQUESTION, reinterpret_cast<LPCSTR>(lParam));
+    SetShownText(dialog, IDC_OWQUESTION, reinterpret_cast<LPCSTR>(lParam), QuestionCodePage);
+    // The builder's caption (its product's name) replaces ours in the title.
+    if (BoxCaption) SetShownText(dialog, 0, BoxCaption, OptionCodePage);
     // A path in an East Asian or Thai name needs the font that can show it.
     SendDialogFont(GetDlgItem(dialog, IDC_OWQUESTION));
     return TRUE;  // the focus goes to Yes, the first tab stop
@@ -27,7 +31,8 @@ INT_PTR CALLBACK OverwriteDialogProc(HWND dialog, UINT message, WPARAM wParam, L
 }
 }  // namespace
 
-int AskOverwriteQuestion(HWND owner, LPCSTR question) {
+int AskOverwriteQuestion(HWND owner, LPCSTR question, UINT codePage) {
+  QuestionCodePage = codePage;
   InflateInMemory(PasswordStream, kPasswordStreamLength, SmallDialogsBlock, kPasswordBlockSize);
   const BYTE* dialog = SmallDialogsBlock + kOverwriteTemplateOffset;
   return static_cast<int>(DialogBoxIndirectParamA(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEA>(dialog),

@@ -78,7 +78,7 @@ bool ShowPasswordDialog(HWND owner) {
 }
 
 void AskPasswordInDialog() {
-  MessageBoxA(MainWindow, MessageText(MsgWrongPassword), ProgramCaption, MB_OK | MB_ICONEXCLAMATION);
+  ShowBox(MainWindow, MessageText(MsgWrongPassword), MB_OK | MB_ICONEXCLAMATION);
   if (RunPasswordDialog(MainWindow) != 1) AbortWithCode(kAbortCancelled);
 }
 

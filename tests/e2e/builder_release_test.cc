@@ -245,7 +245,7 @@ TEST_F(BuilderRelease, ASpannedSetExtractsUnderWineDiskByDisk) {
   for (const char* names : {"zip", "exe"}) {
     SCOPED_TRACE(std::string(".") + names + " segments");
     std::string set = Path(std::string("set-") + names);
-    BoundedRun built = RunTool({TARVEX_SFX_PATH, "build", "--span", "64k", "--segment-names", names, "-o",
+    BoundedRun built = RunTool({TARVEX_SFX_PATH, "build", "--span", "64k", "--language", "none", "--segment-names", names, "-o",
                                 set + "/SETUP.EXE", Input()});
     ASSERT_EQ(built.exitStatus, 0) << built.out << built.err;
     EXPECT_NE(built.out.find("disk1: label \"PKBACK# 001\""), std::string::npos) << built.out;

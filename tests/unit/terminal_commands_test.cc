@@ -275,7 +275,7 @@ TEST(TerminalCommands, ABuildThatFailsLeavesNothingBehind) {
     const char* message;
   } cases[] = {
       {"verify fails", {"build", "-o", "OUT/setup.exe", "IN"}, 1, "the test extraction failed"},
-      {"verify of a set fails", {"build", "--span", "64k", "-o", "OUT/set/SETUP.EXE", "IN"}, 1,
+      {"verify of a set fails", {"build", "--span", "64k", "--language", "none", "-o", "OUT/set/SETUP.EXE", "IN"}, 1,
        "the test extraction failed"},
       {"-o names a folder", {"build", "-o", "OUT", "IN"}, 2, "-o names a folder"},
   };
@@ -420,7 +420,7 @@ TEST(TerminalCommands, EachCommandPrintsAsMuchAsItsVerbosityAsks) {
 // An output inside the input folder, from an earlier build, is never zipped into the next:
 // neither the program nor a set's disk folders.
 TEST(TerminalCommands, TheOutputIsNotZippedWhenItLiesInTheInputFolder) {
-  const std::vector<std::string> single = {"-o", "IN/out.exe"}, set = {"--span", "64k", "-o", "IN/SETUP.EXE"};
+  const std::vector<std::string> single = {"-o", "IN/out.exe"}, set = {"--span", "64k", "--language", "none", "-o", "IN/SETUP.EXE"};
   for (const std::vector<std::string>& options : {single, set}) {
     TempDir dir;
     std::filesystem::create_directories(dir.File("in/.git"));
@@ -470,14 +470,14 @@ TEST(TerminalCommands, BuildTakesItsOptionsFromAFile) {
   }
 }
 
-// A name with a line break cannot print a line of its own in a message; option texts are
-// shown converted from the code page to UTF-8.
+// A name with a line break cannot print a line of its own in a message; option texts,
+// stored in UTF-8, are shown as they are.
 TEST(TerminalCommands, MessagesKeepNamesOnTheirLineAndShowTextsInUtf8) {
   TempDir dir;
   // The builder refuses a name with a line break: it is put in after the build, as a
   // hostile archive holds it.
   SfxOptions options;
-  options.caption = "Caf\xE9 \x80";  // code page 1252, as the builder stores it
+  options.caption = "Caf\xC3\xA9 \xE2\x82\xAC";  // UTF-8, as the builder stores it
   std::string exe = BuildInto(dir.path(), {MakeEntry("two_[fake] line.txt", "data")}, options);
   std::vector<uint8_t> file = ReadBytes(exe);
   for (size_t at = 0; at + 19 <= file.size(); ++at)

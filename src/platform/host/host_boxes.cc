@@ -59,7 +59,10 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   return box.answer;
 }
 
-// The caption is the stub's dialog's title.
-int AskOverwriteQuestion(HWND owner, LPCSTR question) {
-  return MessageBoxA(owner, question, "Tarvex Self-Extractor", MB_YESNOCANCEL);
+// The caption is the stub's dialog's title; the question is recorded in UTF-8, as every
+// box is.
+int AskOverwriteQuestion(HWND owner, LPCSTR question, UINT codePage) {
+  WCHAR wide[2048];
+  if (!MultiByteToWideChar(codePage, 0, question, -1, wide, 2048)) wide[0] = 0;
+  return MessageBoxA(owner, Utf8Of(wide).c_str(), "Tarvex Self-Extractor", MB_YESNOCANCEL);
 }
