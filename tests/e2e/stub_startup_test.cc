@@ -91,13 +91,14 @@ TEST(StubStartup, TheStartupQuestionAndItsButtons) {
     options.caption = "Demo setup";
     options.questionButtons = c.buttons;
     // No and Cancel end the program with nothing else shown, as declined (1); OK goes on
-    // to the dialog, closed without an unzip (0).
+    // to the dialog, closed without an unzip (0). The caption titles the dialog too.
     bool goesOn = c.answer == 1;
+    MainView dialog = IdleView("question.exe", ShownTempFolder());
+    dialog.caption = options.caption;
     EXPECT_EQ(RunStub("question.exe", Build(options), "",
                       "window\npress " + std::to_string(c.answer) + (goesOn ? "\nwindow\npress 2" : "") + "\nexit\n"),
               BoxReport("Demo setup", "none", c.shown, options.question) +
-                  (goesOn ? MainDialogReport(IdleView("question.exe", ShownTempFolder())) : "") +
-                  (goesOn ? "exit 0\n" : "exit 1\n"));
+                  (goesOn ? MainDialogReport(dialog) : "") + (goesOn ? "exit 0\n" : "exit 1\n"));
   }
 }
 
