@@ -35,27 +35,7 @@ find_package(OpenSSL REQUIRED)
 add_compile_options(-Wall -Wextra)
 
 # --- Stored texts and dialog templates ---------------------------------------------
-add_executable(catalog_generator
-  tools/catalog/catalog_generator.cc
-  tools/catalog/catalog_texts.cc
-  tools/catalog/dialog_tables.cc
-  tools/catalog/dialog_template.cc
-  # One table per language.
-  tools/catalog/languages/de.cc
-  tools/catalog/languages/es.cc
-  tools/catalog/languages/fr.cc
-  tools/catalog/languages/it.cc
-  tools/catalog/languages/ja.cc
-  tools/catalog/languages/ko.cc
-  tools/catalog/languages/languages.cc
-  tools/catalog/languages/nl.cc
-  tools/catalog/languages/pl.cc
-  tools/catalog/languages/pt-br.cc
-  tools/catalog/languages/ru.cc
-  tools/catalog/languages/tr.cc
-  tools/catalog/languages/uk.cc
-  tools/catalog/languages/zh-hans.cc
-  tools/catalog/languages/zh-hant.cc)
+add_executable(catalog_generator ${CATALOG_GENERATOR_SOURCES})
 target_include_directories(catalog_generator PRIVATE src tools/catalog)
 target_link_libraries(catalog_generator PRIVATE ZLIB::ZLIB)
 set(CATALOG_DATA_SOURCE ${CMAKE_BINARY_DIR}/generated/catalog_data.cc)

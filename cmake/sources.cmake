@@ -81,3 +81,27 @@ set(HOST_PLATFORM_SOURCES
   src/platform/host/host_ui.cc
   src/platform/host/host_wide_files.cc
 )
+
+# The generator of the stored texts and dialog templates, with one table per language
+# (built by the host configuration and by the fuzzing one).
+set(CATALOG_GENERATOR_SOURCES
+  tools/catalog/catalog_generator.cc
+  tools/catalog/catalog_texts.cc
+  tools/catalog/dialog_tables.cc
+  tools/catalog/dialog_template.cc
+  # One table per language.
+  tools/catalog/languages/de.cc
+  tools/catalog/languages/es.cc
+  tools/catalog/languages/fr.cc
+  tools/catalog/languages/it.cc
+  tools/catalog/languages/ja.cc
+  tools/catalog/languages/ko.cc
+  tools/catalog/languages/languages.cc
+  tools/catalog/languages/nl.cc
+  tools/catalog/languages/pl.cc
+  tools/catalog/languages/pt-br.cc
+  tools/catalog/languages/ru.cc
+  tools/catalog/languages/tr.cc
+  tools/catalog/languages/uk.cc
+  tools/catalog/languages/zh-hans.cc
+  tools/catalog/languages/zh-hant.cc)

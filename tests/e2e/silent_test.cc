@@ -69,46 +69,30 @@ TEST(Silent, ExistingFilesAreKeptOrReplacedAsTheSwitchesAndTheBuilderSay) {
   }
 }
 
+// Both kinds of encryption, the traditional one and AES.
 TEST(Silent, ThePasswordComesFromItsSwitchAndEveryErrorIsCodeTwoWithItsLogLine) {
-  std::string exe = WriteSelfExtractor("locked.exe", {EncryptedEntry("secret.txt", "Hidden.\n", "open sesame")});
+  const std::string locked = WriteSelfExtractor("locked.exe", {EncryptedEntry("secret.txt", "Hidden.\n", "open sesame")});
+  const std::string aes = WriteSelfExtractor("aes.exe", {AesEncryptedEntry("secret.txt", "Hidden.\n", "open sesame")});
   struct Case {
+    const std::string* exe;
     std::string switches;
     int code;
     std::string logged;
   } cases[] = {
-      {" /password \"open sesame\"", 0, "unzipped "},
-      {"", 2, "error No password specified\n"},
-      {" /password wrong", 2, "error Incorrect password specified\n"},
+      {&locked, " /password \"open sesame\"", 0, "unzipped "},
+      {&locked, "", 2, "error No password specified\n"},
+      {&locked, " /password wrong", 2, "error Incorrect password specified\n"},
+      {&aes, " /password \"open sesame\"", 0, "unzipped "},
+      {&aes, " /password wrong", 2, "error Incorrect password specified\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(*c.exe + c.switches);
     std::string out = FreshRunPath("locked");
     std::string log = FreshRunPath("locked.log");
-    EXPECT_EQ(SilentRun(exe, " /silent /log " + ConvertToWinePath(log) + c.switches + " /auto " + ConvertToWinePath(out)),
-              NoWindowExit(c.code))
-        << c.switches;
-    EXPECT_EQ(ReadFileText(log).substr(0, c.logged.size()), c.logged) << c.switches;
-    EXPECT_EQ(ReadFileText(out + "/secret.txt"), c.code == 0 ? "Hidden.\n" : "<missing>") << c.switches;
-  }
-}
-
-TEST(Silent, AesEntriesTakeThePasswordSwitchAndAWrongOneIsCodeTwo) {
-  std::string exe = WriteSelfExtractor("aes.exe", {AesEncryptedEntry("secret.txt", "Hidden.\n", "open sesame")});
-  struct Case {
-    std::string switches;
-    int code;
-    std::string logged;
-  } cases[] = {
-      {" /password \"open sesame\"", 0, "unzipped "},
-      {" /password wrong", 2, "error Incorrect password specified\n"},
-  };
-  for (const Case& c : cases) {
-    std::string out = FreshRunPath("aes");
-    std::string log = FreshRunPath("aes.log");
-    EXPECT_EQ(SilentRun(exe, " /silent /log " + ConvertToWinePath(log) + c.switches + " /auto " + ConvertToWinePath(out)),
-              NoWindowExit(c.code))
-        << c.switches;
-    EXPECT_EQ(ReadFileText(log).substr(0, c.logged.size()), c.logged) << c.switches;
-    EXPECT_EQ(ReadFileText(out + "/secret.txt"), c.code == 0 ? "Hidden.\n" : "<missing>") << c.switches;
+    EXPECT_EQ(SilentRun(*c.exe, " /silent /log " + ConvertToWinePath(log) + c.switches + " /auto " + ConvertToWinePath(out)),
+              NoWindowExit(c.code));
+    EXPECT_EQ(ReadFileText(log).substr(0, c.logged.size()), c.logged);
+    EXPECT_EQ(ReadFileText(out + "/secret.txt"), c.code == 0 ? "Hidden.\n" : "<missing>");
   }
 }
 

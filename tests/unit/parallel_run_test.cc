@@ -15,6 +15,7 @@
 #include "builder/sfx/image_checksum.h"
 #include "builder/sfx/sfx_builder.h"
 #include "builder/sfx/stub_image.h"
+#include "unit/builder_line.h"
 #include "unit/test_files.h"
 #include "unit/zip_writer.h"
 
@@ -25,14 +26,10 @@ struct CommandRun {
 };
 
 CommandRun RunLineCaptured(std::vector<std::string> words) {
-  words.insert(words.begin(), "tarvex-sfx");
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(&word[0]);
-  argv.push_back(nullptr);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   CommandRun run;
-  run.status = RunCommandLine(static_cast<int>(words.size()), argv.data(), "test");
+  run.status = RunBuilderLine(std::move(words));
   run.out = testing::internal::GetCapturedStdout();
   run.err = testing::internal::GetCapturedStderr();
   return run;
