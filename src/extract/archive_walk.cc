@@ -219,7 +219,10 @@ void ReadEndRecord() {
   uint8_t record[kEndRecordLength];
   ReadWithoutDiskChange(record, kEndRecordLength, kReadSiteEndRecord);
   // Format note: the end record counts the central records; the archive holds exactly
-  // one local entry for each.
-  if (CurrentRun.entriesRead != Read16(record + 6)) ShowFatal(MessageText(MsgDamaged));
+  // one local entry for each. An end record met before the directory's entries (one that
+  // counts none, in front of them) would end the walk early: every record of the
+  // directory must have met its entry.
+  if (CurrentRun.entriesRead != Read16(record + 6) || (CentralCursor.active && CentralCursor.left != 0))
+    ShowFatal(MessageText(MsgDamaged));
   SkipForward(Read16(record + 16));
 }

@@ -149,6 +149,21 @@ TEST_F(ExtractionTest, RecordSignaturesBeforeTheFirstEntry) {
   }
 }
 
+// An end record that counts no entries, put in front of the archive's first entry, would
+// end the walk at once as if the archive were complete: the directory still lists a.txt.
+TEST_F(ExtractionTest, AnEndRecordBeforeTheListedEntriesIsDamage) {
+  TestArchiveOptions options;
+  options.prefix = {0x50, 0x4B, 0x05, 0x06};
+  options.prefix.resize(22, 0);
+  WriteBytes(ArchivePath(), MakeZip({MakeEntry("a.txt", "alpha")}, options));
+  RunSetup setup;
+  setup.overwriteAll = true;
+  RunResult run = RunFile(ArchivePath(), setup);
+  EXPECT_EQ(run.code, 2);
+  ExpectEndedWith(run, kDamaged);
+  EXPECT_FALSE(ExistsOnC("OUT/a.txt"));
+}
+
 TEST_F(ExtractionTest, SpannedWalkEndsAtTheFirstCentralRecord) {
   // The end record that follows is damaged; a spanned walk never reads it.
   std::vector<uint8_t> zip = MakeZip({MakeEntry("a.txt", "alpha"), MakeEntry("b.txt", "beta")});
