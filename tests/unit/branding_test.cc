@@ -90,6 +90,38 @@ BrandingOptions AllOptions(const std::vector<IconImage>& icon) {
 }
 
 const std::vector<IconImage> kIcon = {BitmapIcon(16, 32, 1), BitmapIcon(32, 8, 2), PngIcon(48, 3)};
+// A program of PE headers only, whose second section is empty and sits where a new resource
+// section would go (found by fuzzing): the new resources would have no place of their own,
+// so branding refuses it rather than write a program whose resources do not read back.
+TEST(Branding, RefusesAProgramWhoseSectionsLeaveTheResourcesNoPlace) {
+  const std::pair<int, uint8_t> nonZero[] = {
+      {0, 0x4d}, {1, 0x5a}, {2, 0x90}, {4, 0x03}, {8, 0x04}, {12, 0xff}, {13, 0xff}, {16, 0xb8}, {19, 0x01}, {25,
+      0x0e}, {26, 0x17}, {36, 0x07}, {60, 0x40}, {64, 0x50}, {65, 0x45}, {68, 0x4c}, {69, 0x37}, {70, 0x02}, {84,
+      0xe0}, {86, 0x0e}, {87, 0x03}, {88, 0x0b}, {89, 0x01}, {90, 0x02}, {91, 0x28}, {93, 0x8c}, {97, 0x3d}, {101,
+      0x7c}, {104, 0x34}, {105, 0x10}, {109, 0x10}, {118, 0x40}, {121, 0x10}, {125, 0x02}, {128, 0x04}, {136, 0x04},
+      {138, 0xa6}, {145, 0x70}, {146, 0x01}, {149, 0x02}, {152, 0x52}, {153, 0x3c}, {154, 0x01}, {156, 0x02}, {158,
+      0x40}, {159, 0x05}, {162, 0x20}, {165, 0x10}, {170, 0x10}, {173, 0x10}, {180, 0x10}, {191, 0x4d}, {192, 0x5a},
+      {193, 0x90}, {195, 0x03}, {196, 0x03}, {204, 0xff}, {207, 0xb8}, {215, 0x40}, {227, 0x10}, {238, 0x4d}, {239,
+      0x5a}, {240, 0x90}, {242, 0x03}, {246, 0x04}, {250, 0xff}, {251, 0xff}, {254, 0xb8}, {256, 0x34}, {257, 0x10},
+      {261, 0x10}, {270, 0x40}, {273, 0x10}, {277, 0x02}, {280, 0x04}, {288, 0x04}, {290, 0xa6}, {297, 0x70}, {298,
+      0x01}, {301, 0x02}, {304, 0x52}, {305, 0x3c}, {306, 0x01}, {308, 0x02}, {310, 0x40}, {311, 0x05}, {314, 0x20},
+      {317, 0x10}, {322, 0x10}, {325, 0x10}, {332, 0x10}, {343, 0x4d}, {344, 0x5a}, {345, 0x90}, {347, 0x03}, {351,
+      0x04}, {355, 0xff}, {356, 0xff}, {359, 0xb8}, {367, 0x40}, {379, 0x10}, {390, 0x4d}, {391, 0x5a}, {392, 0x90},
+      {394, 0x03}, {398, 0x04}, {402, 0xff}, {403, 0xff}, {406, 0xb8}, {414, 0x40}, {420, 0x5e}, {421, 0x5f}, {422,
+      0x5d}, {423, 0xc3}, {424, 0x90}, {425, 0x90}, {426, 0x83}, {497, 0xec}, {498, 0x10}, {499, 0x89}, {500, 0x24},
+      {501, 0x4c}, {502, 0x8b}, {503, 0x0c}, {504, 0x44}, {505, 0xa0}, {506, 0x40}, {507, 0x24}, {508, 0x41}, {509,
+      0x45}, {510, 0x41}, {511, 0x01}};
+  std::vector<uint8_t> program(512, 0);
+  for (const auto& [at, value] : nonZero) program[at] = value;
+  const std::vector<uint8_t> before = program;
+  BrandingOptions options;
+  options.productName = "Fuzz";
+  std::string error;
+  EXPECT_FALSE(BrandProgram(options, &program, &error));
+  EXPECT_NE(error.find("do not read back"), std::string::npos) << error;
+  EXPECT_EQ(program, before);
+}
+
 }  // namespace
 
 TEST(Branding, PutsEveryTextAndTheIconIntoTheResources) {

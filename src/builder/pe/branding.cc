@@ -134,7 +134,17 @@ bool BrandProgram(const BrandingOptions& options, std::vector<uint8_t>* program,
   if (!ReadProgramResources(*program, &tree, error)) return false;
   if (!options.icon.empty() && !ReplaceIcon(options, &tree, error)) return false;
   if (HasVersionTexts(options) && !ApplyVersionTexts(options, &tree, error)) return false;
-  return WriteProgramResources(program, tree, error);
+  // The result must read back: a program whose sections leave the new resources no place
+  // of their own (an empty section where they would go) is refused, not branded blind.
+  std::vector<uint8_t> branded = *program;
+  ResourceTree check;
+  if (!WriteProgramResources(&branded, tree, error)) return false;
+  if (!ReadProgramResources(branded, &check, error)) {
+    *error = "the branded program's resources do not read back: " + *error;
+    return false;
+  }
+  program->swap(branded);
+  return true;
 }
 
 ResourceSummary SummarizeResources(const std::vector<uint8_t>& program) {
