@@ -16,16 +16,16 @@ set_source_files_properties(src/resources/stub.rc PROPERTIES
 target_include_directories(tarvex-sfx-stub PRIVATE src src/resources ${TARVEX_GENERATED_DIR}
   ${CMAKE_CURRENT_BINARY_DIR})
 target_sources(tarvex-sfx-stub PRIVATE ${TARVEX_GENERATED_DIR}/catalog_data.cc)
-# Sized for the smallest code (-Oz), without frame pointers and with the 4-byte stack
-# alignment that the Win32 ABI gives anyway: about 1 KB smaller than -Os alone. The
-# decoder keeps -Os: it is where the time goes.
-target_compile_options(tarvex-sfx-stub PRIVATE
-  -Oz -fomit-frame-pointer -mpreferred-stack-boundary=2 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
+# Compiled by clang (cmake/stub_compiler.sh), sized for the smallest code (-Oz), without
+# frame pointers and with the 4-byte stack alignment that the Win32 ABI gives anyway. The
+# CRC keeps -Os: it is where the time goes (the decoder is as fast at -Oz). Free-standing: clang then
+# turns no loop into a call to memcpy or memset, which runtime.cc itself defines.
+set_target_properties(tarvex-sfx-stub PROPERTIES CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/stub_compiler.sh)
+target_compile_options(tarvex-sfx-stub PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/stub_local_data.h
+  -Oz -fomit-frame-pointer -mstack-alignment=4 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
   -fno-unwind-tables -fno-stack-protector -fno-threadsafe-statics
   -ffunction-sections -Wall -Wextra)
-set_source_files_properties(src/decode/inflate.cc src/decode/crc32.cc PROPERTIES COMPILE_OPTIONS "-Os")
-set_source_files_properties(src/startup/runtime.cc PROPERTIES
-  COMPILE_OPTIONS "-fno-builtin;-fno-tree-loop-distribute-patterns")
+set_source_files_properties(src/decode/crc32.cc PROPERTIES COMPILE_OPTIONS "-Os")
 target_link_options(tarvex-sfx-stub PRIVATE
   -nostdlib -nostartfiles -Wl,--gc-sections -s -Wl,--no-seh
   -Wl,-e,_ProgramEntry -Wl,--subsystem,windows:4.0 -Wl,-T,${CMAKE_SOURCE_DIR}/cmake/stub.ld)

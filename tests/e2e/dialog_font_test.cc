@@ -62,13 +62,13 @@ TEST(DialogFont, AFolderWithABackslashAsASecondByteIsRefusedUnderCodePage932) {
   std::string exe = WriteSelfExtractor("dbcs.exe", {MakeEntry("readme.txt", "Read me.\n")});
   std::string folder = FreshRunPath("dbcs") + "/\xE6\x97\xA5";
   const std::string owner = "Tarvex Self-Extractor - dbcs.exe";
-  std::string transcript = RunScenario(StartLine(exe) + "window\nset-text 106 " + kBackslashTrail +
-                                           "\npress 1\nwindow\npress 1\nset-text 106 " + ConvertToWinePath(folder) +
-                                           "\npress 1\nwindow\npress 1\npress 2\nexit\n",
-                                       {"LC_ALL=ja_JP.UTF-8"})
-                               .transcript;
+  ScenarioResult run = RunScenario(StartLine(exe) + "window\nset-text 106 " + kBackslashTrail +
+                                       "\npress 1\nwindow\npress 1\nset-text 106 " + ConvertToWinePath(folder) +
+                                       "\npress 1\nwindow\npress 1\npress 2\nexit\n",
+                                   {"LC_ALL=ja_JP.UTF-8"});
+  const std::string& transcript = run.transcript;
   size_t box = transcript.find("window \"Tarvex Self-Extractor\"");
-  ASSERT_NE(box, std::string::npos) << transcript;
+  ASSERT_NE(box, std::string::npos) << transcript << run.errors;
   EXPECT_EQ(transcript.substr(box),
             OwnedBox(owner, "error", kOkOnly,
                      "The selected folder contains unsupported\ncharacters, please choose a different folder.") +

@@ -1,6 +1,6 @@
 // The stub's own resources and PE flags, read back by readers of their own (wrestool
 // and icotool): the manifest that keeps Windows from elevating or scaling the program,
-// the icon at 16, 24, 32 and 48 pixels in smooth true colour, the version texts, and the NO_SEH flag.
+// the icon at 16, 32 and 48 pixels in smooth true colour, the version texts, and the NO_SEH flag.
 #include <gtest/gtest.h>
 #include <stdio.h>
 
@@ -68,7 +68,7 @@ TEST_F(StubResources, IconHasSmoothTrueColourImagesOf16To48Pixels) {
   std::string icon = dir_.File("icon.ico");
   ASSERT_EQ(system(("timeout 60 wrestool -x -t 14 -o " + icon + " " + stub_ + " >/dev/null 2>&1").c_str()), 0);
   std::string list = CommandOutput("icotool -l " + icon);
-  for (const char* size : {"16", "24", "32", "48"})
+  for (const char* size : {"16", "32", "48"})
     EXPECT_NE(list.find("--width=" + std::string(size) + " --height=" + size + " --bit-depth=32"), std::string::npos)
         << size << " in\n" << list;
   // Each image decodes (netpbm's reader, not ours) to RGBA pixels with smooth edges: alpha
@@ -76,7 +76,7 @@ TEST_F(StubResources, IconHasSmoothTrueColourImagesOf16To48Pixels) {
   std::string images = dir_.File("images");
   ASSERT_EQ(system(("mkdir " + images + " && timeout 60 icotool -x -o " + images + " " + icon).c_str()), 0);
   std::string names = CommandOutput("ls " + images);
-  ASSERT_EQ(std::count(names.begin(), names.end(), '\n'), 4) << names;
+  ASSERT_EQ(std::count(names.begin(), names.end(), '\n'), 3) << names;
   for (size_t at = 0; at < names.size(); at = names.find('\n', at) + 1) {
     const std::string name = names.substr(at, names.find('\n', at) - at);
     const std::string pam = CommandOutput("pngtopam -alphapam " + images + "/" + name);

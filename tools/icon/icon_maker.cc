@@ -1,5 +1,6 @@
 // Draws the stub's icon and writes it as an .ico file: a blue box with a yellow arrow
-// going into it, at 16, 24, 32 and 48 pixels. The picture is a few shapes in a unit
+// going into it, at 16, 32 and 48 pixels (Windows draws the 24-pixel views from the
+// 32-pixel image, which saves the stub a 512-byte step). The picture is a few shapes in a unit
 // square with a dark outline, sampled 8 by 8 times in each pixel, so every size gets
 // smooth edges of partial transparency from the same drawing. Each image is a 32-bit
 // RGBA PNG, which Windows reads since Vista: smaller than the bitmaps, in a stub counted
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: icon_maker OUT.ico\n");
     return 2;
   }
-  const int sizes[] = {48, 32, 24, 16};
+  const int sizes[] = {48, 32, 16};
   std::vector<std::vector<uint8_t>> images;
   for (int size : sizes) images.push_back(IconImage(size));
   std::vector<uint8_t> file;

@@ -93,7 +93,9 @@ WaitOutcome WaitForNewWindow(WindowWatch* watch, DWORD stepMs, HWND* window, Win
       }
     }
     if (ended) {
-      *reason = "before the program ended";
+      DWORD code = 0;
+      GetExitCodeProcess(watch->process, &code);
+      *reason = "before the program ended (exit code " + std::to_string(code) + ")";
       return WaitOutcome::kNone;
     }
     if (IsStepWaitOver(wait)) {
