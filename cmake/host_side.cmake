@@ -145,6 +145,7 @@ add_library(tarvex_builder STATIC
   src/builder/sfx/installer_options.cc
   src/builder/sfx/sfx_builder.cc
   src/builder/sfx/sfx_options.cc
+  src/builder/sfx/stored_catalog.cc
   src/builder/sfx/stored_languages.cc
   ${LANGUAGE_DATA_SOURCE}
   src/builder/sfx/span_writer.cc

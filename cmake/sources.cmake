@@ -45,8 +45,10 @@ set(PORTABLE_SOURCES
   src/startup/prepare_image.cc
 )
 
-# Win32 only: the entry, the start-up sequence, the runtime routines, the dialogs.
+# Win32 only: the entry, the start-up sequence, the runtime routines, the dialogs, the
+# stored texts read from the program's own file.
 set(STUB_ONLY_SOURCES
+  src/image/catalog_file.cc
   src/control/crypto_module.cc
   src/control/shell_module.cc
   src/launch/launch.cc
@@ -67,8 +69,9 @@ set(STUB_ONLY_SOURCES
   src/ui/unzip_folder.cc
 )
 
-# The host's implementation of the Win32 seam.
+# The host's implementation of the Win32 seam, and its own copy of the stored texts.
 set(HOST_PLATFORM_SOURCES
+  src/image/catalog_builtin.cc
   src/platform/host/host_boxes.cc
   src/platform/host/host_code_pages.cc
   src/platform/host/host_crypto.cc

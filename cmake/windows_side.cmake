@@ -15,7 +15,6 @@ set_source_files_properties(src/resources/stub.rc PROPERTIES
   OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/src/resources/stub.manifest;${TARVEX_GENERATED_DIR}/tarvex.ico")
 target_include_directories(tarvex-sfx-stub PRIVATE src src/resources ${TARVEX_GENERATED_DIR}
   ${CMAKE_CURRENT_BINARY_DIR})
-target_sources(tarvex-sfx-stub PRIVATE ${TARVEX_GENERATED_DIR}/catalog_data.cc)
 # Compiled by clang (cmake/stub_compiler.sh), sized for the smallest code (-Oz), without
 # frame pointers and with the 4-byte stack alignment that the Win32 ABI gives anyway. The
 # CRC keeps -Os: it is where the time goes (the decoder is as fast at -Oz). Free-standing: clang then

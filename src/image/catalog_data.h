@@ -1,12 +1,12 @@
-// The stored message catalogue and the small dialogs' templates, defined in catalog_data.cc,
-// which tools/catalog generates at build time. The streams are raw Deflate; offsets count
+// The message catalogue and the small dialogs' templates as the builder stores them after
+// the stub, defined in catalog_data.cc, which tools/catalog generates at build time. The streams are raw Deflate; offsets count
 // from the start of stream 1's inflated block, whose text area ends where MessageId 52 begins.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
-const int kCatalogOffsetCount = 54;  // MessageId 0..52, then a zero
+#include "image/catalog_sizes.h"
 
 extern const uint32_t CatalogOffsets[kCatalogOffsetCount];
 

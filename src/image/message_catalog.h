@@ -68,6 +68,24 @@ enum MessageId {
 // Set by LoadMessageCatalog; released by the clean-up at the end of start-up.
 extern char* MessageCatalog;
 
+// The two stored streams LoadMessageCatalog and the small dialogs inflate: in the stub,
+// read from its own file after the image (catalog_file.cc); on the host, the builder's
+// own copy of what it stores (catalog_builtin.cc).
+struct CatalogStreamsRecord {
+  const uint8_t* texts;  // stream 1: the texts, then the main dialog's template
+  uint32_t textsLength;
+  const uint8_t* dialogs;  // stream 2: the password dialog's and the overwrite question's templates
+  uint32_t dialogsLength;
+  uint32_t textAreaLength;  // where the main dialog's template begins in stream 1's block
+  const uint32_t* offsets;  // kCatalogOffsetCount of them, by MessageId
+  void* stored;             // the bytes read from the file, or null; freed with the catalogue
+};
+
+extern CatalogStreamsRecord CatalogStreams;
+
+// Fills CatalogStreams; false when the stored streams cannot be had whole.
+bool FindCatalogStreams();
+
 // The texts MessageText answers with: the built-in catalogue's once it is loaded, a
 // language's after UseMessageTable (ids count from texts, offsets[id] bytes in).
 void UseMessageTable(const char* texts, const uint32_t* offsets);

@@ -20,7 +20,7 @@ struct SfxHeaderRecord {
   DWORD reserved36;
   WORD reserved40;
   WORD complete;          // 0 until a builder completes the file
-  DWORD reserved44;
+  DWORD catalogOffset;    // file offset of the stored texts and dialog templates, right after the image
   DWORD reserved48;
   WORD lastDisk;          // a spanned set's last disk (from 1), which holds the directory; 0: not tested
   DWORD entryPoint;       // the stub's AddressOfEntryPoint as the builder saw it

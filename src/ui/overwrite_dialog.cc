@@ -5,9 +5,9 @@
 #include "control/shown_text.h"
 #include "control/startup_state.h"
 #include "decode/inflate.h"
-#include "image/catalog_data.h"
 #include "image/catalog_sizes.h"
 #include "image/dialog_controls.h"
+#include "image/message_catalog.h"
 #include "platform/overwrite_question.h"
 #include "ui/dialog_font.h"
 
@@ -33,7 +33,7 @@ INT_PTR CALLBACK OverwriteDialogProc(HWND dialog, UINT message, WPARAM wParam, L
 
 int AskOverwriteQuestion(HWND owner, LPCSTR question, UINT codePage) {
   QuestionCodePage = codePage;
-  InflateInMemory(PasswordStream, kPasswordStreamLength, SmallDialogsBlock, kPasswordBlockSize);
+  InflateInMemory(CatalogStreams.dialogs, CatalogStreams.dialogsLength, SmallDialogsBlock, kPasswordBlockSize);
   const BYTE* dialog = SmallDialogsBlock + kOverwriteTemplateOffset;
   return static_cast<int>(DialogBoxIndirectParamA(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEA>(dialog),
                                                   owner, OverwriteDialogProc, reinterpret_cast<LPARAM>(question)));

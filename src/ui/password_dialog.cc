@@ -9,7 +9,6 @@
 #include "control/startup_state.h"
 #include "decode/inflate.h"
 #include "extract/archive_input.h"
-#include "image/catalog_data.h"
 #include "image/catalog_sizes.h"
 #include "image/language_catalog.h"
 #include "image/message_catalog.h"
@@ -23,7 +22,7 @@ const int kPasswordRead = 255;  // at most 254 characters
 // The chosen language's template, else the built-in one.
 void TakePasswordTemplate(BYTE* block) {
   if (!StoredLanguages.block) {
-    InflateInMemory(PasswordStream, kPasswordStreamLength, block, kPasswordBlockSize);
+    InflateInMemory(CatalogStreams.dialogs, CatalogStreams.dialogsLength, block, kPasswordBlockSize);
     return;
   }
   const char* stored = MessageText(MsgPasswordTemplate);

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "bounded_process.h"
 #include "builder/sfx/image_checksum.h"
 #include "builder/pe/pe_checksum.h"
 #include "builder/sfx/sfx_builder.h"
 #include "builder/sfx/stub_image.h"
+#include "format/le_fields.h"
+#include "image/catalog_sizes.h"
 #include "dialog_runs.h"
 #include "stub_runs.h"
 #include "unit/zip_writer.h"
@@ -53,6 +56,12 @@ std::string RunStub(const std::string& name, const std::vector<uint8_t>& file, c
 }
 
 std::string ErrorBox(const std::string& text) { return BoxReport(kCaption, "error", {kOkButton}, text); }
+
+size_t CatalogOffsetField(const std::vector<uint8_t>& file) {
+  return FindSfxHeader(file, file.size()) + offsetof(SfxHeaderRecord, catalogOffset);
+}
+
+void Write32Into(std::vector<uint8_t>* file, size_t at, uint32_t value) { Write32(file->data() + at, value); }
 }  // namespace
 
 TEST(StubStartup, TheBareStubSaysItIsIncomplete) {
@@ -141,4 +150,36 @@ TEST(StubStartup, WindowsThreeOneIsTurnedAway) {
             BoxReport(kCaption, "none", {kOkButton},
                       "This 32-bit self-extracting Zip file requires Windows 95, 98 or NT") +
                 "exit 2\n");
+}
+
+// The texts and dialog templates are stored after the image, outside the program's code:
+// whatever state they are found in, the start-up ends with the fixed header-corrupt box,
+// never with a text read from outside them. Each file is sealed again, as a builder with
+// a fault would have written it, so that only the stored texts' own checks can catch it.
+TEST(StubStartup, StoredTextsThatDoNotHoldTogetherAreAHeaderFault) {
+  const std::string corrupt = ErrorBox(
+      "Tarvex Self-Extractor header corrupt.  Possible cause:  bad disk or file transfer error");
+  std::vector<uint8_t> built = Build(SfxOptions());
+  const SfxHeaderRecord header = ReadSfxHeader(built, FindSfxHeader(built, built.size()));
+  const size_t texts = header.catalogOffset;
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<uint8_t>*)> change;
+  } cases[] = {
+      {"no offset", [](std::vector<uint8_t>* f) { Write32Into(f, CatalogOffsetField(*f), 0); }},
+      {"an offset past the archive start",
+       [](std::vector<uint8_t>* f) { Write32Into(f, CatalogOffsetField(*f), static_cast<uint32_t>(f->size())); }},
+      {"a stream longer than the room", [&](std::vector<uint8_t>* f) { Write32Into(f, texts, 0x7FFF0000); }},
+      {"a text beyond the text area", [&](std::vector<uint8_t>* f) { Write32Into(f, texts + 12 + 4 * 5, 0xFFFF); }},
+      {"the template not after the texts", [&](std::vector<uint8_t>* f) { Write32Into(f, texts + 8, 40); }},
+      {"a damaged stream", [&](std::vector<uint8_t>* f) { (*f)[texts + kStoredCatalogHeadSize] ^= 0xFF; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> file = built;
+    c.change(&file);
+    std::string error;
+    ASSERT_TRUE(SealImageChecksum(&file, &error) && SealPeChecksum(&file, &error)) << error;
+    EXPECT_EQ(RunStub("texts.exe", file, "", "window\npress 1\nexit\n"), corrupt + "exit 2\n");
+  }
 }

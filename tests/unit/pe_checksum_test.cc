@@ -8,6 +8,7 @@
 
 #include "builder/sfx/sfx_builder.h"
 #include "builder/sfx/span_writer.h"
+#include "builder/sfx/stored_catalog.h"
 #include "builder/sfx/stub_image.h"
 #include "builder/sfx/verify_image.h"
 #include "format/le_fields.h"
@@ -73,7 +74,7 @@ TEST(PeChecksum, EveryBuiltFileCarriesItsOwn) {
 TEST(PeChecksum, ASpannedSetsProgramCarriesItsOwn) {
   for (bool exeNames : {false, true}) {
     SpanOptions span;
-    span.diskSize = StubImageSize + 11136;  // the program and some data on disk 1
+    span.diskSize = StubImageSize + StoredCatalogBytes().size() + 11136;  // the program and some data on disk 1
     span.exeNames = exeNames;  // disk 1's segment inside the program, or beside it
     SpannedSet set;
     std::string error;

@@ -8,6 +8,7 @@
 
 #include "builder/sfx/image_checksum.h"
 #include "builder/pe/pe_checksum.h"
+#include "builder/sfx/stored_catalog.h"
 #include "builder/sfx/stub_image.h"
 #include "builder/sfx/verify_image.h"
 #include "builder/zip/zip_archive.h"
@@ -61,7 +62,11 @@ TEST(SfxBuilder, FillsTheHeaderForTheLayout) {
   std::vector<uint8_t> zip = SampleZip();
   std::vector<uint8_t> out = Build(options, zip);
   SfxHeaderRecord h = HeaderOf(out);
-  EXPECT_EQ(h.infoOffset, StubImageSize);
+  // The stored texts right after the stub, then the option strings.
+  const std::vector<uint8_t> texts = StoredCatalogBytes();
+  EXPECT_EQ(h.catalogOffset, StubImageSize);
+  EXPECT_EQ(std::vector<uint8_t>(out.begin() + h.catalogOffset, out.begin() + h.infoOffset), texts);
+  EXPECT_EQ(h.infoOffset, StubImageSize + texts.size());
   EXPECT_EQ(h.archiveStart, out.size() - zip.size());
   EXPECT_EQ(Read32(&out[h.endRecordOffset]), 0x06054B50u);
   EXPECT_EQ(h.totalSize, 73000u);

@@ -16,6 +16,7 @@
 #include "builder/pe/pe_checksum.h"
 #include "builder/sfx/host_extraction.h"
 #include "builder/sfx/image_checksum.h"
+#include "builder/sfx/stored_catalog.h"
 #include "builder/sfx/stub_image.h"
 #include "format/le_fields.h"
 #include "unit/test_files.h"
@@ -26,7 +27,9 @@ namespace {
 std::vector<uint8_t> Stub() { return std::vector<uint8_t>(StubImage, StubImage + StubImageSize); }
 // Disks that hold the program and 11,136 bytes more, whatever the program's size, so that
 // a set of these sources spans several of them.
-const uint64_t kDisk = StubImageSize + 11136;
+// The stub and its stored texts, the part of the program that every build has.
+const uint64_t kStubAndTexts = StubImageSize + StoredCatalogBytes().size();
+const uint64_t kDisk = kStubAndTexts + 11136;
 
 // Random bytes do not compress, so the set needs as many disks as the sizes say.
 std::string Noise(size_t length, uint32_t seed) {
@@ -120,7 +123,7 @@ TEST(SpanWriter, SetIsReadBackDiskByDiskIntoTheSameTree) {
   const std::vector<uint8_t> plain = ZipOf(kSource, ""), encrypted = ZipOf(kSource, "pw");
   const Tree many = ManySmallFiles();
   const std::vector<uint8_t> manyPlain = ZipOf(many, ""), manyEncrypted = ZipOf(many, "pw");
-  const uint64_t program = StubImageSize + 5;  // the stub and five empty option strings
+  const uint64_t program = kStubAndTexts + 5;  // the stub and five empty option strings
   const struct {
     const char* what;
     const Tree* tree;
@@ -200,13 +203,13 @@ TEST(SpanWriter, InfoZipJoinsTheSegmentsIntoASoundArchive) {
 TEST(SpanWriter, SizesThatCannotHoldTheRecordsAreRefused) {
   std::vector<uint8_t> zip = MakeZip({MakeEntry("a.txt", "alpha"), MakeEntry("b.txt", "beta")});
   TestEntry wide = MakeEntry("wide.txt", "w");
-  const uint16_t wideLength = static_cast<uint16_t>(StubImageSize + 1000);  // longer than the disk below
+  const uint16_t wideLength = static_cast<uint16_t>(kStubAndTexts + 1000);  // longer than the disk below
   wide.extra.assign(wideLength, 0);
   wide.extra[0] = 0x99;  // a made-up extra field that fills the whole disk
   wide.extra[2] = static_cast<uint8_t>((wideLength - 4) & 0xFF);
   wide.extra[3] = static_cast<uint8_t>((wideLength - 4) >> 8);
   std::vector<uint8_t> wideZip = MakeZip({MakeEntry("a.txt", "alpha"), wide});
-  const uint64_t program = StubImageSize + 5;
+  const uint64_t program = kStubAndTexts + 5;
   const uint64_t firstNeed = program + 4 + 30 + 5;  // the split marker and a.txt's header
   // On disks of firstNeed bytes disk 1 holds the marker and h.bin's header, the stored
   // data fills whole disks from disk 2 on, and the directory and end record go on one more.
@@ -266,7 +269,7 @@ TEST(SpanWriter, ARecordThatExactlyFillsADiskStaysOnIt) {
       {"one byte over: both start disk 2", 802, "877 124; end on disk 2, directory from disk 2 with 2 records"},
       {"a's directory record would fit on disk 1", 874, "949 124; end on disk 2, directory from disk 2 with 2 records"},
   };
-  const uint64_t program = StubImageSize + 5;
+  const uint64_t program = kStubAndTexts + 5;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SpanOptions span;
@@ -353,7 +356,7 @@ TEST(SpanWriter, OnlyWhatTheLastDisksDirectoryListsIsWritten) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     SpanOptions span;
-    span.diskSize = StubImageSize + 5 + 1000;  // the program and 1000 bytes on disk 1
+    span.diskSize = kStubAndTexts + 5 + 1000;  // the program and 1000 bytes on disk 1
     SpannedSet set;
     std::string error, listing;
     ASSERT_TRUE(BuildSpannedSet(Stub(), zip, SfxOptions(), span, &set, &error)) << error;
@@ -416,7 +419,7 @@ TEST(SpanWriter, AMissingDiskIsNamedWhenTheSetIsRead) {
 TEST(SpanWriter, DiskPromptsAreAnsweredOnlyForNumbersASetCanHave) {
   TempDir dir;
   SpanOptions span;
-  span.diskSize = StubImageSize + 5 + 1000;  // the program and 1000 bytes on disk 1
+  span.diskSize = kStubAndTexts + 5 + 1000;  // the program and 1000 bytes on disk 1
   SpannedSet set;
   std::string error, listing;
   ASSERT_TRUE(BuildSpannedSet(Stub(), ZipOf(kSource, ""), SfxOptions(), span, &set, &error)) << error;

@@ -94,6 +94,7 @@ bool DescribeSelfExtractor(const std::vector<uint8_t>& file, std::string* text, 
   Line(text, "header offset", Hex(static_cast<uint32_t>(offset)));
   Line(text, "imageChecksum", Hex(h.imageChecksum));
   Line(text, "archiveStart", std::to_string(h.archiveStart));
+  Line(text, "catalogOffset", std::to_string(h.catalogOffset));
   Line(text, "infoOffset", std::to_string(h.infoOffset));
   Line(text, "endRecordOffset", std::to_string(h.endRecordOffset));
   Line(text, "totalSize", std::to_string(h.totalSize));

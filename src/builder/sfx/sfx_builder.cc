@@ -4,6 +4,7 @@
 #include "builder/zip/archive_checks.h"
 #include "builder/sfx/image_checksum.h"
 #include "builder/sfx/installer_options.h"
+#include "builder/sfx/stored_catalog.h"
 #include "builder/pe/pe_checksum.h"
 #include "builder/zip/zip_archive.h"
 #include "builder/zip/zip_rewrite.h"
@@ -56,8 +57,11 @@ bool PrepareProgram(const std::vector<uint8_t>& stub, const std::vector<uint8_t>
   }
   parts->image = stub;
   if (chosen.requireAdministrator && !RequestAdministrator(&parts->image, error)) return false;
+  const std::vector<uint8_t> catalog = StoredCatalogBytes();
+  parts->catalogOffset = stub.size();
+  parts->image.insert(parts->image.end(), catalog.begin(), catalog.end());
+  parts->infoOffset = parts->image.size();
   parts->image.insert(parts->image.end(), infoBlock.begin(), infoBlock.end());
-  parts->infoOffset = stub.size();
   return true;
 }
 
@@ -67,6 +71,7 @@ bool SealProgram(const ProgramParts& parts, uint32_t endRecordOffset, uint32_t e
   header.imageChecksum = 0;
   header.archiveStart = static_cast<DWORD>(parts.image.size());
   header.infoOffset = static_cast<DWORD>(parts.infoOffset);
+  header.catalogOffset = static_cast<DWORD>(parts.catalogOffset);
   header.endRecordOffset = endRecordOffset;
   // Progress is measured against this sum; past 4 GiB it is held at the largest value.
   header.totalSize = static_cast<DWORD>(parts.totalSize > 0xFFFFFFFF ? 0xFFFFFFFF : parts.totalSize);

@@ -31,7 +31,7 @@ bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint
 
 // The pieces a self-extractor is made of, before its archive is placed: the walkable
 // archive and its directory, the options as they apply to it, and the program image (the
-// stub with the option strings behind it).
+// stub with its stored texts and the option strings behind it).
 struct ProgramParts {
   std::vector<uint8_t> zip;
   ZipArchive archive;
@@ -39,6 +39,7 @@ struct ProgramParts {
   std::vector<std::string> warnings;
   uint64_t totalSize = 0;
   std::vector<uint8_t> image;
+  size_t catalogOffset = 0;  // the stored texts follow the stub, the option strings them
   size_t infoOffset = 0;
   long headerOffset = -1;
   uint32_t entryPoint = 0;
