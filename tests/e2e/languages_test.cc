@@ -83,3 +83,46 @@ TEST(Languages, TheSwitchNamesTheLanguageWhateverTheLocale) {
   ExpectLanguage(RunBranded(exe, " /language ru", "de_DE.UTF-8"), kRussian);
   ExpectLanguage(RunBranded(exe, " /LANGUAGE ja", "ru_RU.UTF-8"), kJapanese);
 }
+
+// Every language's labels fit their controls, measured in the control's own font under
+// the locale whose code page the language is written in: nothing is cut off in the main
+// dialog or in the password dialog.
+TEST(Languages, EveryLanguagesLabelsFitTheirControls) {
+  SfxOptions options;
+  options.runProgram = "readme.txt";
+  const std::string exe =
+      WriteSelfExtractor("fit.exe", {EncryptedEntry("readme.txt", "Read me.\n", "tarvex")}, options);
+  const struct {
+    const char* code;
+    const char* locale;
+  } languages[] = {{"en", "en_US.UTF-8"},      {"de", "de_DE.UTF-8"}, {"fr", "fr_FR.UTF-8"}, {"es", "es_ES.UTF-8"},
+                   {"it", "it_IT.UTF-8"},      {"pt-BR", "pt_BR.UTF-8"}, {"nl", "nl_NL.UTF-8"}, {"pl", "pl_PL.UTF-8"},
+                   {"ru", "ru_RU.UTF-8"},      {"uk", "uk_UA.UTF-8"}, {"tr", "tr_TR.UTF-8"}, {"ja", "ja_JP.UTF-8"},
+                   {"zh-Hans", "zh_CN.UTF-8"}, {"zh-Hant", "zh_TW.UTF-8"}, {"ko", "ko_KR.UTF-8"}};
+  const int mainControls[] = {101, 105, 115, 102, 111, 1, 113, 2, 112, 104};
+  const int passwordControls[] = {401, 1, 2};
+  std::string steps = "window\n", expected;
+  for (int id : mainControls) {
+    steps += "fits " + std::to_string(id) + "\n";
+    expected += "fits " + std::to_string(id) + "\n";
+  }
+  steps += "press 1\nwindow\n";
+  for (int id : passwordControls) {
+    steps += "fits " + std::to_string(id) + "\n";
+    expected += "fits " + std::to_string(id) + "\n";
+  }
+  steps += "press 2\npress 2\nexit\n";
+  for (const auto& language : languages) {
+    SCOPED_TRACE(language.code);
+    ScenarioResult run = RunScenario(StartLine(exe, std::string(" /language ") + language.code) + steps,
+                                     {std::string("LC_ALL=") + language.locale, std::string("LANG=") + language.locale});
+    std::string measured;
+    for (size_t at = 0; at < run.transcript.size();) {
+      size_t end = run.transcript.find('\n', at);
+      std::string line = run.transcript.substr(at, end - at + 1);
+      if (line.rfind("fits ", 0) == 0 || line.rfind("clipped ", 0) == 0) measured += line;
+      at = end == std::string::npos ? run.transcript.size() : end + 1;
+    }
+    EXPECT_EQ(measured, expected) << run.errors;
+  }
+}

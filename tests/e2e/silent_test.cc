@@ -96,6 +96,21 @@ TEST(Silent, ThePasswordComesFromItsSwitchAndEveryErrorIsCodeTwoWithItsLogLine) 
   }
 }
 
+// A system without the cryptography AES needs (bcrypt.dll, from Windows 7 on; here Wine
+// is told not to load it) is told so, with code 2 and nothing written, not left guessing.
+TEST(Silent, WithoutTheSystemsAesAnAesFileSaysWhatItNeeds) {
+  const std::string aes = WriteSelfExtractor("no-cng.exe", {AesEncryptedEntry("secret.txt", "Hidden.\n", "open sesame")});
+  std::string out = FreshRunPath("no-cng");
+  std::string log = FreshRunPath("no-cng.log");
+  EXPECT_EQ(RunDialogScenario("env WINEDLLOVERRIDES bcrypt=d\n" +
+                              StartLine(aes, " /silent /log " + ConvertToWinePath(log) +
+                                                 " /password \"open sesame\" /auto " + ConvertToWinePath(out)) +
+                              kWatchToTheEnd),
+            NoWindowExit(2));
+  EXPECT_EQ(ReadFileText(log), "error This file is encrypted with AES, which needs Windows 7 or later.\n");
+  EXPECT_EQ(ReadFileText(out + "/secret.txt"), "<missing>");
+}
+
 TEST(Silent, ADamagedFileAndASwitchWithoutItsValueEndWithCodeTwoAndNoWindow) {
   std::string exe = WriteSelfExtractor("damaged.exe", kFiles);
   {

@@ -388,7 +388,9 @@ TEST(TerminalCommands, EachCommandPrintsAsMuchAsItsVerbosityAsks) {
   const std::string in = dir.File("in.zip"), exe = dir.File("out.exe");
   const std::string summary =
       exe + ": 2 files, 0 folders, 3009 bytes in, [0-9]+ bytes out \\([0-9]+\\.[0-9]%\\), [0-9]+\\.[0-9] s\n";
-  const std::string ok = exe + ": OK \\(start-up checks passed; 2 files test-extracted, CRC-32 checked\\)\n";
+  const std::string ok = exe +
+                         ": OK \\(start-up checks passed; 2 files test-extracted, each checked by its CRC-32 or its AES "
+                         "authentication code\\)\n";
   const std::string warning = "tarvex-sfx: warning: " + in + ": entry \"latest\": a symbolic link.*\n";
   const struct {
     std::vector<std::string> words;

@@ -57,7 +57,7 @@ int VerifyFile(const std::string& path, const std::string& password, const std::
   if (!test.passed) return ReportFailure(shownAs + ": the test extraction failed: " + test.problem);
   std::string shown = EscapeControls(shownAs);
   SayResult(shown + ": OK (start-up checks passed; " + std::to_string(test.tested) +
-            " files test-extracted, CRC-32 checked)");
+            " files test-extracted, each checked by its CRC-32 or its AES authentication code)");
   if (test.encryptedUnchecked > 0)
     SayResult(shown + ": " + std::to_string(test.encryptedUnchecked) +
               " encrypted entries checked only up to their encryption (no password given; verify --password PW "

@@ -138,6 +138,54 @@ bool PrintControlFont(Session* session, int id, std::string* error) {
   return true;
 }
 
+// Whether the control's text fits its box in its own font, measured as the control draws
+// it: a button's or check box's on one line, beside the box's mark for a check box; a
+// static's wrapped at its width. Prints "fits ID", or "clipped ID needs WxH has WxH".
+bool PrintTextFit(Session* session, int id, std::string* error) {
+  HWND control = FindControl(FindCurrentWindow(session), id);
+  if (control == nullptr) {
+    *error = "no control " + std::to_string(id);
+    return false;
+  }
+  std::string utf8;
+  LOGFONTW logFont;
+  bool hasFont = false;
+  if (!ReadControlText(control, &utf8) || !ReadControlFont(control, &logFont, &hasFont, error)) {
+    if (error->empty()) *error = "control " + std::to_string(id) + " did not answer";
+    return false;
+  }
+  std::wstring text = ConvertToWide(utf8);
+  RECT box;
+  GetClientRect(control, &box);
+  wchar_t className[16] = {};
+  GetClassNameW(control, className, 16);
+  LONG style = GetWindowLongW(control, GWL_STYLE);
+  bool isButton = lstrcmpiW(className, L"Button") == 0;
+  bool isCheckBox = isButton && ((style & 0xF) == BS_AUTOCHECKBOX || (style & 0xF) == BS_CHECKBOX);
+  int width = box.right - box.left, height = box.bottom - box.top;
+  // A push button draws inside its edges; a check box's text starts after the mark.
+  if (isCheckBox) width -= GetSystemMetrics(SM_CXMENUCHECK) + GetSystemMetrics(SM_CXEDGE) * 2;
+  else if (isButton) width -= 2 * (GetSystemMetrics(SM_CXEDGE) + 1);
+  UINT format = DT_CALCRECT | ((style & SS_NOPREFIX) && !isButton ? DT_NOPREFIX : 0) |
+                (isButton ? DT_SINGLELINE : DT_WORDBREAK);
+  HDC dc = GetDC(control);
+  HFONT font = hasFont ? CreateFontIndirectW(&logFont) : nullptr;
+  HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+  RECT need = {0, 0, width, 0};
+  DrawTextW(dc, text.c_str(), -1, &need, format);
+  SelectObject(dc, old);
+  if (font) DeleteObject(font);
+  ReleaseDC(control, dc);
+  int needWidth = need.right - need.left, needHeight = need.bottom - need.top;
+  if (needWidth <= width && needHeight <= height) {
+    PrintLine("fits " + std::to_string(id));
+  } else {
+    PrintLine("clipped " + std::to_string(id) + " needs " + std::to_string(needWidth) + "x" +
+              std::to_string(needHeight) + " has " + std::to_string(width) + "x" + std::to_string(height));
+  }
+  return true;
+}
+
 // Polls the control until it shows the expected text; prints what it showed last. The
 // wait ends early when the window closes, the program with it.
 bool WaitForControlText(Session* session, int id, const std::string& expected, DWORD boundMs,
@@ -228,6 +276,7 @@ bool ExecuteStep(const Step& step, Session* session, std::string* error) {
     case Command::kKeyUp: return HoldKey(current, step.number, false, error);
     case Command::kText: return PrintControlText(session, id, error);
     case Command::kFont: return PrintControlFont(session, id, error);
+    case Command::kFits: return PrintTextFit(session, id, error);
     case Command::kSend: return SendToControl(session, id, step.message, error);
     case Command::kReport: return ReportAgain(session, step.number, error);
     case Command::kWaitText: return WaitForControlText(session, id, step.text, step.boundMs, error);
