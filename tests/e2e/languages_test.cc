@@ -19,7 +19,7 @@ struct Expected {
   const char* helpStart;   // how the Help text begins
 };
 
-const Expected kGerman = {"&Entpacken", "Vorhandene Dateien ohne Rückfrage &überschreiben",
+const Expected kGerman = {"&Entpacken", "Dateien ohne Rückfrage &überschreiben",
                           "Um alle Dateien aus branded.exe zu entpacken"};
 const Expected kJapanese = {"解凍(&U)", "確認せずにファイルを上書きする(&O)",
                             "branded.exe のすべてのファイルを解凍するには"};
@@ -88,10 +88,6 @@ TEST(Languages, TheSwitchNamesTheLanguageWhateverTheLocale) {
 // the locale whose code page the language is written in: nothing is cut off in the main
 // dialog or in the password dialog.
 TEST(Languages, EveryLanguagesLabelsFitTheirControls) {
-  SfxOptions options;
-  options.runProgram = "readme.txt";
-  const std::string exe =
-      WriteSelfExtractor("fit.exe", {EncryptedEntry("readme.txt", "Read me.\n", "tarvex")}, options);
   const struct {
     const char* code;
     const char* locale;
@@ -99,6 +95,12 @@ TEST(Languages, EveryLanguagesLabelsFitTheirControls) {
                    {"it", "it_IT.UTF-8"},      {"pt-BR", "pt_BR.UTF-8"}, {"nl", "nl_NL.UTF-8"}, {"pl", "pl_PL.UTF-8"},
                    {"ru", "ru_RU.UTF-8"},      {"uk", "uk_UA.UTF-8"}, {"tr", "tr_TR.UTF-8"}, {"ja", "ja_JP.UTF-8"},
                    {"zh-Hans", "zh_CN.UTF-8"}, {"zh-Hant", "zh_TW.UTF-8"}, {"ko", "ko_KR.UTF-8"}};
+  SfxOptions options;
+  options.runProgram = "readme.txt";
+  for (const auto& language : languages)
+    if (std::string(language.code) != "en") options.languages.push_back(language.code);
+  const std::string exe =
+      WriteSelfExtractor("fit.exe", {EncryptedEntry("readme.txt", "Read me.\n", "tarvex")}, options);
   const int mainControls[] = {101, 105, 115, 102, 111, 1, 113, 2, 112, 104};
   const int passwordControls[] = {401, 1, 2};
   std::string steps = "window\n", expected;

@@ -87,7 +87,7 @@ extern const LanguageTable GermanTable = {
     {
         {kMainDialog, IDC_FOLDERLABEL, "&Entpacken nach:"},
         {kMainDialog, IDC_BROWSE, "&Durchsuchen..."},
-        {kMainDialog, IDC_OVERWRITE, "Vorhandene Dateien ohne Rückfrage &überschreiben"},
+        {kMainDialog, IDC_OVERWRITE, "Dateien ohne Rückfrage &überschreiben"},
         {kMainDialog, IDOK, "&Entpacken"},
         {kMainDialog, IDC_RUNARCHIVER, "&Tarvex starten"},
         {kMainDialog, IDCANCEL, "&Schließen"},

@@ -93,7 +93,7 @@ extern const LanguageTable SpanishTable = {
         {kMainDialog, IDC_ABOUT, "Acerca &de"},
         {kMainDialog, IDC_HELPBTN, "A&yuda"},
         {kPasswordDialog, kTitle, "Contraseña"},
-        {kPasswordDialog, IDC_PWPROMPT, "Este archivo Zip autoextraíble está protegido con contraseña.\n"
+        {kPasswordDialog, IDC_PWPROMPT, "Este archivo Zip está protegido con contraseña.\n"
             "\n"
             "Escriba la &contraseña:"},
         {kPasswordDialog, IDOK, "Aceptar"},

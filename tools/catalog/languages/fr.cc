@@ -92,7 +92,7 @@ extern const LanguageTable FrenchTable = {
         {kMainDialog, IDC_ABOUT, "À pr&opos"},
         {kMainDialog, IDC_HELPBTN, "&Aide"},
         {kPasswordDialog, kTitle, "Mot de passe"},
-        {kPasswordDialog, IDC_PWPROMPT, "Ce fichier Zip auto-extractible est protégé par un mot de passe.\n"
+        {kPasswordDialog, IDC_PWPROMPT, "Ce fichier Zip est protégé par un mot de passe.\n"
             "\n"
             "Tapez le &mot de passe :"},
         {kPasswordDialog, IDOK, "OK"},

@@ -85,14 +85,14 @@ extern const LanguageTable DutchTable = {
     {
         {kMainDialog, IDC_FOLDERLABEL, "&Uitpakken naar:"},
         {kMainDialog, IDC_BROWSE, "&Bladeren..."},
-        {kMainDialog, IDC_OVERWRITE, "Bestaande bestanden &zonder vragen overschrijven"},
+        {kMainDialog, IDC_OVERWRITE, "Bestanden &zonder vragen overschrijven"},
         {kMainDialog, IDOK, "&Uitpakken"},
         {kMainDialog, IDC_RUNARCHIVER, "&Tarvex starten"},
         {kMainDialog, IDCANCEL, "&Sluiten"},
         {kMainDialog, IDC_ABOUT, "&Info"},
         {kMainDialog, IDC_HELPBTN, "&Help"},
         {kPasswordDialog, kTitle, "Wachtwoord"},
-        {kPasswordDialog, IDC_PWPROMPT, "Dit zelfuitpakkende Zip-bestand is met een wachtwoord beveiligd.\n"
+        {kPasswordDialog, IDC_PWPROMPT, "Dit Zip-bestand is met een wachtwoord beveiligd.\n"
             "\n"
             "Typ het &wachtwoord:"},
         {kPasswordDialog, IDOK, "OK"},
