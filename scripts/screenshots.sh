@@ -5,6 +5,8 @@
 # password dialog, the progress bar in the middle of a run, and the result box.
 # Under Wine 8 on Xvfb the windows that the dialog owns (the password dialog, message
 # boxes) may come out black; the driver's transcript, printed at the end, shows them.
+# The driver also measures each label of the two dialogs against its control, in the
+# control's font; the labels cut off at any resolution are listed at the end.
 # The program declares itself DPI aware, so it runs once at each screen resolution in
 # SCREENSHOT_DPIS (pixels per inch; default 96 and 192, i.e. 100 % and 200 %), each in a
 # Wine prefix of its own whose LogPixels setting says so, and in each language of
@@ -54,12 +56,24 @@ cat > "$work/scenario.in" <<SCENARIO
 start "$(winpath "$work/screens.exe")"
 window 20000
 sleep 500
+fits 101
+fits 105
+fits 115
+fits 102
+fits 1
+fits 113
+fits 2
+fits 112
+fits 104
 text 101
 sleep 1500
 set-text 106 @OUT@
 press 1
 window
 sleep 500
+fits 401
+fits 1
+fits 2
 text 402
 sleep 1500
 set-text 402 secret
@@ -128,6 +142,7 @@ shoot_at() {
   wineserver -k 2>/dev/null || true
   echo "What the driver saw:"
   grep -v '^text ' "$work/transcript.txt"
+  grep '^clipped ' "$work/transcript.txt" | sed "s/^/$language at $dpi: /" >> "$work/clipped.txt" || true
 }
 
 for language in ${SCREENSHOT_LANGUAGES:-en}; do
@@ -135,3 +150,10 @@ for language in ${SCREENSHOT_LANGUAGES:-en}; do
     shoot_at "$dpi" "$language"
   done
 done
+# Each label measured against its control in the control's font, at every resolution.
+if [ -s "$work/clipped.txt" ]; then
+  echo "Labels cut off:"
+  cat "$work/clipped.txt"
+else
+  echo "Every label fits its control."
+fi

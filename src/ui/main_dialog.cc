@@ -50,15 +50,31 @@ void SetCaption(HWND dialog, const char* fileName) {
   }
 }
 
-// The buttons the builder leaves out of the dialog.
+// The buttons the builder leaves out of the dialog; those left in the right-hand column
+// close up, top to bottom, so that no gap shows where one was.
 void HideLeftOutButtons(HWND dialog) {
   static const struct {
-    DWORD flag;
+    DWORD flag;  // 0: always shown
     int id;
-  } kOptionalButtons[] = {
-      {FlagNoArchiverButton, IDC_RUNARCHIVER}, {FlagNoHelpButton, IDC_HELPBTN}, {FlagNoAboutButton, IDC_ABOUT}};
-  for (const auto& button : kOptionalButtons)
-    if (SfxHeader.flags & button.flag) ShowDialogItem(dialog, button.id, SW_HIDE);
+  } kColumn[] = {{0, IDOK},
+                 {FlagNoArchiverButton, IDC_RUNARCHIVER},
+                 {0, IDCANCEL},
+                 {FlagNoAboutButton, IDC_ABOUT},
+                 {FlagNoHelpButton, IDC_HELPBTN}};
+  const int kButtons = sizeof kColumn / sizeof kColumn[0];
+  RECT places[kButtons];
+  for (int i = 0; i < kButtons; ++i) GetWindowRect(GetDlgItem(dialog, kColumn[i].id), &places[i]);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(places), 2 * kButtons);
+  int next = 0;
+  for (int i = 0; i < kButtons; ++i) {
+    HWND button = GetDlgItem(dialog, kColumn[i].id);
+    if (SfxHeader.flags & kColumn[i].flag) {
+      ShowWindow(button, SW_HIDE);
+      continue;
+    }
+    SetWindowPos(button, nullptr, places[next].left, places[next].top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ++next;
+  }
 }
 
 BOOL InitialiseMainDialog(HWND dialog) {

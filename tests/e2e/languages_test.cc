@@ -1,7 +1,8 @@
 // The dialogs and boxes in the user's language, chosen from the languages a build stores:
 // under a German, a Japanese and a Russian locale the question, the main dialog and the
 // Help box come in that language, the builder's Japanese caption and Russian question show
-// as written under all three, and /language names another language whatever the locale.
+// as written under all three, and /language names another language whatever the locale;
+// every language's labels fit their controls; the buttons a build leaves out leave no gap.
 #include <gtest/gtest.h>
 
 #include "dialog_runs.h"
@@ -126,5 +127,48 @@ TEST(Languages, EveryLanguagesLabelsFitTheirControls) {
       at = end == std::string::npos ? run.transcript.size() : end + 1;
     }
     EXPECT_EQ(measured, expected) << run.errors;
+  }
+}
+
+// The buttons a build leaves out leave no gap: those left in the right-hand column close
+// up, top to bottom, into the places the full column has.
+TEST(WhiteLabel, TheButtonsLeftInTheColumnCloseUp) {
+  const int column[] = {1, 113, 2, 112, 104};  // Unzip, Run Tarvex, Close, About, Help
+  auto places = [&](const SfxOptions& options, const std::string& name) {
+    std::string exe = WriteSelfExtractor(name, {MakeEntry("readme.txt", "Read me.\n")}, options);
+    std::string steps = "window\n";
+    for (int id : column) steps += "place " + std::to_string(id) + "\n";
+    ScenarioResult run = RunScenario(StartLine(exe) + steps + "press 2\nexit\n");
+    std::vector<std::string> tops;
+    for (int id : column) {
+      const std::string line = "place " + std::to_string(id) + " ";
+      size_t at = run.transcript.find(line);
+      EXPECT_NE(at, std::string::npos) << run.transcript << run.errors;
+      if (at == std::string::npos) return tops;
+      at += line.size();
+      std::string place = run.transcript.substr(at, run.transcript.find('\n', at) - at);
+      tops.push_back(place);  // "X Y"
+    }
+    return tops;
+  };
+  const std::vector<std::string> full = places(SfxOptions(), "full.exe");
+  ASSERT_EQ(full.size(), 5u);
+  struct Case {
+    bool noArchiver, noAbout, noHelp;
+    std::vector<int> shownInPlace;  // for each button left in, the place it takes
+  } cases[] = {
+      {true, false, false, {0, -1, 1, 2, 3}},
+      {false, true, false, {0, 1, 2, -1, 3}},
+      {true, true, true, {0, -1, 1, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    SfxOptions options;
+    options.noArchiverButton = c.noArchiver;
+    options.noAboutButton = c.noAbout;
+    options.noHelpButton = c.noHelp;
+    const std::vector<std::string> got = places(options, "closed-up.exe");
+    ASSERT_EQ(got.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+      if (c.shownInPlace[i] >= 0) EXPECT_EQ(got[i], full[c.shownInPlace[i]]) << "button " << column[i];
   }
 }

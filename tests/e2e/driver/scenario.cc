@@ -1,5 +1,5 @@
 // Parses the driver's scenario language: "env", "drive", "start", "window", "no-window", "set-text",
-// "press", "click", "key", "text", "font", "fits", "send", "report", "wait-text", "close", "sleep" and
+// "press", "click", "key", "text", "font", "fits", "place", "send", "report", "wait-text", "close", "sleep" and
 // "exit", with decimal or 0x hex numbers, and an optional C-quoted text for set-text,
 // wait-text and env.
 #include "scenario.h"
@@ -32,6 +32,7 @@ constexpr CommandSyntax kSyntax[] = {
     {"text", Command::kText, CommandSyntax::kNumber},
     {"font", Command::kFont, CommandSyntax::kNumber},
     {"fits", Command::kFits, CommandSyntax::kNumber},
+    {"place", Command::kPlace, CommandSyntax::kNumber},
     {"send", Command::kSend, CommandSyntax::kTwoNumbers},
     {"report", Command::kReport, CommandSyntax::kOptionalNumber},
     {"wait-text", Command::kWaitText, CommandSyntax::kNumberTextAndBound},

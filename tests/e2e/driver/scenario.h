@@ -23,6 +23,7 @@
 //   text ID                print the control's text now
 //   font ID                print the control's font: face, height and character set
 //   fits ID                print whether the control's text fits its box in that font
+//   place ID               print where the control lies in its window's client area (pixels)
 //   send ID MSG            send MSG (wParam and lParam 0) to the control, print the result
 //   report [N=0]           report again the window N below the current one, as it is now
 //   wait-text ID TEXT [MS] wait for the control to show TEXT, print it; MS may follow only
@@ -34,7 +35,7 @@
 // what it waits for happens, or the program has ended, else at the scenario's time limit,
 // or at MS when that is smaller (wait_limits.h).
 enum class Command { kEnv, kDrive, kStart, kWindow, kNoWindow, kSetText, kPress, kClick, kKey, kKeyDown, kKeyUp, kText,
-                     kFont, kFits, kSend, kReport, kWaitText, kClose, kSleep, kExit };
+                     kFont, kFits, kPlace, kSend, kReport, kWaitText, kClose, kSleep, kExit };
 
 struct Step {
   int line = 0;

@@ -186,6 +186,21 @@ bool PrintTextFit(Session* session, int id, std::string* error) {
   return true;
 }
 
+// The control's top left corner in its window's client area: "place ID X Y".
+bool PrintControlPlace(Session* session, int id, std::string* error) {
+  HWND window = FindCurrentWindow(session);
+  HWND control = FindControl(window, id);
+  if (control == nullptr) {
+    *error = "no control " + std::to_string(id);
+    return false;
+  }
+  RECT box;
+  GetWindowRect(control, &box);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&box), 2);
+  PrintLine("place " + std::to_string(id) + " " + std::to_string(box.left) + " " + std::to_string(box.top));
+  return true;
+}
+
 // Polls the control until it shows the expected text; prints what it showed last. The
 // wait ends early when the window closes, the program with it.
 bool WaitForControlText(Session* session, int id, const std::string& expected, DWORD boundMs,
@@ -277,6 +292,7 @@ bool ExecuteStep(const Step& step, Session* session, std::string* error) {
     case Command::kText: return PrintControlText(session, id, error);
     case Command::kFont: return PrintControlFont(session, id, error);
     case Command::kFits: return PrintTextFit(session, id, error);
+    case Command::kPlace: return PrintControlPlace(session, id, error);
     case Command::kSend: return SendToControl(session, id, step.message, error);
     case Command::kReport: return ReportAgain(session, step.number, error);
     case Command::kWaitText: return WaitForControlText(session, id, step.text, step.boundMs, error);
