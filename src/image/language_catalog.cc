@@ -58,7 +58,7 @@ bool CatalogueHolds(const BYTE* block, DWORD length, DWORD crc) {
   if ((RunningCrc ^ 0xFFFFFFFF) != crc || length < kLanguageHeaderSize + kTemplateCopyRoom) return false;
   DWORD ids = Field(block), textStart = Field(block + 4), textEnd = Field(block + 8);
   DWORD room = length - kTemplateCopyRoom;
-  if (ids <= MsgMainDialogTemplate || ids > (room - kLanguageHeaderSize) / 4 || textStart > textEnd || textEnd > room)
+  if (ids <= MsgOverwriteTemplate || ids > (room - kLanguageHeaderSize) / 4 || textStart > textEnd || textEnd > room)
     return false;
   for (DWORD id = 0; id < ids; ++id)
     if (Field(block + kLanguageHeaderSize + id * 4) >= room) return false;

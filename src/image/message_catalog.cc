@@ -5,6 +5,8 @@
 // text area, which ends with a zero, and the main dialog's template lies inside the block.
 #include "image/message_catalog.h"
 
+#include <string.h>
+
 #include "control/messages.h"
 #include "decode/inflate.h"
 #include "platform/win32.h"
@@ -59,7 +61,7 @@ void LoadMessageCatalog() {
     LocalFree(block);
     ShowHeaderCorrupt();
   }
-  for (int i = 0; i < kCatalogBlockSize; ++i) MessageCatalog[i] = text[i];
+  memcpy(MessageCatalog, text, kCatalogBlockSize);
   LocalFree(block);
   UseMessageTable(MessageCatalog, CatalogStreams.offsets);
 }

@@ -60,8 +60,9 @@ enum MessageId {
   MsgNameTooLong = 50,
   MsgThisFile = 51,
   MsgMainDialogTemplate = 52,
-  // In a language's catalogue only: the password dialog's template.
+  // In a language's catalogue only: the password dialog's and the overwrite question's templates.
   MsgPasswordTemplate = 53,
+  MsgOverwriteTemplate = 54,
 };
 
 

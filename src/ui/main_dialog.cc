@@ -4,6 +4,8 @@
 // display's state.
 #include "ui/main_dialog.h"
 
+#include <string.h>
+
 #include "control/abort_point.h"
 #include "control/messages.h"
 #include "control/shell_module.h"
@@ -147,7 +149,7 @@ void RunMainDialog() {
   BYTE* copy = static_cast<BYTE*>(GlobalAlloc(GPTR, kMainTemplateCopySize));
   if (!copy) return;
   const char* stored = MessageText(MsgMainDialogTemplate);
-  for (int i = 0; i < kMainTemplateCopySize; ++i) copy[i] = static_cast<BYTE>(stored[i]);
+  memcpy(copy, stored, kMainTemplateCopySize);
   // An abort to start-up from inside this loop ends the process (see AbortWithCode).
   ++AbortPoint.messageLoopDepth;
   RunDialogTemplate(copy, nullptr, MainDialogProc);

@@ -10,6 +10,7 @@
 #include "image/message_catalog.h"
 #include "platform/overwrite_question.h"
 #include "ui/dialog_font.h"
+#include "ui/password_dialog.h"
 
 namespace {
 // The small dialogs' stream inflated; zero until the first question.
@@ -33,7 +34,9 @@ INT_PTR CALLBACK OverwriteDialogProc(HWND dialog, UINT message, WPARAM wParam, L
 
 int AskOverwriteQuestion(HWND owner, LPCSTR question, UINT codePage) {
   QuestionCodePage = codePage;
-  InflateInMemory(CatalogStreams.dialogs, CatalogStreams.dialogsLength, SmallDialogsBlock, kPasswordBlockSize);
+  // The chosen language's template, else the stored English one, in the block, where it
+  // lies on the 4-byte boundary a template needs.
+  TakeSmallDialogTemplate(SmallDialogsBlock, MsgOverwriteTemplate, kOverwriteTemplateOffset);
   const BYTE* dialog = SmallDialogsBlock + kOverwriteTemplateOffset;
   return static_cast<int>(DialogBoxIndirectParamA(InstanceHandle, reinterpret_cast<LPCDLGTEMPLATEA>(dialog),
                                                   owner, OverwriteDialogProc, reinterpret_cast<LPARAM>(question)));

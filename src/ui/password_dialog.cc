@@ -3,6 +3,8 @@
 // only by a confirmed, non-empty text.
 #include "ui/password_dialog.h"
 
+#include <string.h>
+
 #include "control/abort_point.h"
 #include "control/messages.h"
 #include "control/shown_text.h"
@@ -19,15 +21,6 @@
 namespace {
 const int kPasswordRead = 255;  // at most 254 characters
 
-// The chosen language's template, else the built-in one.
-void TakePasswordTemplate(BYTE* block) {
-  if (!StoredLanguages.block) {
-    InflateInMemory(CatalogStreams.dialogs, CatalogStreams.dialogsLength, block, kPasswordBlockSize);
-    return;
-  }
-  const char* stored = MessageText(MsgPasswordTemplate);
-  for (int i = 0; i < kPasswordBlockSize; ++i) block[i] = static_cast<BYTE>(stored[i]);
-}
 
 // The dialog's result: its EndDialog value, -1 when it could not be made, 0 when the
 // template's global copy could not be had.
@@ -35,7 +28,7 @@ INT_PTR RunPasswordTemplate(const BYTE* block, HWND owner) {
   // Fixed memory: the handle is the pointer, nothing to lock.
   BYTE* copy = static_cast<BYTE*>(GlobalAlloc(GPTR, kPasswordBlockSize));
   if (!copy) return 0;
-  for (UINT i = 0; i < kPasswordBlockSize; ++i) copy[i] = block[i];
+  memcpy(copy, block, kPasswordBlockSize);
   ++AbortPoint.messageLoopDepth;
   INT_PTR result = RunDialogTemplate(copy, owner, PasswordDialogProc);
   --AbortPoint.messageLoopDepth;
@@ -63,7 +56,7 @@ void ConfirmPassword(HWND dialog) {
 int RunPasswordDialog(HWND owner) {
   BYTE* block = static_cast<BYTE*>(LocalAlloc(LPTR, kPasswordBlockSize));
   if (!block) ShowFatal(NotEnoughMemoryText);
-  TakePasswordTemplate(block);
+  TakeSmallDialogTemplate(block, MsgPasswordTemplate, 0);
   INT_PTR result = RunPasswordTemplate(block, owner);
   LocalFree(block);
   return static_cast<int>(result & 0xFF);
@@ -79,6 +72,15 @@ bool ShowPasswordDialog(HWND owner) {
 void AskPasswordInDialog() {
   ShowBox(MainWindow, MessageText(MsgWrongPassword), MB_OK | MB_ICONEXCLAMATION);
   if (RunPasswordDialog(MainWindow) != 1) AbortWithCode(kAbortCancelled);
+}
+
+void TakeSmallDialogTemplate(BYTE* block, MessageId id, int at) {
+  if (!StoredLanguages.block) {
+    InflateInMemory(CatalogStreams.dialogs, CatalogStreams.dialogsLength, block, kPasswordBlockSize);
+    return;
+  }
+  const char* stored = MessageText(id);
+  memcpy(block + at, stored, kPasswordBlockSize - at);
 }
 
 INT_PTR CALLBACK PasswordDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

@@ -5,6 +5,9 @@
 // every language's labels fit their controls; the buttons a build leaves out leave no gap.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "dialog_runs.h"
 #include "stub_runs.h"
 #include "wine_bed.h"
@@ -87,7 +90,7 @@ TEST(Languages, TheSwitchNamesTheLanguageWhateverTheLocale) {
 
 // Every language's labels fit their controls, measured in the control's own font under
 // the locale whose code page the language is written in: nothing is cut off in the main
-// dialog or in the password dialog.
+// dialog, the password dialog or the overwrite question.
 TEST(Languages, EveryLanguagesLabelsFitTheirControls) {
   const struct {
     const char* code;
@@ -97,36 +100,51 @@ TEST(Languages, EveryLanguagesLabelsFitTheirControls) {
                    {"ru", "ru_RU.UTF-8"},      {"uk", "uk_UA.UTF-8"}, {"tr", "tr_TR.UTF-8"}, {"ja", "ja_JP.UTF-8"},
                    {"zh-Hans", "zh_CN.UTF-8"}, {"zh-Hant", "zh_TW.UTF-8"}, {"ko", "ko_KR.UTF-8"}};
   SfxOptions options;
-  options.runProgram = "readme.txt";
   for (const auto& language : languages)
     if (std::string(language.code) != "en") options.languages.push_back(language.code);
-  const std::string exe =
-      WriteSelfExtractor("fit.exe", {EncryptedEntry("readme.txt", "Read me.\n", "tarvex")}, options);
-  const int mainControls[] = {101, 105, 115, 102, 111, 1, 113, 2, 112, 104};
-  const int passwordControls[] = {401, 1, 2};
-  std::string steps = "window\n", expected;
-  for (int id : mainControls) {
-    steps += "fits " + std::to_string(id) + "\n";
-    expected += "fits " + std::to_string(id) + "\n";
-  }
-  steps += "press 1\nwindow\n";
-  for (int id : passwordControls) {
-    steps += "fits " + std::to_string(id) + "\n";
-    expected += "fits " + std::to_string(id) + "\n";
-  }
-  steps += "press 2\npress 2\nexit\n";
+  const std::vector<TestEntry> files = {EncryptedEntry("readme.txt", "Read me.\n", "tarvex")};
+  const std::string plain = WriteSelfExtractor("fit.exe", files, options);
+  // The check box of the program run after unzipping shows only with one.
+  options.runProgram = "readme.txt";
+  const std::string runs = WriteSelfExtractor("fit-run.exe", files, options);
+  auto measure = [](const std::vector<int>& ids, std::string* steps, std::string* expected) {
+    for (int id : ids) {
+      *steps += "fits " + std::to_string(id) + "\n";
+      *expected += "fits " + std::to_string(id) + "\n";
+    }
+  };
+  // The main and the password dialog, cancelled; then, with the file there already, the
+  // overwrite question, answered No, and the result box.
+  std::string dialogs = "window\n", overwrite, expected;
+  measure({101, 105, 115, 102, 111, 1, 113, 2, 112, 104}, &dialogs, &expected);
+  dialogs += "press 1\nwindow\n";
+  measure({401, 1, 2}, &dialogs, &expected);
+  dialogs += "press 2\npress 2\nexit\n";
+  overwrite += "press 1\nwindow\nset-text 402 tarvex\npress 1\nwindow\n";
+  measure({6, 502, 7, 503, 2}, &overwrite, &expected);
+  overwrite += "press 7\nwindow\npress 1\npress 2\nexit\n";
   for (const auto& language : languages) {
     SCOPED_TRACE(language.code);
-    ScenarioResult run = RunScenario(StartLine(exe, std::string(" /language ") + language.code) + steps,
-                                     {std::string("LC_ALL=") + language.locale, std::string("LANG=") + language.locale});
+    const std::vector<std::string> locale = {std::string("LC_ALL=") + language.locale,
+                                             std::string("LANG=") + language.locale};
+    const std::string tail = std::string(" /language ") + language.code;
+    const std::string folder = FreshRunPath("fit");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/readme.txt") << "Already here.\n";
+    ScenarioResult first = RunScenario(StartLine(runs, tail) + dialogs, locale);
+    ScenarioResult second =
+        RunScenario(StartLine(plain, tail) + "window\nset-text 106 " + ConvertToWinePath(folder) + "\n" + overwrite,
+                    locale);
     std::string measured;
-    for (size_t at = 0; at < run.transcript.size();) {
-      size_t end = run.transcript.find('\n', at);
-      std::string line = run.transcript.substr(at, end - at + 1);
+    const std::string transcript = first.transcript + second.transcript;
+    for (size_t at = 0; at < transcript.size();) {
+      size_t end = transcript.find('\n', at);
+      std::string line = transcript.substr(at, end - at + 1);
       if (line.rfind("fits ", 0) == 0 || line.rfind("clipped ", 0) == 0) measured += line;
-      at = end == std::string::npos ? run.transcript.size() : end + 1;
+      at = end == std::string::npos ? transcript.size() : end + 1;
     }
-    EXPECT_EQ(measured, expected) << run.errors;
+    EXPECT_EQ(measured, expected) << first.errors << second.errors;
+    EXPECT_EQ(ReadFileText(folder + "/readme.txt"), "Already here.\n");
   }
 }
 

@@ -157,8 +157,8 @@ std::string FormatSource(const std::vector<uint32_t>& offsets, size_t textAreaLe
 const int kShownTextIds[] = {0,  1,  4,  5,  6,  8,  10, 11, 13, 14, 16, 17, 21, 22, 27, 28, 29,
                              30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 41, 42, 43, 45, 48, 50, 51};
 // In a language's catalogue the templates follow the texts, by id: the main dialog at 52,
-// the password dialog at 53.
-const int kLanguageIdCount = kCatalogTextCount + 2;
+// the password dialog at 53, the overwrite question at 54.
+const int kLanguageIdCount = kCatalogTextCount + 3;
 
 // The "%" conversions of a format, in order: a translation must keep the English ones.
 std::string Conversions(const char* text) {
@@ -195,17 +195,21 @@ const char* TranslatedControlOf(const LanguageTable& table, DialogKind dialog, i
 // keeps its own), the button column widened by the language's extra width.
 DialogDefinition TranslateDialog(const LanguageTable& table, DialogKind kind) {
   const bool english = table.texts.empty() && table.controls.empty();
-  DialogDefinition dialog = kind == kMainDialog ? MainDialogDefinition : PasswordDialogDefinition;
+  DialogDefinition dialog = kind == kMainDialog       ? MainDialogDefinition
+                            : kind == kPasswordDialog ? PasswordDialogDefinition
+                                                      : OverwriteDialogDefinition;
+  static const char* const kNames[] = {"main dialog", "password dialog", "overwrite question"};
   const int extra = table.extraWidth;
   auto translate = [&](const char* english_text, int controlId) {
     if (english || !*english_text) return english_text;
     const char* text = TranslatedControlOf(table, kind, controlId);
     if (!text)
-      Fatal(std::string(table.code) + ": control " + std::to_string(controlId) + " of the " +
-            (kind == kMainDialog ? "main" : "password") + " dialog is not translated");
+      Fatal(std::string(table.code) + ": control " + std::to_string(controlId) + " of the " + kNames[kind] +
+            " is not translated");
     return text;
   };
-  dialog.title = translate(dialog.title, 0);
+  // The overwrite question's title is the product's name, which stays as it is.
+  if (kind != kOverwriteDialog) dialog.title = translate(dialog.title, 0);
   for (DialogControl& control : dialog.controls) {
     control.text = translate(control.text, control.id);
     if (kind == kMainDialog) {
@@ -214,6 +218,8 @@ DialogDefinition TranslateDialog(const LanguageTable& table, DialogKind kind) {
       if (control.x >= 170) control.x += extra;
       if (control.id == IDC_STATUS || control.id == IDC_METER) control.cx += extra;
       if (control.id != IDC_FOLDER) control.cx += extra;
+    } else if (kind == kOverwriteDialog) {
+      // Five buttons in a row: the labels are written to fit them.
     } else if (control.controlClass.atom == kButtonClass.atom) {
       // OK keeps its left edge, Cancel moves right: both widen, the margins stay.
       if (control.id == 2) control.x += extra;
@@ -222,7 +228,7 @@ DialogDefinition TranslateDialog(const LanguageTable& table, DialogKind kind) {
       control.cx += 2 * extra;
     }
   }
-  dialog.cx += 2 * extra;
+  if (kind != kOverwriteDialog) dialog.cx += 2 * extra;
   return dialog;
 }
 
@@ -250,11 +256,14 @@ std::vector<uint8_t> BuildLanguageBlock(const LanguageTable& table) {
     block.insert(block.end(), text, text + strlen(text) + 1);
   }
   PutField(&block, 8, static_cast<uint32_t>(block.size()));
-  const DialogKind kinds[] = {kMainDialog, kPasswordDialog};
-  for (int i = 0; i < 2; ++i) {
+  const DialogKind kinds[] = {kMainDialog, kPasswordDialog, kOverwriteDialog};
+  // The largest copy the stub takes of each: the main dialog's, the password block, and
+  // what follows the overwrite question's place in that block.
+  const size_t copies[] = {kMainTemplateCopySize, kPasswordBlockSize, kPasswordBlockSize - kOverwriteTemplateOffset};
+  for (int i = 0; i < 3; ++i) {
     PutField(&block, kLanguageHeaderSize + 4 * (kCatalogTextCount + i), static_cast<uint32_t>(block.size()));
     std::vector<uint8_t> bytes = BuildTemplateData(TranslateDialog(table, kinds[i]), table.code);
-    if (bytes.size() > static_cast<size_t>(kinds[i] == kMainDialog ? kMainTemplateCopySize : kPasswordBlockSize))
+    if (bytes.size() > copies[i])
       Fatal(std::string(table.code) + ": a dialog template is longer than its copy");
     block.insert(block.end(), bytes.begin(), bytes.end());
   }

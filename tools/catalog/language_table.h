@@ -12,7 +12,7 @@ struct TranslatedText {
   const char* text;  // UTF-8, with the English text's "%" conversions in the same order
 };
 
-enum DialogKind { kMainDialog, kPasswordDialog };
+enum DialogKind { kMainDialog, kPasswordDialog, kOverwriteDialog };
 
 struct TranslatedControl {
   DialogKind dialog;

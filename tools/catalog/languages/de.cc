@@ -7,6 +7,8 @@ namespace {
 const int kTitle = 0;
 const int IDOK = 1;
 const int IDCANCEL = 2;
+const int IDYES = 6;
+const int IDNO = 7;
 }  // namespace
 
 extern const LanguageTable GermanTable = {
@@ -99,5 +101,10 @@ extern const LanguageTable GermanTable = {
             "Bitte geben Sie das &Kennwort ein:"},
         {kPasswordDialog, IDOK, "OK"},
         {kPasswordDialog, IDCANCEL, "Abbrechen"},
+        {kOverwriteDialog, IDYES, "&Ja"},
+        {kOverwriteDialog, IDC_YESTOALL, "Ja, &alle"},
+        {kOverwriteDialog, IDNO, "&Nein"},
+        {kOverwriteDialog, IDC_NOTOALL, "Nein, &keine"},
+        {kOverwriteDialog, IDCANCEL, "Abbrechen"},
     },
 };

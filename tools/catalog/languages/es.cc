@@ -7,6 +7,8 @@ namespace {
 const int kTitle = 0;
 const int IDOK = 1;
 const int IDCANCEL = 2;
+const int IDYES = 6;
+const int IDNO = 7;
 }  // namespace
 
 extern const LanguageTable SpanishTable = {
@@ -98,5 +100,10 @@ extern const LanguageTable SpanishTable = {
             "Escriba la &contraseña:"},
         {kPasswordDialog, IDOK, "Aceptar"},
         {kPasswordDialog, IDCANCEL, "Cancelar"},
+        {kOverwriteDialog, IDYES, "&Sí"},
+        {kOverwriteDialog, IDC_YESTOALL, "Sí a &todo"},
+        {kOverwriteDialog, IDNO, "&No"},
+        {kOverwriteDialog, IDC_NOTOALL, "No a t&odo"},
+        {kOverwriteDialog, IDCANCEL, "Cancelar"},
     },
 };

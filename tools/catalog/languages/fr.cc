@@ -7,6 +7,8 @@ namespace {
 const int kTitle = 0;
 const int IDOK = 1;
 const int IDCANCEL = 2;
+const int IDYES = 6;
+const int IDNO = 7;
 }  // namespace
 
 extern const LanguageTable FrenchTable = {
@@ -97,5 +99,10 @@ extern const LanguageTable FrenchTable = {
             "Tapez le &mot de passe :"},
         {kPasswordDialog, IDOK, "OK"},
         {kPasswordDialog, IDCANCEL, "Annuler"},
+        {kOverwriteDialog, IDYES, "&Oui"},
+        {kOverwriteDialog, IDC_YESTOALL, "Oui à &tout"},
+        {kOverwriteDialog, IDNO, "&Non"},
+        {kOverwriteDialog, IDC_NOTOALL, "Non à to&ut"},
+        {kOverwriteDialog, IDCANCEL, "Annuler"},
     },
 };

@@ -7,6 +7,8 @@ namespace {
 const int kTitle = 0;
 const int IDOK = 1;
 const int IDCANCEL = 2;
+const int IDYES = 6;
+const int IDNO = 7;
 }  // namespace
 
 extern const LanguageTable ItalianTable = {
@@ -97,5 +99,10 @@ extern const LanguageTable ItalianTable = {
             "Digitare la &password:"},
         {kPasswordDialog, IDOK, "OK"},
         {kPasswordDialog, IDCANCEL, "Annulla"},
+        {kOverwriteDialog, IDYES, "&Sì"},
+        {kOverwriteDialog, IDC_YESTOALL, "Sì a &tutti"},
+        {kOverwriteDialog, IDNO, "&No"},
+        {kOverwriteDialog, IDC_NOTOALL, "No a t&utti"},
+        {kOverwriteDialog, IDCANCEL, "Annulla"},
     },
 };

@@ -7,6 +7,8 @@ namespace {
 const int kTitle = 0;
 const int IDOK = 1;
 const int IDCANCEL = 2;
+const int IDYES = 6;
+const int IDNO = 7;
 }  // namespace
 
 extern const LanguageTable JapaneseTable = {
@@ -91,5 +93,10 @@ extern const LanguageTable JapaneseTable = {
             "パスワードを入力してください(&P):"},
         {kPasswordDialog, IDOK, "OK"},
         {kPasswordDialog, IDCANCEL, "キャンセル"},
+        {kOverwriteDialog, IDYES, "はい(&Y)"},
+        {kOverwriteDialog, IDC_YESTOALL, "すべてはい(&A)"},
+        {kOverwriteDialog, IDNO, "いいえ(&N)"},
+        {kOverwriteDialog, IDC_NOTOALL, "すべていいえ(&O)"},
+        {kOverwriteDialog, IDCANCEL, "キャンセル"},
     },
 };

@@ -7,6 +7,8 @@ namespace {
 const int kTitle = 0;
 const int IDOK = 1;
 const int IDCANCEL = 2;
+const int IDYES = 6;
+const int IDNO = 7;
 }  // namespace
 
 extern const LanguageTable KoreanTable = {
@@ -90,5 +92,10 @@ extern const LanguageTable KoreanTable = {
             "암호를 입력하십시오(&P):"},
         {kPasswordDialog, IDOK, "확인"},
         {kPasswordDialog, IDCANCEL, "취소"},
+        {kOverwriteDialog, IDYES, "예(&Y)"},
+        {kOverwriteDialog, IDC_YESTOALL, "모두 예(&A)"},
+        {kOverwriteDialog, IDNO, "아니요(&N)"},
+        {kOverwriteDialog, IDC_NOTOALL, "모두 아니요(&O)"},
+        {kOverwriteDialog, IDCANCEL, "취소"},
     },
 };

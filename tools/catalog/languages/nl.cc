@@ -7,6 +7,8 @@ namespace {
 const int kTitle = 0;
 const int IDOK = 1;
 const int IDCANCEL = 2;
+const int IDYES = 6;
+const int IDNO = 7;
 }  // namespace
 
 extern const LanguageTable DutchTable = {
@@ -97,5 +99,10 @@ extern const LanguageTable DutchTable = {
             "Typ het &wachtwoord:"},
         {kPasswordDialog, IDOK, "OK"},
         {kPasswordDialog, IDCANCEL, "Annuleren"},
+        {kOverwriteDialog, IDYES, "&Ja"},
+        {kOverwriteDialog, IDC_YESTOALL, "Ja op &alles"},
+        {kOverwriteDialog, IDNO, "&Nee"},
+        {kOverwriteDialog, IDC_NOTOALL, "Nee op al&les"},
+        {kOverwriteDialog, IDCANCEL, "Annuleren"},
     },
 };

@@ -7,6 +7,8 @@ namespace {
 const int kTitle = 0;
 const int IDOK = 1;
 const int IDCANCEL = 2;
+const int IDYES = 6;
+const int IDNO = 7;
 }  // namespace
 
 extern const LanguageTable PolishTable = {
@@ -96,5 +98,10 @@ extern const LanguageTable PolishTable = {
             "Wpisz &hasło:"},
         {kPasswordDialog, IDOK, "OK"},
         {kPasswordDialog, IDCANCEL, "Anuluj"},
+        {kOverwriteDialog, IDYES, "&Tak"},
+        {kOverwriteDialog, IDC_YESTOALL, "&Wszystkie"},
+        {kOverwriteDialog, IDNO, "&Nie"},
+        {kOverwriteDialog, IDC_NOTOALL, "Ż&adne"},
+        {kOverwriteDialog, IDCANCEL, "Anuluj"},
     },
 };

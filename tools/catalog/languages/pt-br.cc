@@ -7,6 +7,8 @@ namespace {
 const int kTitle = 0;
 const int IDOK = 1;
 const int IDCANCEL = 2;
+const int IDYES = 6;
+const int IDNO = 7;
 }  // namespace
 
 extern const LanguageTable BrazilianPortugueseTable = {
@@ -96,5 +98,10 @@ extern const LanguageTable BrazilianPortugueseTable = {
             "Digite a &senha:"},
         {kPasswordDialog, IDOK, "OK"},
         {kPasswordDialog, IDCANCEL, "Cancelar"},
+        {kOverwriteDialog, IDYES, "&Sim"},
+        {kOverwriteDialog, IDC_YESTOALL, "&Todos"},
+        {kOverwriteDialog, IDNO, "&Não"},
+        {kOverwriteDialog, IDC_NOTOALL, "Ne&nhum"},
+        {kOverwriteDialog, IDCANCEL, "Cancelar"},
     },
 };

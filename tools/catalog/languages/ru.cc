@@ -7,6 +7,8 @@ namespace {
 const int kTitle = 0;
 const int IDOK = 1;
 const int IDCANCEL = 2;
+const int IDYES = 6;
+const int IDNO = 7;
 }  // namespace
 
 extern const LanguageTable RussianTable = {
@@ -95,5 +97,10 @@ extern const LanguageTable RussianTable = {
             "Введите &пароль:"},
         {kPasswordDialog, IDOK, "ОК"},
         {kPasswordDialog, IDCANCEL, "Отмена"},
+        {kOverwriteDialog, IDYES, "&Да"},
+        {kOverwriteDialog, IDC_YESTOALL, "&Все"},
+        {kOverwriteDialog, IDNO, "&Нет"},
+        {kOverwriteDialog, IDC_NOTOALL, "Н&и одного"},
+        {kOverwriteDialog, IDCANCEL, "Отмена"},
     },
 };

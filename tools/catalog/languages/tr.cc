@@ -7,6 +7,8 @@ namespace {
 const int kTitle = 0;
 const int IDOK = 1;
 const int IDCANCEL = 2;
+const int IDYES = 6;
+const int IDNO = 7;
 }  // namespace
 
 extern const LanguageTable TurkishTable = {
@@ -95,5 +97,10 @@ extern const LanguageTable TurkishTable = {
             "Lütfen &parolayı yazın:"},
         {kPasswordDialog, IDOK, "Tamam"},
         {kPasswordDialog, IDCANCEL, "İptal"},
+        {kOverwriteDialog, IDYES, "&Evet"},
+        {kOverwriteDialog, IDC_YESTOALL, "&Tümü"},
+        {kOverwriteDialog, IDNO, "&Hayır"},
+        {kOverwriteDialog, IDC_NOTOALL, "Hiç&biri"},
+        {kOverwriteDialog, IDCANCEL, "İptal"},
     },
 };

@@ -7,6 +7,8 @@ namespace {
 const int kTitle = 0;
 const int IDOK = 1;
 const int IDCANCEL = 2;
+const int IDYES = 6;
+const int IDNO = 7;
 }  // namespace
 
 extern const LanguageTable UkrainianTable = {
@@ -95,5 +97,10 @@ extern const LanguageTable UkrainianTable = {
             "Введіть &пароль:"},
         {kPasswordDialog, IDOK, "OK"},
         {kPasswordDialog, IDCANCEL, "Скасувати"},
+        {kOverwriteDialog, IDYES, "&Так"},
+        {kOverwriteDialog, IDC_YESTOALL, "&Усі"},
+        {kOverwriteDialog, IDNO, "&Ні"},
+        {kOverwriteDialog, IDC_NOTOALL, "&Жодного"},
+        {kOverwriteDialog, IDCANCEL, "Скасувати"},
     },
 };

@@ -7,6 +7,8 @@ namespace {
 const int kTitle = 0;
 const int IDOK = 1;
 const int IDCANCEL = 2;
+const int IDYES = 6;
+const int IDNO = 7;
 }  // namespace
 
 extern const LanguageTable SimplifiedChineseTable = {
@@ -89,5 +91,10 @@ extern const LanguageTable SimplifiedChineseTable = {
             "请输入密码(&P):"},
         {kPasswordDialog, IDOK, "确定"},
         {kPasswordDialog, IDCANCEL, "取消"},
+        {kOverwriteDialog, IDYES, "是(&Y)"},
+        {kOverwriteDialog, IDC_YESTOALL, "全部是(&A)"},
+        {kOverwriteDialog, IDNO, "否(&N)"},
+        {kOverwriteDialog, IDC_NOTOALL, "全部否(&O)"},
+        {kOverwriteDialog, IDCANCEL, "取消"},
     },
 };

@@ -7,6 +7,8 @@ namespace {
 const int kTitle = 0;
 const int IDOK = 1;
 const int IDCANCEL = 2;
+const int IDYES = 6;
+const int IDNO = 7;
 }  // namespace
 
 extern const LanguageTable TraditionalChineseTable = {
@@ -89,5 +91,10 @@ extern const LanguageTable TraditionalChineseTable = {
             "請輸入密碼(&P):"},
         {kPasswordDialog, IDOK, "確定"},
         {kPasswordDialog, IDCANCEL, "取消"},
+        {kOverwriteDialog, IDYES, "是(&Y)"},
+        {kOverwriteDialog, IDC_YESTOALL, "全部皆是(&A)"},
+        {kOverwriteDialog, IDNO, "否(&N)"},
+        {kOverwriteDialog, IDC_NOTOALL, "全部皆否(&O)"},
+        {kOverwriteDialog, IDCANCEL, "取消"},
     },
 };
