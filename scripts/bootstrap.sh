@@ -10,7 +10,7 @@ builder_packages="cmake make ninja-build g++ clang zlib1g-dev libdeflate-dev lib
  g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 unicode-data"
 packages="$builder_packages libclang-rt-14-dev llvm libgtest-dev wine wine32:i386 wine64
  wine32-preloader:i386
- zip unzip xvfb xauth x11-apps netpbm
+ zip unzip xvfb xauth x11-apps netpbm fonts-wqy-microhei
  libzopfli-dev p7zip-full libarchive-tools fastjar python3 openssl osslsigncode locales
  icoutils"
 builder_only=false

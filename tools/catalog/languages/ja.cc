@@ -30,7 +30,7 @@ extern const LanguageTable JapaneseTable = {
         {16, "ファイル %s は既に存在します。上書きしますか?"},
         {17, "フォルダーが指定されていません。"},
         {21, "%d 個のファイルを解凍しました"},
-        {22, "%s のすべてのファイルを指定したフォルダーに解凍するには、[解凍] ボタンを押してください。"},
+        {22, "[解凍] を押すと、%s のすべてのファイルを指定のフォルダーに解凍します。"},
         {26, "ファイル %s は暗号化後に変更されています。認証コードが一致しません。このファイルは解凍されませんでした。"},
         {27, "Tarvex がシステムに見つかりません。\n"
             "\n"
@@ -85,18 +85,18 @@ extern const LanguageTable JapaneseTable = {
         {kMainDialog, IDOK, "解凍(&U)"},
         {kMainDialog, IDC_RUNARCHIVER, "Tarvex で開く(&T)"},
         {kMainDialog, IDCANCEL, "閉じる(&C)"},
-        {kMainDialog, IDC_ABOUT, "バージョン情報(&A)"},
+        {kMainDialog, IDC_ABOUT, "情報(&A)"},
         {kMainDialog, IDC_HELPBTN, "ヘルプ(&H)"},
         {kPasswordDialog, kTitle, "パスワード"},
-        {kPasswordDialog, IDC_PWPROMPT, "この自己解凍 Zip ファイルはパスワードで保護されています。\n"
+        {kPasswordDialog, IDC_PWPROMPT, "このファイルはパスワードで保護されています。\n"
             "\n"
             "パスワードを入力してください(&P):"},
         {kPasswordDialog, IDOK, "OK"},
         {kPasswordDialog, IDCANCEL, "キャンセル"},
         {kOverwriteDialog, IDYES, "はい(&Y)"},
-        {kOverwriteDialog, IDC_YESTOALL, "すべてはい(&A)"},
+        {kOverwriteDialog, IDC_YESTOALL, "すべて(&A)"},
         {kOverwriteDialog, IDNO, "いいえ(&N)"},
-        {kOverwriteDialog, IDC_NOTOALL, "すべていいえ(&O)"},
+        {kOverwriteDialog, IDC_NOTOALL, "なし(&O)"},
         {kOverwriteDialog, IDCANCEL, "キャンセル"},
     },
 };

@@ -93,9 +93,9 @@ extern const LanguageTable KoreanTable = {
         {kPasswordDialog, IDOK, "확인"},
         {kPasswordDialog, IDCANCEL, "취소"},
         {kOverwriteDialog, IDYES, "예(&Y)"},
-        {kOverwriteDialog, IDC_YESTOALL, "모두 예(&A)"},
+        {kOverwriteDialog, IDC_YESTOALL, "모두(&A)"},
         {kOverwriteDialog, IDNO, "아니요(&N)"},
-        {kOverwriteDialog, IDC_NOTOALL, "모두 아니요(&O)"},
+        {kOverwriteDialog, IDC_NOTOALL, "없음(&O)"},
         {kOverwriteDialog, IDCANCEL, "취소"},
     },
 };

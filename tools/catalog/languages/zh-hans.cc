@@ -81,7 +81,7 @@ extern const LanguageTable SimplifiedChineseTable = {
         {kMainDialog, IDC_BROWSE, "浏览(&B)..."},
         {kMainDialog, IDC_OVERWRITE, "覆盖文件时不提示(&O)"},
         {kMainDialog, IDOK, "解压(&U)"},
-        {kMainDialog, IDC_RUNARCHIVER, "用 Tarvex 打开(&T)"},
+        {kMainDialog, IDC_RUNARCHIVER, "用 &Tarvex 打开"},
         {kMainDialog, IDCANCEL, "关闭(&C)"},
         {kMainDialog, IDC_ABOUT, "关于(&A)"},
         {kMainDialog, IDC_HELPBTN, "帮助(&H)"},

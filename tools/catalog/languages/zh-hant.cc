@@ -81,7 +81,7 @@ extern const LanguageTable TraditionalChineseTable = {
         {kMainDialog, IDC_BROWSE, "瀏覽(&B)..."},
         {kMainDialog, IDC_OVERWRITE, "覆寫檔案時不提示(&O)"},
         {kMainDialog, IDOK, "解壓縮(&U)"},
-        {kMainDialog, IDC_RUNARCHIVER, "以 Tarvex 開啟(&T)"},
+        {kMainDialog, IDC_RUNARCHIVER, "以 &Tarvex 開啟"},
         {kMainDialog, IDCANCEL, "關閉(&C)"},
         {kMainDialog, IDC_ABOUT, "關於(&A)"},
         {kMainDialog, IDC_HELPBTN, "說明(&H)"},
