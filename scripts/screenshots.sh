@@ -95,7 +95,7 @@ shoot() {
   tries=0
   until grep -q "^$2" "$work/transcript.txt" 2>/dev/null; do
     tries=$((tries + 1))
-    [ "$tries" -gt 600 ] && { echo "screenshots: no \"$2\" in the transcript" >&2; return 1; }
+    [ "$tries" -gt 600 ] && { echo "screenshots: no \"$2\" in the transcript:" >&2; cat "$work/transcript.txt" >&2; return 1; }
     sleep 0.1
   done
   xwd -root -screen -display "$display" -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shots/$1.png"

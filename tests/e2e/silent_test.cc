@@ -102,11 +102,12 @@ TEST(Silent, WithoutTheSystemsAesAnAesFileSaysWhatItNeeds) {
   const std::string aes = WriteSelfExtractor("no-cng.exe", {AesEncryptedEntry("secret.txt", "Hidden.\n", "open sesame")});
   std::string out = FreshRunPath("no-cng");
   std::string log = FreshRunPath("no-cng.log");
-  EXPECT_EQ(RunDialogScenario("env WINEDLLOVERRIDES bcrypt=d\n" +
-                              StartLine(aes, " /silent /log " + ConvertToWinePath(log) +
-                                                 " /password \"open sesame\" /auto " + ConvertToWinePath(out)) +
-                              kWatchToTheEnd),
-            NoWindowExit(2));
+  // Wine reads its DLL choices when a process starts, from the environment it starts in.
+  ScenarioResult run = RunScenario(StartLine(aes, " /silent /log " + ConvertToWinePath(log) +
+                                                      " /password \"open sesame\" /auto " + ConvertToWinePath(out)) +
+                                       kWatchToTheEnd,
+                                   {"WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d;bcrypt=d"});
+  EXPECT_EQ(run.transcript, NoWindowExit(2)) << run.errors;
   EXPECT_EQ(ReadFileText(log), "error This file is encrypted with AES, which needs Windows 7 or later.\n");
   EXPECT_EQ(ReadFileText(out + "/secret.txt"), "<missing>");
 }
