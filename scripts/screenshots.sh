@@ -125,7 +125,7 @@ shoot_at() {
   export LC_ALL="$(locale_of "$language")" LANG="$(locale_of "$language")"
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   wineserver -w
-  out="$work/out-$dpi"
+  out="$work/out-$language-$dpi"  # a new folder each run: no file there asks to be replaced
   sed "s|@OUT@|$(winpath "$out" | sed 's/\\/\\\\/g')|" "$work/scenario.in" > "$work/scenario.txt"
   rm -f "$work/transcript.txt"
   # A Wine desktop of its own draws the captions and keeps every window in one X window.
