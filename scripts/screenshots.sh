@@ -54,7 +54,7 @@ export DISPLAY="$display"
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 cat > "$work/scenario.in" <<SCENARIO
 start "$(winpath "$work/screens.exe")"
-window 20000
+window 120000
 sleep 500
 fits 101
 fits 105
@@ -90,12 +90,13 @@ press 2
 exit 10000
 SCENARIO
 
-# Saves the screen as NAME.png once the transcript shows MARKER (within 60 s).
+# Saves the screen as NAME.png once the transcript shows MARKER (within 3 minutes: the first
+# run in a new locale, or under an emulator, takes long to start).
 shoot() {
   tries=0
   until grep -q "^$2" "$work/transcript.txt" 2>/dev/null; do
     tries=$((tries + 1))
-    [ "$tries" -gt 600 ] && { echo "screenshots: no \"$2\" in the transcript:" >&2; cat "$work/transcript.txt" >&2; return 1; }
+    [ "$tries" -gt 1800 ] && { echo "screenshots: no \"$2\" in the transcript:" >&2; cat "$work/transcript.txt" >&2; return 1; }
     sleep 0.1
   done
   xwd -root -screen -display "$display" -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shots/$1.png"
@@ -129,7 +130,7 @@ shoot_at() {
   sed "s|@OUT@|$(winpath "$out" | sed 's/\\/\\\\/g')|" "$work/scenario.in" > "$work/scenario.txt"
   rm -f "$work/transcript.txt"
   # A Wine desktop of its own draws the captions and keeps every window in one X window.
-  timeout 120 wine explorer /desktop=shots,1600x1200 "$BUILD_DIR/windows/wine_driver.exe" \
+  timeout 600 wine explorer /desktop=shots,1600x1200 "$BUILD_DIR/windows/wine_driver.exe" \
     "$(winpath "$work/scenario.txt")" > "$work/transcript.txt" 2>&1 &
   driver_pid=$!
   echo "Screenshots in $language at $dpi pixels per inch:"
