@@ -93,7 +93,7 @@ extern const LanguageTable PolishTable = {
         {kMainDialog, IDC_ABOUT, "&O programie"},
         {kMainDialog, IDC_HELPBTN, "Pomo&c"},
         {kPasswordDialog, kTitle, "Hasło"},
-        {kPasswordDialog, IDC_PWPROMPT, "Ten samorozpakowujący się plik Zip jest chroniony hasłem.\n"
+        {kPasswordDialog, IDC_PWPROMPT, "Ten plik Zip jest chroniony hasłem.\n"
             "\n"
             "Wpisz &hasło:"},
         {kPasswordDialog, IDOK, "OK"},

@@ -92,7 +92,7 @@ extern const LanguageTable RussianTable = {
         {kMainDialog, IDC_ABOUT, "О про&грамме"},
         {kMainDialog, IDC_HELPBTN, "&Справка"},
         {kPasswordDialog, kTitle, "Пароль"},
-        {kPasswordDialog, IDC_PWPROMPT, "Этот самораспаковывающийся Zip-файл защищён паролем.\n"
+        {kPasswordDialog, IDC_PWPROMPT, "Этот Zip-файл защищён паролем.\n"
             "\n"
             "Введите &пароль:"},
         {kPasswordDialog, IDOK, "ОК"},

@@ -92,7 +92,7 @@ extern const LanguageTable TurkishTable = {
         {kMainDialog, IDC_ABOUT, "&Hakkında"},
         {kMainDialog, IDC_HELPBTN, "&Yardım"},
         {kPasswordDialog, kTitle, "Parola"},
-        {kPasswordDialog, IDC_PWPROMPT, "Bu kendiliğinden açılan Zip dosyası parola ile korunuyor.\n"
+        {kPasswordDialog, IDC_PWPROMPT, "Bu Zip dosyası parola ile korunuyor.\n"
             "\n"
             "Lütfen &parolayı yazın:"},
         {kPasswordDialog, IDOK, "Tamam"},

@@ -92,7 +92,7 @@ extern const LanguageTable UkrainianTable = {
         {kMainDialog, IDC_ABOUT, "Про про&граму"},
         {kMainDialog, IDC_HELPBTN, "&Довідка"},
         {kPasswordDialog, kTitle, "Пароль"},
-        {kPasswordDialog, IDC_PWPROMPT, "Цей саморозпакувальний Zip-файл захищено паролем.\n"
+        {kPasswordDialog, IDC_PWPROMPT, "Цей Zip-файл захищено паролем.\n"
             "\n"
             "Введіть &пароль:"},
         {kPasswordDialog, IDOK, "OK"},
