@@ -1,7 +1,7 @@
 // Language catalogues a builder stores after the option strings: a directory, then for each
 // language one raw Deflate stream of its texts and dialog templates by MessageId. One is
-// chosen at start-up and then answers MessageText; a damaged one leaves the built-in
-// English catalogue in place, and nothing of it is used.
+// chosen at start-up and then answers MessageText; a damaged one leaves the English
+// catalogue stored with the stub in place, and nothing of it is used.
 #pragma once
 
 #include <stdint.h>

@@ -13,7 +13,7 @@ struct StoredLanguage {
   const char* code;         // "de", "pt-BR", "zh-Hant"
   uint16_t languageId;      // the Windows language id
   const char* name;         // in the language itself
-  const uint8_t* stream;    // raw Deflate; null for English, the built-in one
+  const uint8_t* stream;    // raw Deflate; null for English, stored with every stub
   uint32_t streamLength;
   uint32_t inflatedLength;
   uint32_t crc;             // CRC-32 of the inflated bytes
