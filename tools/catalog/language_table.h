@@ -14,6 +14,14 @@ struct TranslatedText {
 
 enum DialogKind { kMainDialog, kPasswordDialog, kOverwriteDialog };
 
+// What a table names besides the controls of image/dialog_controls.h: the dialog's title,
+// and the buttons that keep Windows' own ids.
+const int kTitle = 0;
+const int kOkButton = 1;
+const int kCancelButton = 2;
+const int kYesButton = 6;
+const int kNoButton = 7;
+
 struct TranslatedControl {
   DialogKind dialog;
   int controlId;     // 0 for the dialog's title

@@ -3,14 +3,6 @@
 #include "image/dialog_controls.h"
 #include "language_table.h"
 
-namespace {
-const int kTitle = 0;
-const int IDOK = 1;
-const int IDCANCEL = 2;
-const int IDYES = 6;
-const int IDNO = 7;
-}  // namespace
-
 extern const LanguageTable GermanTable = {
     "de", 0x0407, "Deutsch", 14,
     {
@@ -90,21 +82,21 @@ extern const LanguageTable GermanTable = {
         {kMainDialog, IDC_FOLDERLABEL, "&Entpacken nach:"},
         {kMainDialog, IDC_BROWSE, "&Durchsuchen..."},
         {kMainDialog, IDC_OVERWRITE, "Dateien ohne Rückfrage &überschreiben"},
-        {kMainDialog, IDOK, "&Entpacken"},
+        {kMainDialog, kOkButton, "&Entpacken"},
         {kMainDialog, IDC_RUNARCHIVER, "&Tarvex starten"},
-        {kMainDialog, IDCANCEL, "&Schließen"},
+        {kMainDialog, kCancelButton, "&Schließen"},
         {kMainDialog, IDC_ABOUT, "Ü&ber"},
         {kMainDialog, IDC_HELPBTN, "&Hilfe"},
         {kPasswordDialog, kTitle, "Kennwort"},
         {kPasswordDialog, IDC_PWPROMPT, "Diese selbstentpackende Zip-Datei ist kennwortgeschützt.\n"
             "\n"
             "Bitte geben Sie das &Kennwort ein:"},
-        {kPasswordDialog, IDOK, "OK"},
-        {kPasswordDialog, IDCANCEL, "Abbrechen"},
-        {kOverwriteDialog, IDYES, "&Ja"},
+        {kPasswordDialog, kOkButton, "OK"},
+        {kPasswordDialog, kCancelButton, "Abbrechen"},
+        {kOverwriteDialog, kYesButton, "&Ja"},
         {kOverwriteDialog, IDC_YESTOALL, "Ja, &alle"},
-        {kOverwriteDialog, IDNO, "&Nein"},
+        {kOverwriteDialog, kNoButton, "&Nein"},
         {kOverwriteDialog, IDC_NOTOALL, "Nein, &keine"},
-        {kOverwriteDialog, IDCANCEL, "Abbrechen"},
+        {kOverwriteDialog, kCancelButton, "Abbrechen"},
     },
 };

@@ -3,14 +3,6 @@
 #include "image/dialog_controls.h"
 #include "language_table.h"
 
-namespace {
-const int kTitle = 0;
-const int IDOK = 1;
-const int IDCANCEL = 2;
-const int IDYES = 6;
-const int IDNO = 7;
-}  // namespace
-
 extern const LanguageTable SpanishTable = {
     "es", 0x0C0A, "Español", 12,
     {
@@ -89,21 +81,21 @@ extern const LanguageTable SpanishTable = {
         {kMainDialog, IDC_FOLDERLABEL, "E&xtraer en:"},
         {kMainDialog, IDC_BROWSE, "E&xaminar..."},
         {kMainDialog, IDC_OVERWRITE, "&Sobrescribir archivos sin preguntar"},
-        {kMainDialog, IDOK, "&Extraer"},
+        {kMainDialog, kOkButton, "&Extraer"},
         {kMainDialog, IDC_RUNARCHIVER, "Abrir con &Tarvex"},
-        {kMainDialog, IDCANCEL, "&Cerrar"},
+        {kMainDialog, kCancelButton, "&Cerrar"},
         {kMainDialog, IDC_ABOUT, "Acerca &de"},
         {kMainDialog, IDC_HELPBTN, "A&yuda"},
         {kPasswordDialog, kTitle, "Contraseña"},
         {kPasswordDialog, IDC_PWPROMPT, "Este archivo Zip está protegido con contraseña.\n"
             "\n"
             "Escriba la &contraseña:"},
-        {kPasswordDialog, IDOK, "Aceptar"},
-        {kPasswordDialog, IDCANCEL, "Cancelar"},
-        {kOverwriteDialog, IDYES, "&Sí"},
+        {kPasswordDialog, kOkButton, "Aceptar"},
+        {kPasswordDialog, kCancelButton, "Cancelar"},
+        {kOverwriteDialog, kYesButton, "&Sí"},
         {kOverwriteDialog, IDC_YESTOALL, "Sí a &todo"},
-        {kOverwriteDialog, IDNO, "&No"},
+        {kOverwriteDialog, kNoButton, "&No"},
         {kOverwriteDialog, IDC_NOTOALL, "No a t&odo"},
-        {kOverwriteDialog, IDCANCEL, "Cancelar"},
+        {kOverwriteDialog, kCancelButton, "Cancelar"},
     },
 };

@@ -3,14 +3,6 @@
 #include "image/dialog_controls.h"
 #include "language_table.h"
 
-namespace {
-const int kTitle = 0;
-const int IDOK = 1;
-const int IDCANCEL = 2;
-const int IDYES = 6;
-const int IDNO = 7;
-}  // namespace
-
 extern const LanguageTable FrenchTable = {
     "fr", 0x040C, "Français", 14,
     {
@@ -88,21 +80,21 @@ extern const LanguageTable FrenchTable = {
         {kMainDialog, IDC_FOLDERLABEL, "&Extraire vers :"},
         {kMainDialog, IDC_BROWSE, "&Parcourir..."},
         {kMainDialog, IDC_OVERWRITE, "Remplacer les fichiers existants &sans confirmation"},
-        {kMainDialog, IDOK, "E&xtraire"},
+        {kMainDialog, kOkButton, "E&xtraire"},
         {kMainDialog, IDC_RUNARCHIVER, "Lancer &Tarvex"},
-        {kMainDialog, IDCANCEL, "&Fermer"},
+        {kMainDialog, kCancelButton, "&Fermer"},
         {kMainDialog, IDC_ABOUT, "À pr&opos"},
         {kMainDialog, IDC_HELPBTN, "&Aide"},
         {kPasswordDialog, kTitle, "Mot de passe"},
         {kPasswordDialog, IDC_PWPROMPT, "Ce fichier Zip est protégé par un mot de passe.\n"
             "\n"
             "Tapez le &mot de passe :"},
-        {kPasswordDialog, IDOK, "OK"},
-        {kPasswordDialog, IDCANCEL, "Annuler"},
-        {kOverwriteDialog, IDYES, "&Oui"},
+        {kPasswordDialog, kOkButton, "OK"},
+        {kPasswordDialog, kCancelButton, "Annuler"},
+        {kOverwriteDialog, kYesButton, "&Oui"},
         {kOverwriteDialog, IDC_YESTOALL, "Oui à &tout"},
-        {kOverwriteDialog, IDNO, "&Non"},
+        {kOverwriteDialog, kNoButton, "&Non"},
         {kOverwriteDialog, IDC_NOTOALL, "Non à to&ut"},
-        {kOverwriteDialog, IDCANCEL, "Annuler"},
+        {kOverwriteDialog, kCancelButton, "Annuler"},
     },
 };

@@ -3,14 +3,6 @@
 #include "image/dialog_controls.h"
 #include "language_table.h"
 
-namespace {
-const int kTitle = 0;
-const int IDOK = 1;
-const int IDCANCEL = 2;
-const int IDYES = 6;
-const int IDNO = 7;
-}  // namespace
-
 extern const LanguageTable ItalianTable = {
     "it", 0x0410, "Italiano", 12,
     {
@@ -88,21 +80,21 @@ extern const LanguageTable ItalianTable = {
         {kMainDialog, IDC_FOLDERLABEL, "Estrai nella &cartella:"},
         {kMainDialog, IDC_BROWSE, "&Sfoglia..."},
         {kMainDialog, IDC_OVERWRITE, "S&ovrascrivi i file senza chiedere"},
-        {kMainDialog, IDOK, "&Estrai"},
+        {kMainDialog, kOkButton, "&Estrai"},
         {kMainDialog, IDC_RUNARCHIVER, "Apri con &Tarvex"},
-        {kMainDialog, IDCANCEL, "&Chiudi"},
+        {kMainDialog, kCancelButton, "&Chiudi"},
         {kMainDialog, IDC_ABOUT, "&Informazioni"},
         {kMainDialog, IDC_HELPBTN, "&Guida"},
         {kPasswordDialog, kTitle, "Password"},
         {kPasswordDialog, IDC_PWPROMPT, "Questo file Zip autoestraente è protetto da password.\n"
             "\n"
             "Digitare la &password:"},
-        {kPasswordDialog, IDOK, "OK"},
-        {kPasswordDialog, IDCANCEL, "Annulla"},
-        {kOverwriteDialog, IDYES, "&Sì"},
+        {kPasswordDialog, kOkButton, "OK"},
+        {kPasswordDialog, kCancelButton, "Annulla"},
+        {kOverwriteDialog, kYesButton, "&Sì"},
         {kOverwriteDialog, IDC_YESTOALL, "Sì a &tutti"},
-        {kOverwriteDialog, IDNO, "&No"},
+        {kOverwriteDialog, kNoButton, "&No"},
         {kOverwriteDialog, IDC_NOTOALL, "No a t&utti"},
-        {kOverwriteDialog, IDCANCEL, "Annulla"},
+        {kOverwriteDialog, kCancelButton, "Annulla"},
     },
 };

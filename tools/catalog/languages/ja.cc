@@ -3,14 +3,6 @@
 #include "image/dialog_controls.h"
 #include "language_table.h"
 
-namespace {
-const int kTitle = 0;
-const int IDOK = 1;
-const int IDCANCEL = 2;
-const int IDYES = 6;
-const int IDNO = 7;
-}  // namespace
-
 extern const LanguageTable JapaneseTable = {
     "ja", 0x0411, "日本語", 10,
     {
@@ -82,21 +74,21 @@ extern const LanguageTable JapaneseTable = {
         {kMainDialog, IDC_FOLDERLABEL, "解凍先フォルダー(&F):"},
         {kMainDialog, IDC_BROWSE, "参照(&B)..."},
         {kMainDialog, IDC_OVERWRITE, "確認せずにファイルを上書きする(&O)"},
-        {kMainDialog, IDOK, "解凍(&U)"},
+        {kMainDialog, kOkButton, "解凍(&U)"},
         {kMainDialog, IDC_RUNARCHIVER, "Tarvex で開く(&T)"},
-        {kMainDialog, IDCANCEL, "閉じる(&C)"},
+        {kMainDialog, kCancelButton, "閉じる(&C)"},
         {kMainDialog, IDC_ABOUT, "情報(&A)"},
         {kMainDialog, IDC_HELPBTN, "ヘルプ(&H)"},
         {kPasswordDialog, kTitle, "パスワード"},
         {kPasswordDialog, IDC_PWPROMPT, "このファイルはパスワードで保護されています。\n"
             "\n"
             "パスワードを入力してください(&P):"},
-        {kPasswordDialog, IDOK, "OK"},
-        {kPasswordDialog, IDCANCEL, "キャンセル"},
-        {kOverwriteDialog, IDYES, "はい(&Y)"},
+        {kPasswordDialog, kOkButton, "OK"},
+        {kPasswordDialog, kCancelButton, "キャンセル"},
+        {kOverwriteDialog, kYesButton, "はい(&Y)"},
         {kOverwriteDialog, IDC_YESTOALL, "すべて(&A)"},
-        {kOverwriteDialog, IDNO, "いいえ(&N)"},
+        {kOverwriteDialog, kNoButton, "いいえ(&N)"},
         {kOverwriteDialog, IDC_NOTOALL, "なし(&O)"},
-        {kOverwriteDialog, IDCANCEL, "キャンセル"},
+        {kOverwriteDialog, kCancelButton, "キャンセル"},
     },
 };

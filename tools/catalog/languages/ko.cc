@@ -3,14 +3,6 @@
 #include "image/dialog_controls.h"
 #include "language_table.h"
 
-namespace {
-const int kTitle = 0;
-const int IDOK = 1;
-const int IDCANCEL = 2;
-const int IDYES = 6;
-const int IDNO = 7;
-}  // namespace
-
 extern const LanguageTable KoreanTable = {
     "ko", 0x0412, "한국어", 8,
     {
@@ -81,21 +73,21 @@ extern const LanguageTable KoreanTable = {
         {kMainDialog, IDC_FOLDERLABEL, "압축 풀 폴더(&F):"},
         {kMainDialog, IDC_BROWSE, "찾아보기(&B)..."},
         {kMainDialog, IDC_OVERWRITE, "묻지 않고 파일 덮어쓰기(&O)"},
-        {kMainDialog, IDOK, "압축 풀기(&U)"},
+        {kMainDialog, kOkButton, "압축 풀기(&U)"},
         {kMainDialog, IDC_RUNARCHIVER, "Tarvex로 열기(&T)"},
-        {kMainDialog, IDCANCEL, "닫기(&C)"},
+        {kMainDialog, kCancelButton, "닫기(&C)"},
         {kMainDialog, IDC_ABOUT, "정보(&A)"},
         {kMainDialog, IDC_HELPBTN, "도움말(&H)"},
         {kPasswordDialog, kTitle, "암호"},
         {kPasswordDialog, IDC_PWPROMPT, "이 자동 압축 해제 Zip 파일은 암호로 보호되어 있습니다.\n"
             "\n"
             "암호를 입력하십시오(&P):"},
-        {kPasswordDialog, IDOK, "확인"},
-        {kPasswordDialog, IDCANCEL, "취소"},
-        {kOverwriteDialog, IDYES, "예(&Y)"},
+        {kPasswordDialog, kOkButton, "확인"},
+        {kPasswordDialog, kCancelButton, "취소"},
+        {kOverwriteDialog, kYesButton, "예(&Y)"},
         {kOverwriteDialog, IDC_YESTOALL, "모두(&A)"},
-        {kOverwriteDialog, IDNO, "아니요(&N)"},
+        {kOverwriteDialog, kNoButton, "아니요(&N)"},
         {kOverwriteDialog, IDC_NOTOALL, "없음(&O)"},
-        {kOverwriteDialog, IDCANCEL, "취소"},
+        {kOverwriteDialog, kCancelButton, "취소"},
     },
 };

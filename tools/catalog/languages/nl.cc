@@ -3,14 +3,6 @@
 #include "image/dialog_controls.h"
 #include "language_table.h"
 
-namespace {
-const int kTitle = 0;
-const int IDOK = 1;
-const int IDCANCEL = 2;
-const int IDYES = 6;
-const int IDNO = 7;
-}  // namespace
-
 extern const LanguageTable DutchTable = {
     "nl", 0x0413, "Nederlands", 12,
     {
@@ -88,21 +80,21 @@ extern const LanguageTable DutchTable = {
         {kMainDialog, IDC_FOLDERLABEL, "&Uitpakken naar:"},
         {kMainDialog, IDC_BROWSE, "&Bladeren..."},
         {kMainDialog, IDC_OVERWRITE, "Bestanden &zonder vragen overschrijven"},
-        {kMainDialog, IDOK, "&Uitpakken"},
+        {kMainDialog, kOkButton, "&Uitpakken"},
         {kMainDialog, IDC_RUNARCHIVER, "&Tarvex starten"},
-        {kMainDialog, IDCANCEL, "&Sluiten"},
+        {kMainDialog, kCancelButton, "&Sluiten"},
         {kMainDialog, IDC_ABOUT, "&Info"},
         {kMainDialog, IDC_HELPBTN, "&Help"},
         {kPasswordDialog, kTitle, "Wachtwoord"},
         {kPasswordDialog, IDC_PWPROMPT, "Dit Zip-bestand is met een wachtwoord beveiligd.\n"
             "\n"
             "Typ het &wachtwoord:"},
-        {kPasswordDialog, IDOK, "OK"},
-        {kPasswordDialog, IDCANCEL, "Annuleren"},
-        {kOverwriteDialog, IDYES, "&Ja"},
+        {kPasswordDialog, kOkButton, "OK"},
+        {kPasswordDialog, kCancelButton, "Annuleren"},
+        {kOverwriteDialog, kYesButton, "&Ja"},
         {kOverwriteDialog, IDC_YESTOALL, "Ja op &alles"},
-        {kOverwriteDialog, IDNO, "&Nee"},
+        {kOverwriteDialog, kNoButton, "&Nee"},
         {kOverwriteDialog, IDC_NOTOALL, "Nee op al&les"},
-        {kOverwriteDialog, IDCANCEL, "Annuleren"},
+        {kOverwriteDialog, kCancelButton, "Annuleren"},
     },
 };

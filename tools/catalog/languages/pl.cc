@@ -3,14 +3,6 @@
 #include "image/dialog_controls.h"
 #include "language_table.h"
 
-namespace {
-const int kTitle = 0;
-const int IDOK = 1;
-const int IDCANCEL = 2;
-const int IDYES = 6;
-const int IDNO = 7;
-}  // namespace
-
 extern const LanguageTable PolishTable = {
     "pl", 0x0415, "Polski", 14,
     {
@@ -87,21 +79,21 @@ extern const LanguageTable PolishTable = {
         {kMainDialog, IDC_FOLDERLABEL, "&Rozpakuj do folderu:"},
         {kMainDialog, IDC_BROWSE, "&Przeglądaj..."},
         {kMainDialog, IDC_OVERWRITE, "Zastępuj istniejące pliki &bez pytania"},
-        {kMainDialog, IDOK, "&Rozpakuj"},
+        {kMainDialog, kOkButton, "&Rozpakuj"},
         {kMainDialog, IDC_RUNARCHIVER, "Otwórz w &Tarvex"},
-        {kMainDialog, IDCANCEL, "&Zamknij"},
+        {kMainDialog, kCancelButton, "&Zamknij"},
         {kMainDialog, IDC_ABOUT, "&O programie"},
         {kMainDialog, IDC_HELPBTN, "Pomo&c"},
         {kPasswordDialog, kTitle, "Hasło"},
         {kPasswordDialog, IDC_PWPROMPT, "Ten plik Zip jest chroniony hasłem.\n"
             "\n"
             "Wpisz &hasło:"},
-        {kPasswordDialog, IDOK, "OK"},
-        {kPasswordDialog, IDCANCEL, "Anuluj"},
-        {kOverwriteDialog, IDYES, "&Tak"},
+        {kPasswordDialog, kOkButton, "OK"},
+        {kPasswordDialog, kCancelButton, "Anuluj"},
+        {kOverwriteDialog, kYesButton, "&Tak"},
         {kOverwriteDialog, IDC_YESTOALL, "&Wszystkie"},
-        {kOverwriteDialog, IDNO, "&Nie"},
+        {kOverwriteDialog, kNoButton, "&Nie"},
         {kOverwriteDialog, IDC_NOTOALL, "Ż&adne"},
-        {kOverwriteDialog, IDCANCEL, "Anuluj"},
+        {kOverwriteDialog, kCancelButton, "Anuluj"},
     },
 };

@@ -3,14 +3,6 @@
 #include "image/dialog_controls.h"
 #include "language_table.h"
 
-namespace {
-const int kTitle = 0;
-const int IDOK = 1;
-const int IDCANCEL = 2;
-const int IDYES = 6;
-const int IDNO = 7;
-}  // namespace
-
 extern const LanguageTable BrazilianPortugueseTable = {
     "pt-BR", 0x0416, "Português (Brasil)", 12,
     {
@@ -87,21 +79,21 @@ extern const LanguageTable BrazilianPortugueseTable = {
         {kMainDialog, IDC_FOLDERLABEL, "E&xtrair para:"},
         {kMainDialog, IDC_BROWSE, "&Procurar..."},
         {kMainDialog, IDC_OVERWRITE, "Substituir arquivos &sem perguntar"},
-        {kMainDialog, IDOK, "&Extrair"},
+        {kMainDialog, kOkButton, "&Extrair"},
         {kMainDialog, IDC_RUNARCHIVER, "Abrir no &Tarvex"},
-        {kMainDialog, IDCANCEL, "&Fechar"},
+        {kMainDialog, kCancelButton, "&Fechar"},
         {kMainDialog, IDC_ABOUT, "&Sobre"},
         {kMainDialog, IDC_HELPBTN, "Aj&uda"},
         {kPasswordDialog, kTitle, "Senha"},
         {kPasswordDialog, IDC_PWPROMPT, "Este arquivo Zip autoextraível está protegido por senha.\n"
             "\n"
             "Digite a &senha:"},
-        {kPasswordDialog, IDOK, "OK"},
-        {kPasswordDialog, IDCANCEL, "Cancelar"},
-        {kOverwriteDialog, IDYES, "&Sim"},
+        {kPasswordDialog, kOkButton, "OK"},
+        {kPasswordDialog, kCancelButton, "Cancelar"},
+        {kOverwriteDialog, kYesButton, "&Sim"},
         {kOverwriteDialog, IDC_YESTOALL, "&Todos"},
-        {kOverwriteDialog, IDNO, "&Não"},
+        {kOverwriteDialog, kNoButton, "&Não"},
         {kOverwriteDialog, IDC_NOTOALL, "Ne&nhum"},
-        {kOverwriteDialog, IDCANCEL, "Cancelar"},
+        {kOverwriteDialog, kCancelButton, "Cancelar"},
     },
 };

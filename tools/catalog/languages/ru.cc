@@ -3,14 +3,6 @@
 #include "image/dialog_controls.h"
 #include "language_table.h"
 
-namespace {
-const int kTitle = 0;
-const int IDOK = 1;
-const int IDCANCEL = 2;
-const int IDYES = 6;
-const int IDNO = 7;
-}  // namespace
-
 extern const LanguageTable RussianTable = {
     "ru", 0x0419, "Русский", 16,
     {
@@ -86,21 +78,21 @@ extern const LanguageTable RussianTable = {
         {kMainDialog, IDC_FOLDERLABEL, "&Распаковать в папку:"},
         {kMainDialog, IDC_BROWSE, "&Обзор..."},
         {kMainDialog, IDC_OVERWRITE, "&Заменять файлы без запроса"},
-        {kMainDialog, IDOK, "&Распаковать"},
+        {kMainDialog, kOkButton, "&Распаковать"},
         {kMainDialog, IDC_RUNARCHIVER, "Открыть в &Tarvex"},
-        {kMainDialog, IDCANCEL, "&Закрыть"},
+        {kMainDialog, kCancelButton, "&Закрыть"},
         {kMainDialog, IDC_ABOUT, "О про&грамме"},
         {kMainDialog, IDC_HELPBTN, "&Справка"},
         {kPasswordDialog, kTitle, "Пароль"},
         {kPasswordDialog, IDC_PWPROMPT, "Этот Zip-файл защищён паролем.\n"
             "\n"
             "Введите &пароль:"},
-        {kPasswordDialog, IDOK, "ОК"},
-        {kPasswordDialog, IDCANCEL, "Отмена"},
-        {kOverwriteDialog, IDYES, "&Да"},
+        {kPasswordDialog, kOkButton, "ОК"},
+        {kPasswordDialog, kCancelButton, "Отмена"},
+        {kOverwriteDialog, kYesButton, "&Да"},
         {kOverwriteDialog, IDC_YESTOALL, "&Все"},
-        {kOverwriteDialog, IDNO, "&Нет"},
+        {kOverwriteDialog, kNoButton, "&Нет"},
         {kOverwriteDialog, IDC_NOTOALL, "Н&и одного"},
-        {kOverwriteDialog, IDCANCEL, "Отмена"},
+        {kOverwriteDialog, kCancelButton, "Отмена"},
     },
 };

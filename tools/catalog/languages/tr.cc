@@ -3,14 +3,6 @@
 #include "image/dialog_controls.h"
 #include "language_table.h"
 
-namespace {
-const int kTitle = 0;
-const int IDOK = 1;
-const int IDCANCEL = 2;
-const int IDYES = 6;
-const int IDNO = 7;
-}  // namespace
-
 extern const LanguageTable TurkishTable = {
     "tr", 0x041F, "Türkçe", 10,
     {
@@ -86,21 +78,21 @@ extern const LanguageTable TurkishTable = {
         {kMainDialog, IDC_FOLDERLABEL, "&Çıkarılacak klasör:"},
         {kMainDialog, IDC_BROWSE, "&Gözat..."},
         {kMainDialog, IDC_OVERWRITE, "Dosyaların üzerine &sormadan yaz"},
-        {kMainDialog, IDOK, "Çı&kar"},
+        {kMainDialog, kOkButton, "Çı&kar"},
         {kMainDialog, IDC_RUNARCHIVER, "&Tarvex ile aç"},
-        {kMainDialog, IDCANCEL, "Ka&pat"},
+        {kMainDialog, kCancelButton, "Ka&pat"},
         {kMainDialog, IDC_ABOUT, "&Hakkında"},
         {kMainDialog, IDC_HELPBTN, "&Yardım"},
         {kPasswordDialog, kTitle, "Parola"},
         {kPasswordDialog, IDC_PWPROMPT, "Bu Zip dosyası parola ile korunuyor.\n"
             "\n"
             "Lütfen &parolayı yazın:"},
-        {kPasswordDialog, IDOK, "Tamam"},
-        {kPasswordDialog, IDCANCEL, "İptal"},
-        {kOverwriteDialog, IDYES, "&Evet"},
+        {kPasswordDialog, kOkButton, "Tamam"},
+        {kPasswordDialog, kCancelButton, "İptal"},
+        {kOverwriteDialog, kYesButton, "&Evet"},
         {kOverwriteDialog, IDC_YESTOALL, "&Tümü"},
-        {kOverwriteDialog, IDNO, "&Hayır"},
+        {kOverwriteDialog, kNoButton, "&Hayır"},
         {kOverwriteDialog, IDC_NOTOALL, "Hiç&biri"},
-        {kOverwriteDialog, IDCANCEL, "İptal"},
+        {kOverwriteDialog, kCancelButton, "İptal"},
     },
 };

@@ -3,14 +3,6 @@
 #include "image/dialog_controls.h"
 #include "language_table.h"
 
-namespace {
-const int kTitle = 0;
-const int IDOK = 1;
-const int IDCANCEL = 2;
-const int IDYES = 6;
-const int IDNO = 7;
-}  // namespace
-
 extern const LanguageTable UkrainianTable = {
     "uk", 0x0422, "Українська", 16,
     {
@@ -86,21 +78,21 @@ extern const LanguageTable UkrainianTable = {
         {kMainDialog, IDC_FOLDERLABEL, "&Розпакувати до теки:"},
         {kMainDialog, IDC_BROWSE, "&Огляд..."},
         {kMainDialog, IDC_OVERWRITE, "&Замінювати файли без запиту"},
-        {kMainDialog, IDOK, "&Розпакувати"},
+        {kMainDialog, kOkButton, "&Розпакувати"},
         {kMainDialog, IDC_RUNARCHIVER, "Відкрити в &Tarvex"},
-        {kMainDialog, IDCANCEL, "&Закрити"},
+        {kMainDialog, kCancelButton, "&Закрити"},
         {kMainDialog, IDC_ABOUT, "Про про&граму"},
         {kMainDialog, IDC_HELPBTN, "&Довідка"},
         {kPasswordDialog, kTitle, "Пароль"},
         {kPasswordDialog, IDC_PWPROMPT, "Цей Zip-файл захищено паролем.\n"
             "\n"
             "Введіть &пароль:"},
-        {kPasswordDialog, IDOK, "OK"},
-        {kPasswordDialog, IDCANCEL, "Скасувати"},
-        {kOverwriteDialog, IDYES, "&Так"},
+        {kPasswordDialog, kOkButton, "OK"},
+        {kPasswordDialog, kCancelButton, "Скасувати"},
+        {kOverwriteDialog, kYesButton, "&Так"},
         {kOverwriteDialog, IDC_YESTOALL, "&Усі"},
-        {kOverwriteDialog, IDNO, "&Ні"},
+        {kOverwriteDialog, kNoButton, "&Ні"},
         {kOverwriteDialog, IDC_NOTOALL, "&Жодного"},
-        {kOverwriteDialog, IDCANCEL, "Скасувати"},
+        {kOverwriteDialog, kCancelButton, "Скасувати"},
     },
 };

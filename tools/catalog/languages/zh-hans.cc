@@ -3,14 +3,6 @@
 #include "image/dialog_controls.h"
 #include "language_table.h"
 
-namespace {
-const int kTitle = 0;
-const int IDOK = 1;
-const int IDCANCEL = 2;
-const int IDYES = 6;
-const int IDNO = 7;
-}  // namespace
-
 extern const LanguageTable SimplifiedChineseTable = {
     "zh-Hans", 0x0804, "简体中文", 6,
     {
@@ -80,21 +72,21 @@ extern const LanguageTable SimplifiedChineseTable = {
         {kMainDialog, IDC_FOLDERLABEL, "解压到文件夹(&F):"},
         {kMainDialog, IDC_BROWSE, "浏览(&B)..."},
         {kMainDialog, IDC_OVERWRITE, "覆盖文件时不提示(&O)"},
-        {kMainDialog, IDOK, "解压(&U)"},
+        {kMainDialog, kOkButton, "解压(&U)"},
         {kMainDialog, IDC_RUNARCHIVER, "用 &Tarvex 打开"},
-        {kMainDialog, IDCANCEL, "关闭(&C)"},
+        {kMainDialog, kCancelButton, "关闭(&C)"},
         {kMainDialog, IDC_ABOUT, "关于(&A)"},
         {kMainDialog, IDC_HELPBTN, "帮助(&H)"},
         {kPasswordDialog, kTitle, "密码"},
         {kPasswordDialog, IDC_PWPROMPT, "此自解压 Zip 文件受密码保护。\n"
             "\n"
             "请输入密码(&P):"},
-        {kPasswordDialog, IDOK, "确定"},
-        {kPasswordDialog, IDCANCEL, "取消"},
-        {kOverwriteDialog, IDYES, "是(&Y)"},
+        {kPasswordDialog, kOkButton, "确定"},
+        {kPasswordDialog, kCancelButton, "取消"},
+        {kOverwriteDialog, kYesButton, "是(&Y)"},
         {kOverwriteDialog, IDC_YESTOALL, "全部是(&A)"},
-        {kOverwriteDialog, IDNO, "否(&N)"},
+        {kOverwriteDialog, kNoButton, "否(&N)"},
         {kOverwriteDialog, IDC_NOTOALL, "全部否(&O)"},
-        {kOverwriteDialog, IDCANCEL, "取消"},
+        {kOverwriteDialog, kCancelButton, "取消"},
     },
 };

@@ -3,14 +3,6 @@
 #include "image/dialog_controls.h"
 #include "language_table.h"
 
-namespace {
-const int kTitle = 0;
-const int IDOK = 1;
-const int IDCANCEL = 2;
-const int IDYES = 6;
-const int IDNO = 7;
-}  // namespace
-
 extern const LanguageTable TraditionalChineseTable = {
     "zh-Hant", 0x0404, "繁體中文", 6,
     {
@@ -80,21 +72,21 @@ extern const LanguageTable TraditionalChineseTable = {
         {kMainDialog, IDC_FOLDERLABEL, "解壓縮至資料夾(&F):"},
         {kMainDialog, IDC_BROWSE, "瀏覽(&B)..."},
         {kMainDialog, IDC_OVERWRITE, "覆寫檔案時不提示(&O)"},
-        {kMainDialog, IDOK, "解壓縮(&U)"},
+        {kMainDialog, kOkButton, "解壓縮(&U)"},
         {kMainDialog, IDC_RUNARCHIVER, "以 &Tarvex 開啟"},
-        {kMainDialog, IDCANCEL, "關閉(&C)"},
+        {kMainDialog, kCancelButton, "關閉(&C)"},
         {kMainDialog, IDC_ABOUT, "關於(&A)"},
         {kMainDialog, IDC_HELPBTN, "說明(&H)"},
         {kPasswordDialog, kTitle, "密碼"},
         {kPasswordDialog, IDC_PWPROMPT, "此自解壓縮 Zip 檔案受密碼保護。\n"
             "\n"
             "請輸入密碼(&P):"},
-        {kPasswordDialog, IDOK, "確定"},
-        {kPasswordDialog, IDCANCEL, "取消"},
-        {kOverwriteDialog, IDYES, "是(&Y)"},
+        {kPasswordDialog, kOkButton, "確定"},
+        {kPasswordDialog, kCancelButton, "取消"},
+        {kOverwriteDialog, kYesButton, "是(&Y)"},
         {kOverwriteDialog, IDC_YESTOALL, "全部皆是(&A)"},
-        {kOverwriteDialog, IDNO, "否(&N)"},
+        {kOverwriteDialog, kNoButton, "否(&N)"},
         {kOverwriteDialog, IDC_NOTOALL, "全部皆否(&O)"},
-        {kOverwriteDialog, IDCANCEL, "取消"},
+        {kOverwriteDialog, kCancelButton, "取消"},
     },
 };
