@@ -64,6 +64,7 @@ set(STUB_ONLY_SOURCES
   src/ui/overwrite_dialog.cc
   src/ui/password_dialog.cc
   src/ui/silent_run.cc
+  src/ui/small_dialogs.cc
   src/ui/ui_state.cc
   src/ui/unzip_command.cc
   src/ui/unzip_folder.cc

@@ -1,16 +1,15 @@
-// The overwrite question on Windows: the second template of the small dialogs' stored
-// stream, inflated into a block of the program's own. The dialog's answer is the id of the
+// The overwrite question on Windows: the chosen language's template, or the second one of
+// the small dialogs' stored stream, in a block of the program's own. The dialog's answer is the id of the
 // button pressed; Escape gives Cancel, and a dialog that cannot be made answers -1 (Cancel
 // too).
 #include "control/shown_text.h"
 #include "control/startup_state.h"
-#include "decode/inflate.h"
 #include "image/catalog_sizes.h"
 #include "image/dialog_controls.h"
 #include "image/message_catalog.h"
 #include "platform/overwrite_question.h"
 #include "ui/dialog_font.h"
-#include "ui/password_dialog.h"
+#include "ui/small_dialogs.h"
 
 namespace {
 // The small dialogs' stream inflated; zero until the first question.

@@ -9,13 +9,12 @@
 #include "control/messages.h"
 #include "control/shown_text.h"
 #include "control/startup_state.h"
-#include "decode/inflate.h"
 #include "extract/archive_input.h"
 #include "image/catalog_sizes.h"
-#include "image/language_catalog.h"
 #include "image/message_catalog.h"
 #include "ui/dialog_font.h"
 #include "ui/main_dialog.h"
+#include "ui/small_dialogs.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -72,15 +71,6 @@ bool ShowPasswordDialog(HWND owner) {
 void AskPasswordInDialog() {
   ShowBox(MainWindow, MessageText(MsgWrongPassword), MB_OK | MB_ICONEXCLAMATION);
   if (RunPasswordDialog(MainWindow) != 1) AbortWithCode(kAbortCancelled);
-}
-
-void TakeSmallDialogTemplate(BYTE* block, MessageId id, int at) {
-  if (!StoredLanguages.block) {
-    InflateInMemory(CatalogStreams.dialogs, CatalogStreams.dialogsLength, block, kPasswordBlockSize);
-    return;
-  }
-  const char* stored = MessageText(id);
-  memcpy(block + at, stored, kPasswordBlockSize - at);
 }
 
 INT_PTR CALLBACK PasswordDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

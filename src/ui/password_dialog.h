@@ -2,7 +2,6 @@
 // extraction; OK stores the typed text as Password.
 #pragma once
 
-#include "image/message_catalog.h"
 #include "platform/win32.h"
 
 // True to go on with the extraction (no dialog needed, OK, or no dialog could be made),
@@ -14,7 +13,3 @@ bool ShowPasswordDialog(HWND owner);
 void AskPasswordInDialog();
 
 INT_PTR CALLBACK PasswordDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Fills a block of kPasswordBlockSize bytes with the small dialogs' templates: the stored
-// English stream inflated, or the chosen language's template `id` copied to `at`.
-void TakeSmallDialogTemplate(BYTE* block, MessageId id, int at);

@@ -39,18 +39,8 @@ TEST(DialogFont, EastAsianAndThaiCodePagesGetTheirFontOnTheIntroStatusAndPasswor
       fonts += "font " + id + " " + (strchr(line, 'C') ? changed : kTemplateFont) + "\n";
     }
     // Only the font lines are compared; the dialogs' reports are other tests' business.
-    std::string seen;
-    for (size_t at = 0; (at = run.transcript.find("font ", at)) != std::string::npos;) {
-      if (at > 0 && run.transcript[at - 1] != '\n') {
-        ++at;
-        continue;
-      }
-      size_t end = run.transcript.find('\n', at);
-      seen += run.transcript.substr(at, end - at + 1);
-      at = end;
-    }
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    EXPECT_EQ(seen, fonts);
+    EXPECT_EQ(LinesStartingWith(run.transcript, {"font "}), fonts);
   }
 }
 

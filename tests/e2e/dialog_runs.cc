@@ -64,6 +64,21 @@ std::string ReadFileText(const std::string& path) {
   return content.str();
 }
 
+std::string LinesStartingWith(const std::string& transcript, const std::vector<std::string>& words) {
+  std::string kept;
+  for (size_t at = 0; at < transcript.size();) {
+    size_t end = transcript.find('\n', at);
+    std::string line = transcript.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+    for (const std::string& word : words)
+      if (line.rfind(word, 0) == 0) {
+        kept += line;
+        break;
+      }
+    at = end == std::string::npos ? transcript.size() : end + 1;
+  }
+  return kept;
+}
+
 std::string RunDialogScenario(const std::string& scenario) {
   ScenarioResult result = RunScenario(scenario);
   EXPECT_FALSE(result.timedOut);

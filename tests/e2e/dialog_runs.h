@@ -32,6 +32,10 @@ std::string ReadFileText(const std::string& path);
 // Runs a scenario and returns its transcript followed by the driver's complaints, if any.
 std::string RunDialogScenario(const std::string& scenario);
 
+// The transcript's lines that begin with one of the words, in order, each with its newline:
+// the answers of the driver's measuring commands ("font ", "fits ", ...) among the reports.
+std::string LinesStartingWith(const std::string& transcript, const std::vector<std::string>& words);
+
 // What the main dialog shows.
 struct MainView {
   std::string caption;           // the dialog's caption

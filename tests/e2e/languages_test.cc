@@ -135,15 +135,8 @@ TEST(Languages, EveryLanguagesLabelsFitTheirControls) {
     ScenarioResult second =
         RunScenario(StartLine(plain, tail) + "window\nset-text 106 " + ConvertToWinePath(folder) + "\n" + overwrite,
                     locale);
-    std::string measured;
-    const std::string transcript = first.transcript + second.transcript;
-    for (size_t at = 0; at < transcript.size();) {
-      size_t end = transcript.find('\n', at);
-      std::string line = transcript.substr(at, end - at + 1);
-      if (line.rfind("fits ", 0) == 0 || line.rfind("clipped ", 0) == 0) measured += line;
-      at = end == std::string::npos ? transcript.size() : end + 1;
-    }
-    EXPECT_EQ(measured, expected) << first.errors << second.errors;
+    EXPECT_EQ(LinesStartingWith(first.transcript + second.transcript, {"fits ", "clipped "}), expected)
+        << first.errors << second.errors;
     EXPECT_EQ(ReadFileText(folder + "/readme.txt"), "Already here.\n");
   }
 }
