@@ -16,8 +16,8 @@ struct SfxHeaderRecord {
   DWORD endRecordOffset;  // file offset of the end record (a spanned set's: in lastDisk's segment); 0: not tested
   DWORD totalSize;        // sum of the entries' uncompressed sizes
   DWORD flags;            // SfxFlags
-  DWORD reserved32;
-  DWORD reserved36;
+  DWORD endRecordOffsetHigh;  // high 32 bits of endRecordOffset (0 in files of earlier builders)
+  DWORD totalSizeHigh;        // high 32 bits of totalSize (0 in files of earlier builders)
   WORD reserved40;
   WORD complete;          // 0 until a builder completes the file
   DWORD catalogOffset;    // file offset of the stored texts and dialog templates, right after the image
@@ -59,6 +59,14 @@ enum SfxFlags : DWORD {
 };
 
 const int kSfxMagicLength = 8;
+
+// The end record's file offset and the entries' total size, in full.
+inline uint64_t EndRecordPosition(const SfxHeaderRecord& header) {
+  return header.endRecordOffset | static_cast<uint64_t>(header.endRecordOffsetHigh) << 32;
+}
+inline uint64_t TotalSizeOf(const SfxHeaderRecord& header) {
+  return header.totalSize | static_cast<uint64_t>(header.totalSizeHigh) << 32;
+}
 
 // In the stub: the bytes of its own file, never written at run time. On the host: the
 // header of the image being checked, filled by the builder or a test.
