@@ -20,6 +20,7 @@ const uint32_t kLocalHeaderSize = 30;
 const uint32_t kCentralHeaderSize = 46;
 const uint32_t kEndRecordSize = 22;
 const uint32_t kZip64LocatorSize = 20;
+const uint32_t kZip64EndRecordSize = 56;  // without its extensible data
 const uint32_t kDescriptorSize = 16;  // signature, CRC-32, compressed and uncompressed size
 
 // The first four bytes of a spanned or split set (the descriptor's signature), and the mark

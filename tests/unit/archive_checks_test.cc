@@ -45,12 +45,6 @@ std::vector<uint8_t> WithCentralRecord(std::vector<uint8_t> zip, std::vector<uin
   return zip;
 }
 
-// The archive with `bytes` put right in front of its end record (which has no comment).
-std::vector<uint8_t> BeforeEndRecord(std::vector<uint8_t> zip, const std::vector<uint8_t>& bytes) {
-  zip.insert(zip.end() - 22, bytes.begin(), bytes.end());
-  return zip;
-}
-
 // A one-entry archive whose directory holds `count` copies of the entry's record.
 std::vector<uint8_t> WithRecordCopies(const std::vector<uint8_t>& one, uint16_t count) {
   const size_t start = Read32(&one[one.size() - 22 + 16]);
@@ -148,7 +142,7 @@ TEST(ArchiveChecks, RefusesWithTheEntryName) {
       {"empty component", File("a//b.txt"), "unsafe name (an empty component)"},
       {"empty name", File(""), "an entry has an empty name"},
       {"streamed sizes", streamed, "entry \"streamed.txt\": its local header does not hold its real sizes"},
-      {"Zip64 extra", zip64, "entry \"big.txt\": uses Zip64"},
+      {"a Zip64 block not needed", zip64, "entry \"big.txt\": its Zip64 fields are not the ones its sizes and offset need"},
       {"descriptor without signature", noDescriptorSignature, "its data descriptor has no signature"},
   };
   for (const Case& c : cases) {
@@ -249,28 +243,9 @@ TEST(ArchiveChecksDeathTest, ManyRecordsForOneEntryAreRefusedBeforeMemoryGrowsWi
       ::testing::ExitedWithCode(0), "");
 }
 
-// Zip64, also as a writer to a stream leaves it, and the parts of split archives are
-// named as what they are, before anything else is read of them.
-TEST(ArchiveChecks, NamesZip64AndSplitArchives) {
-  const std::string limits =
-      ", which the self-extractor cannot read (it takes archives below 4 GiB with at most 65534 entries)";
-  // A Zip64 end record's locator: signature, disk, offset, disk count.
-  const std::vector<uint8_t> locator = {'P', 'K', 6, 7, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
-  std::vector<uint8_t> marked = MakeZip({File("a.txt")});
-  Write32(EndRecord(marked) + 16, 0xFFFFFFFF);
-  TestEntry huge = File("huge.bin");
-  huge.uncompressedSize = 0xFFFFFFFF;
-  TestEntry centralBlock = File("block.txt");
-  centralBlock.extra = {0x01, 0x00, 0x00, 0x00};
-  // A writer to a stream: zero sizes, a Zip64 block in the local header only, and a
-  // descriptor with 8-byte sizes; the central record has the real sizes.
-  TestEntry streamed = File("streamed.txt");
-  streamed.flags = 0x8;
-  streamed.zeroLocalSizes = true;
-  streamed.localExtra = std::vector<uint8_t>{0x01, 0x00, 0x10, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  TestEntry markedLocal = File("marked.txt");
-  std::vector<uint8_t> markedLocalZip = MakeZip({markedLocal});
-  Write32(&markedLocalZip[18], 0xFFFFFFFF);
+// The parts of split archives are named as what they are, before anything else is read
+// of them.
+TEST(ArchiveChecks, NamesSplitArchives) {
   std::vector<uint8_t> lastPart = MakeZip({File("a.txt")});
   Write16(EndRecord(lastPart) + 4, 2);
   Write16(EndRecord(lastPart) + 6, 2);
@@ -285,20 +260,6 @@ TEST(ArchiveChecks, NamesZip64AndSplitArchives) {
     std::vector<uint8_t> zip;
     std::string refusal;
   } cases[] = {
-      {"a Zip64 end record", BeforeEndRecord(MakeZip({File("a.txt")}), locator),
-       "unreadable: the archive uses Zip64 (a Zip64 end record)" + limits},
-      {"the end record's Zip64 marks", marked,
-       "unreadable: the archive uses Zip64 (its end record holds the Zip64 marks)" + limits},
-      {"a central record's Zip64 size", MakeZip({File("a.txt"), huge}),
-       "unreadable: entry \"huge.bin\": uses Zip64 (in its central record)" + limits},
-      {"a central record's Zip64 block", MakeZip({centralBlock}),
-       "unreadable: entry \"block.txt\": uses Zip64 (in its central record)" + limits},
-      {"a local Zip64 block from a stream", MakeZip({File("a.txt"), streamed}),
-       "unreadable: entry \"streamed.txt\": uses Zip64 (in its local header, as a writer to a stream leaves it)" +
-           limits},
-      {"a local Zip64 size", markedLocalZip,
-       "unreadable: entry \"marked.txt\": uses Zip64 (in its local header, as a writer to a stream leaves it)" +
-           limits},
       {"the last part of a split archive", lastPart,
        "unreadable: this is part 3 of a split archive, which cannot be used as input; join the parts into one "
        "archive first"},

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -14,6 +15,7 @@
 #include "builder/sfx/host_extraction.h"
 #include "builder/sfx/sfx_builder.h"
 #include "builder/sfx/stub_image.h"
+#include "builder/zip/zip_archive.h"
 #include "unit/round_trip.h"
 #include "unit/test_files.h"
 #include "unit/zip_writer.h"
@@ -126,10 +128,10 @@ TEST(Interop, ArchivesOfOrdinaryToolsExtractAsUnzipExtractsThem) {
   }
 }
 
-// What ordinary tools write that the self-extractor cannot read is refused with a message
-// that says what it is.
-TEST(Interop, Zip64AndSplitArchivesOfOrdinaryToolsAreRefusedByName) {
-  const std::string streamZip64 =
+// Archives that use Zip64 where nothing needs it, as these writers leave them, are taken
+// and come out without any Zip64 record, extracting to the files that went in.
+TEST(Interop, SmallZip64ArchivesOfOrdinaryToolsAreTakenAndComeOutWithout) {
+  const std::string python =
       "import sys, zipfile\n"
       "class Pipe:\n"
       "    def __init__(self, f): self.f = f\n"
@@ -137,24 +139,72 @@ TEST(Interop, Zip64AndSplitArchivesOfOrdinaryToolsAreRefusedByName) {
       "    def flush(self): pass\n"
       "    def tell(self): raise OSError\n"
       "    def seekable(self): return False\n"
-      "with open(sys.argv[1], 'wb') as f:\n"
-      "    z = zipfile.ZipFile(Pipe(f), 'w', zipfile.ZIP_DEFLATED)\n"
-      "    with z.open('s.txt', 'w', force_zip64=True) as e: e.write(b'hello' * 100)\n"
+      "with open('out.zip', 'wb') as f:\n"
+      "    z = zipfile.ZipFile(Pipe(f) if sys.argv[1] == 'pipe' else f, 'w', zipfile.ZIP_DEFLATED)\n"
+      "    for name in ['readme.txt', 'noise.bin']:\n"
+      "        with open(name, 'rb') as source, z.open(name, 'w', force_zip64=True) as e: e.write(source.read())\n"
       "    z.close()\n";
+  const std::string readme(3000, 'r');
+  std::string noise(200000, 0);
+  uint32_t x = 99;
+  for (char& b : noise) b = static_cast<char>((x = x * 1103515245 + 12345) >> 24);
+  const ::Tree both = {{"readme.txt", readme}, {"noise.bin", noise}};
   struct Case {
     const char* what;
-    std::string command;  // run in a folder with readme.txt and noise.bin
+    std::string command;  // makes out.zip in a folder with readme.txt, noise.bin and zip64.py
+    ::Tree tree;
+  } cases[] = {
+      {"Info-ZIP zip -fz", "zip -q -fz out.zip readme.txt noise.bin", both},
+      {"Info-ZIP zip from standard input to a pipe: Zip64 descriptors", "zip -q - - < readme.txt | cat > out.zip",
+       {{"-", readme}}},
+      {"Python zipfile, force_zip64", "python3 zip64.py file", both},
+      {"Python zipfile to a pipe, force_zip64", "python3 zip64.py pipe", both},
+      {"bsdtar zip:zip64", "bsdtar --format zip --options zip:zip64 -cf out.zip readme.txt noise.bin", both},
+      {"bsdtar zip:zip64 to a pipe",
+       "bsdtar --format zip --options zip:zip64 -cf - readme.txt noise.bin | cat > out.zip", both},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteBytes(dir.File("readme.txt"), std::vector<uint8_t>(readme.begin(), readme.end()));
+    WriteBytes(dir.File("noise.bin"), std::vector<uint8_t>(noise.begin(), noise.end()));
+    WriteBytes(dir.File("zip64.py"), std::vector<uint8_t>(python.begin(), python.end()));
+    ASSERT_EQ(RunCommand("sh -c 'cd \"" + dir.path() + "\" && " + c.command + "'"), 0);
+    const std::vector<uint8_t> input = ReadBytes(dir.File("out.zip"));
+    ZipArchive archive;
+    std::string error;
+    ASSERT_TRUE(ReadZipArchive(input, &archive, &error)) << error;
+    ASSERT_TRUE(std::any_of(archive.entries.begin(), archive.entries.end(),
+                            [](const ZipEntry& e) { return e.localZip64 || HasExtraBlock(e.centralExtra, 1); }) ||
+                archive.zip64)
+        << "the writer left no Zip64 record";
+
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> stub(StubImage, StubImage + StubImageSize);
+    ASSERT_TRUE(BuildSelfExtractor(stub, input, SfxOptions(), &out, &error)) << error;
+    ASSERT_TRUE(ReadZipArchive(out, &archive, &error)) << error;
+    EXPECT_FALSE(archive.zip64);
+    for (const ZipEntry& entry : archive.entries) {
+      EXPECT_FALSE(entry.localZip64 || HasExtraBlock(entry.localExtra, 1) || HasExtraBlock(entry.centralExtra, 1))
+          << entry.name;
+      EXPECT_LT(entry.versionNeeded, 45) << entry.name;
+    }
+    RoundTrip trip = BuildAndExtract(input);
+    EXPECT_EQ(trip.code, 0) << trip.error;
+    EXPECT_EQ(trip.tree, c.tree);
+  }
+}
+
+// The parts of a split archive that ordinary tools write are refused with a message that
+// says what they are.
+TEST(Interop, SplitArchivesOfOrdinaryToolsAreRefusedByName) {
+  struct Case {
+    const char* what;
     const char* input;
     const char* refusal;
   } cases[] = {
-      {"zip -fz", "zip -q -fz out.zip readme.txt", "out.zip", "the archive uses Zip64 (a Zip64 end record)"},
-      {"zip from standard input", "zip -q out.zip - < readme.txt", "out.zip", "uses Zip64"},
-      {"Python zipfile to a pipe, Zip64", "python3 stream.py out.zip", "out.zip",
-       "entry \"s.txt\": uses Zip64 (in its local header, as a writer to a stream leaves it)"},
-      {"zip -s, the last part", "zip -q -s 64k out.zip noise.bin readme.txt", "out.zip",
-       "of a split archive, which cannot be used as input"},
-      {"zip -s, the first part", "zip -q -s 64k out.zip noise.bin readme.txt", "out.z01",
-       "this is the first part of a split archive"},
+      {"zip -s, the last part", "out.zip", "of a split archive, which cannot be used as input"},
+      {"zip -s, the first part", "out.z01", "this is the first part of a split archive"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -164,8 +214,7 @@ TEST(Interop, Zip64AndSplitArchivesOfOrdinaryToolsAreRefusedByName) {
     uint32_t x = 99;
     for (auto& b : noise) b = static_cast<uint8_t>((x = x * 1103515245 + 12345) >> 24);
     WriteBytes(dir.File("noise.bin"), noise);
-    WriteBytes(dir.File("stream.py"), std::vector<uint8_t>(streamZip64.begin(), streamZip64.end()));
-    ASSERT_EQ(RunCommand("sh -c 'cd \"" + dir.path() + "\" && " + c.command + "'"), 0);
+    ASSERT_EQ(RunCommand("sh -c 'cd \"" + dir.path() + "\" && zip -q -s 64k out.zip noise.bin readme.txt'"), 0);
     std::vector<uint8_t> out;
     std::string error;
     std::vector<uint8_t> stub(StubImage, StubImage + StubImageSize);

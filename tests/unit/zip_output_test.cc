@@ -1,5 +1,5 @@
 // The clean archive writer: what it writes is an archive the stub walks as it is, with
-// a signed descriptor only where flag 3 stays, and it stops before Zip64 would be needed.
+// a signed descriptor only where flag 3 stays (its Zip64 fields: zip64_archive_test.cc).
 #include "builder/zip/zip_output.h"
 
 #include <gtest/gtest.h>
@@ -39,21 +39,4 @@ TEST(ZipOutput, WritesWhatTheStubWalksAsItIs) {
   EXPECT_EQ(b.localCompressedSize, deflated.size());
   EXPECT_EQ(Read32(&zip[b.dataOffset + deflated.size()]), 0x08074B50u);
   EXPECT_EQ(Read32(&zip[b.dataOffset + deflated.size() + 4]), file.crc);
-}
-
-TEST(ZipOutput, StopsWhereZip64WouldBeNeeded) {
-  ZipOutput output;
-  OutputEntry entry;
-  std::string error;
-  for (int i = 0; i < 65534; ++i) {
-    entry.name = std::to_string(i);
-    ASSERT_TRUE(output.Add(entry, nullptr, 0, &error)) << i << ": " << error;
-  }
-  EXPECT_FALSE(output.Add(entry, nullptr, 0, &error));
-  EXPECT_NE(error.find("65534 entries"), std::string::npos) << error;
-  std::vector<uint8_t> zip;
-  ASSERT_TRUE(output.Finish("", &zip, &error)) << error;
-  ZipArchive archive;
-  ASSERT_TRUE(ReadZipArchive(zip, &archive, &error)) << error;  // the reader refuses any Zip64 mark
-  EXPECT_EQ(archive.entries.size(), 65534u);
 }

@@ -226,7 +226,7 @@ TEST(ZipRewrite, RefusesWhatRewritingCannotFixNamingTheEntry) {
     std::string message;
   } cases[] = {
       {MakeZip({method}), "entry \"bz.txt\": compression method 12"},
-      {MakeZip({zip64}), "entry \"big.bin\": uses Zip64"},
+      {MakeZip({zip64}), "entry \"big.bin\": its central record marks 1 value for Zip64 but has no Zip64 extra field"},
       {otherLocalName, "entry \"a.txt\": its local header and the central directory disagree"},
       {MakeZip({unsafe}), "entry \"../up.txt\": unsafe name"},
       {MakeZip({notInCodePage}), "entry \"\xE6\x97\xA5.txt\": \"\xE6\x97\xA5\" has no character in code page 1252"},

@@ -1,12 +1,15 @@
 // Builds the bytes of a self-extractor. The same inputs always give the same bytes.
 #include "builder/sfx/sfx_builder.h"
 
+#include <utility>
+
 #include "builder/zip/archive_checks.h"
 #include "builder/sfx/image_checksum.h"
 #include "builder/sfx/installer_options.h"
 #include "builder/sfx/stored_catalog.h"
 #include "builder/pe/pe_checksum.h"
 #include "builder/zip/zip_archive.h"
+#include "builder/zip/zip_output.h"
 #include "builder/zip/zip_rewrite.h"
 #include "format/le_fields.h"
 #include "image/self_check.h"
@@ -20,14 +23,6 @@ bool EntryPointOf(const std::vector<uint8_t>& stub, uint32_t* entryPoint) {
   if (peHeader + kPeHeadersLength > stub.size() || Read32(&stub[peHeader]) != 0x00004550) return false;
   *entryPoint = Read32(&stub[peHeader + 40]);
   return true;
-}
-
-// Moves every offset of the directory by `shift`, so that the archive is also a valid
-// ZIP for other tools when it no longer starts at offset 0.
-void ShiftDirectory(const ZipArchive& archive, uint32_t shift, uint8_t* zip) {
-  for (const ZipEntry& entry : archive.entries)
-    Write32(zip + entry.centralRecordOffset + 42, entry.localHeaderOffset + shift);
-  Write32(zip + archive.endRecordOffset + 16, archive.centralOffset + shift);
 }
 }  // namespace
 
@@ -65,16 +60,19 @@ bool PrepareProgram(const std::vector<uint8_t>& stub, const std::vector<uint8_t>
   return true;
 }
 
-bool SealProgram(const ProgramParts& parts, uint32_t endRecordOffset, uint32_t extraFlags, std::vector<uint8_t>* out,
+bool SealProgram(const ProgramParts& parts, uint64_t endRecordOffset, uint32_t extraFlags, std::vector<uint8_t>* out,
                  std::string* error) {
   SfxHeaderRecord header = ReadSfxHeader(*out, parts.headerOffset);
   header.imageChecksum = 0;
   header.archiveStart = static_cast<DWORD>(parts.image.size());
   header.infoOffset = static_cast<DWORD>(parts.infoOffset);
   header.catalogOffset = static_cast<DWORD>(parts.catalogOffset);
-  header.endRecordOffset = endRecordOffset;
-  // Progress is measured against this sum; past 4 GiB it is held at the largest value.
-  header.totalSize = static_cast<DWORD>(parts.totalSize > 0xFFFFFFFF ? 0xFFFFFFFF : parts.totalSize);
+  // Both in full: the high parts are 0 below 4 GiB, as earlier builders left them.
+  // Progress is measured against the total size.
+  header.endRecordOffset = static_cast<DWORD>(endRecordOffset);
+  header.endRecordOffsetHigh = static_cast<DWORD>(endRecordOffset >> 32);
+  header.totalSize = static_cast<DWORD>(parts.totalSize);
+  header.totalSizeHigh = static_cast<DWORD>(parts.totalSize >> 32);
   header.flags = FlagsFor(parts.options) | extraFlags;
   header.complete = kCompleteMark;
   header.entryPoint = parts.entryPoint;
@@ -95,14 +93,12 @@ bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint
   ProgramParts parts;
   if (!PrepareProgram(stub, input, options, &parts, error)) return false;
   notes->warnings = parts.warnings;
-  notes->archive = parts.archive;
-  const uint64_t archiveStart = parts.image.size();
-  if (archiveStart + parts.zip.size() > kLargestSelfExtractor) {
-    *error = "the self-extractor would be larger than 2 GiB";
-    return false;
-  }
+  // The archive follows the image, so that it is also a valid ZIP for other tools.
   *out = parts.image;
-  out->insert(out->end(), parts.zip.begin(), parts.zip.end());
-  ShiftDirectory(parts.archive, static_cast<uint32_t>(archiveStart), out->data() + archiveStart);
-  return SealProgram(parts, static_cast<uint32_t>(archiveStart + parts.archive.endRecordOffset), 0, out, error);
+  uint64_t endRecordOffset = 0;
+  if (!AppendMovedArchive(parts.zip, parts.archive, out, &endRecordOffset, error) ||
+      !SealProgram(parts, endRecordOffset, 0, out, error))
+    return false;
+  notes->archive = std::move(parts.archive);
+  return true;
 }

@@ -1,6 +1,7 @@
 // Putting a self-extractor together: the embedded stub, the option strings, the archive
-// with its directory offsets moved by the archive's start, the header fields, and last
-// the image checksum.
+// with its directory offsets moved by the archive's start (with Zip64 fields where the
+// moved offsets need them), the header fields, and last the image checksum. Offsets and
+// the total size past 4 GiB keep their high parts in the header's fields at 32 and 36.
 #pragma once
 
 #include <stdint.h>
@@ -10,9 +11,6 @@
 
 #include "builder/sfx/sfx_options.h"
 #include "builder/zip/zip_archive.h"
-
-// The largest self-extractor the stub can seek through (its offsets are signed 32-bit).
-const uint64_t kLargestSelfExtractor = 0x7FFFFFFF;
 
 // What a build tells beyond its bytes: the warnings for the terminal, and the directory of
 // the archive the self-extractor carries, for the summary and the listing of its entries.
@@ -49,6 +47,8 @@ bool PrepareProgram(const std::vector<uint8_t>& stub, const std::vector<uint8_t>
                     ProgramParts* parts, std::string* error);
 
 // Fills the header of the program in *out (which starts with parts.image) and seals its
-// image checksum, then its PE checksum; the archive is taken to start right after the image.
-bool SealProgram(const ProgramParts& parts, uint32_t endRecordOffset, uint32_t extraFlags, std::vector<uint8_t>* out,
+// image checksum, then its PE checksum; the archive is taken to start right after the
+// image. endRecordOffset is where the ordinary end record lies (a spanned set's: in its
+// last disk's segment).
+bool SealProgram(const ProgramParts& parts, uint64_t endRecordOffset, uint32_t extraFlags, std::vector<uint8_t>* out,
                  std::string* error);

@@ -95,8 +95,8 @@ size_t CentralRecordLength(const std::vector<uint8_t>& zip, size_t at) {
 // least the first local header.
 bool CheckDiskSize(uint64_t diskSize, uint64_t programSize, const std::vector<ZipEntry>& entries,
                    std::string* error) {
-  if (diskSize > kLargestSelfExtractor) {
-    *error = "a disk may hold at most 2 GiB (the self-extractor seeks with 32-bit offsets)";
+  if (diskSize > kLargestDisk) {
+    *error = "a disk may hold at most 2 GiB";
     return false;
   }
   uint64_t firstNeed = programSize + sizeof kSplitMarker;
@@ -105,6 +105,28 @@ bool CheckDiskSize(uint64_t diskSize, uint64_t programSize, const std::vector<Zi
     *error = "a disk of " + std::to_string(diskSize) + " bytes cannot hold the self-extractor (" +
              std::to_string(programSize) + " bytes) and the first local header; disk 1 needs at least " +
              std::to_string(firstNeed) + " bytes";
+    return false;
+  }
+  return true;
+}
+
+// A set keeps to the ordinary limits, where no record needs Zip64: the directory it
+// cuts is the archive's own, with 4-byte offsets.
+bool CheckWithoutZip64(const ZipArchive& archive, std::string* error) {
+  const std::string instead = ", which needs Zip64; a spanned set holds no Zip64 records (build a single "
+                              "self-extractor instead)";
+  if (CountNeedsZip64(archive.entries.size())) {
+    *error = "the archive has " + std::to_string(archive.entries.size()) + " entries, 65,535 or more" + instead;
+    return false;
+  }
+  for (const ZipEntry& entry : archive.entries) {
+    if (NeedsZip64(entry.compressedSize) || NeedsZip64(entry.uncompressedSize)) {
+      *error = "entry \"" + entry.name + "\": 4 GiB or more" + instead;
+      return false;
+    }
+  }
+  if (NeedsZip64(archive.centralOffset + archive.centralSize)) {
+    *error = "the archive is 4 GiB or larger" + instead;
     return false;
   }
   return true;
@@ -241,6 +263,7 @@ bool BuildSpannedSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t
   set->notes.warnings = parts.warnings;
   set->notes.archive = parts.archive;
   const ZipArchive& archive = parts.archive;
+  if (!CheckWithoutZip64(archive, error)) return false;
   std::vector<ZipEntry> entries = archive.entries;
   std::sort(entries.begin(), entries.end(),
             [](const ZipEntry& a, const ZipEntry& b) { return a.localHeaderOffset < b.localHeaderOffset; });

@@ -25,13 +25,18 @@ struct SpannedSet {
 
 // The most disks a set may have: their labels hold three digits.
 const size_t kMostDisks = 999;
+// The largest disk: a set stays within the ordinary ZIP limits, and every offset on a
+// disk within what a signed 32-bit seek reaches.
+const uint64_t kLargestDisk = 0x7FFFFFFF;
 
 // Builds the set. The archive is a spanned ZIP set that starts with the split marker;
 // local headers (with their names, extra fields and encryption headers), descriptors and
 // directory records never cross a disk's end, entry data may; the directory and the end
 // record lie together on the last disk, which the header names. False with a reason when
 // a disk is too small for the program and the first local header, for a record, or for
-// the directory with the end record.
+// the directory with the end record, and when the archive would need Zip64 (an entry of
+// 4 GiB or more, 65,535 entries or more, an archive of 4 GiB or more): a set has no
+// Zip64 records. Nothing is written either way.
 bool BuildSpannedSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, const SfxOptions& options,
                      const SpanOptions& span, SpannedSet* set, std::string* error);
 

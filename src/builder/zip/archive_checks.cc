@@ -10,11 +10,64 @@
 
 namespace {
 const size_t kLongestName = 200;
+const uint32_t kZip64Mark = 0xFFFFFFFF;
+const uint16_t kZip64CountMark = 0xFFFF;
+// A descriptor after data whose local header defers its sizes to Zip64 has 8-byte sizes.
+const size_t kZip64DescriptorSize = 24;
 
 std::string Quoted(const ZipEntry& entry) { return "entry \"" + entry.name + "\": "; }
 
 std::string Pair(const ZipEntry& first, const ZipEntry& second) {
   return "entries \"" + first.name + "\" and \"" + second.name + "\" ";
+}
+
+size_t DescriptorSize(const ZipEntry& entry) { return entry.localZip64 ? kZip64DescriptorSize : kDescriptorSize; }
+
+// The data length of the extra field's first Zip64 block, or -1 when it has none.
+long Zip64BlockLength(const std::vector<uint8_t>& extra) {
+  for (size_t at = 0; at + 4 <= extra.size(); at += 4 + Read16(&extra[at + 2]))
+    if (Read16(&extra[at]) == kZip64ExtraId) return Read16(&extra[at + 2]);
+  return -1;
+}
+
+// The entry's records use Zip64 exactly where its values need it, in the form the
+// builder writes: a local header with both sizes marked and a block of both when either
+// size needs it, a central record marking just the values that need it, with a block of
+// just those. Anything else (a writer that always uses Zip64) is rewritten into that form.
+bool Zip64AsNeeded(const std::vector<uint8_t>& zip, const ZipEntry& entry) {
+  const uint8_t* local = &zip[entry.localHeaderOffset];
+  const uint8_t* central = &zip[entry.centralRecordOffset];
+  const bool sizesNeed = NeedsZip64(entry.compressedSize) || NeedsZip64(entry.uncompressedSize);
+  if ((Read32(local + 18) == kZip64Mark) != sizesNeed || (Read32(local + 22) == kZip64Mark) != sizesNeed ||
+      Zip64BlockLength(entry.localExtra) != (sizesNeed ? 16 : -1))
+    return false;
+  const struct {
+    size_t field;
+    uint64_t value;
+  } values[] = {{24, entry.uncompressedSize}, {20, entry.compressedSize}, {42, entry.localHeaderOffset}};
+  long marked = 0;
+  for (const auto& value : values) {
+    if ((Read32(central + value.field) == kZip64Mark) != NeedsZip64(value.value)) return false;
+    marked += NeedsZip64(value.value);
+  }
+  return Zip64BlockLength(entry.centralExtra) == (marked ? 8 * marked : -1) &&
+         (marked == 0 || entry.versionNeeded >= 45);
+}
+
+// The Zip64 end record and its locator are there exactly when the count, the directory's
+// size or its offset need them, right after the directory and right before the end
+// record, whose fields hold the mark where they overflow.
+bool Zip64EndAsNeeded(const std::vector<uint8_t>& zip, const ZipArchive& archive) {
+  const bool count = CountNeedsZip64(archive.entries.size()), size = NeedsZip64(archive.centralSize),
+             offset = NeedsZip64(archive.centralOffset);
+  const uint8_t* end = &zip[archive.endRecordOffset];
+  if (archive.zip64 != (count || size || offset) || (Read16(end + 10) == kZip64CountMark) != count ||
+      (Read16(end + 8) == kZip64CountMark) != count || (Read32(end + 12) == kZip64Mark) != size ||
+      (Read32(end + 16) == kZip64Mark) != offset)
+    return false;
+  return !archive.zip64 ||
+         (archive.zip64EndOffset + kZip64EndRecordSize == archive.zip64LocatorOffset &&
+          Read64(&zip[archive.zip64EndOffset + 4]) == kZip64EndRecordSize - 12);
 }
 
 bool CheckEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, std::string* error) {
@@ -41,9 +94,13 @@ bool CheckEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, std::str
     *error = Quoted(entry) + "its local header does not hold its real sizes and CRC (streamed archive)";
     return false;
   }
+  if (!Zip64AsNeeded(zip, entry)) {
+    *error = Quoted(entry) + "its Zip64 fields are not the ones its sizes and offset need";
+    return false;
+  }
   if (entry.localFlags & kFlagDescriptor) {
     size_t at = entry.dataOffset + entry.compressedSize;
-    if (at + kDescriptorSize > zip.size() || Read32(&zip[at]) != kDescriptorSignature) {
+    if (at + DescriptorSize(entry) > zip.size() || Read32(&zip[at]) != kDescriptorSignature) {
       *error = Quoted(entry) + "its data descriptor has no signature";
       return false;
     }
@@ -52,7 +109,7 @@ bool CheckEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, std::str
 }
 
 size_t EntryEnd(const ZipEntry& entry) {
-  return entry.dataOffset + entry.compressedSize + ((entry.localFlags & kFlagDescriptor) ? kDescriptorSize : 0);
+  return entry.dataOffset + entry.compressedSize + ((entry.localFlags & kFlagDescriptor) ? DescriptorSize(entry) : 0);
 }
 }  // namespace
 
@@ -107,8 +164,12 @@ bool CheckArchiveForStub(const std::vector<uint8_t>& zip, const ZipArchive& arch
     *error = "unexpected bytes between the last entry and the central directory";
     return false;
   }
-  if (archive.centralOffset + size_t{archive.centralSize} != archive.endRecordOffset) {
+  if (archive.centralOffset + archive.centralSize != DirectoryEnd(archive)) {
     *error = "unexpected records between the central directory and its end record";
+    return false;
+  }
+  if (!Zip64EndAsNeeded(zip, archive)) {
+    *error = "the archive's Zip64 end record is not where its count, directory size and offset need it";
     return false;
   }
   return true;

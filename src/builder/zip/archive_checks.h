@@ -1,6 +1,7 @@
 // What the stub can extract: an archive it can walk from the first local header to the
-// end record, with stored or Deflate entries, real sizes in the local headers, short
-// names, at most traditional encryption, and names that stay inside the unzip folder.
+// end record, with stored or Deflate entries, real sizes in the local headers, Zip64
+// fields exactly where the values need them, short names, traditional or AES encryption,
+// and names that stay inside the unzip folder.
 #pragma once
 
 #include <stdint.h>

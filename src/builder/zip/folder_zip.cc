@@ -15,13 +15,13 @@
 #include <time.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <set>
 
 #include <libdeflate.h>
 
 #include "builder/zip/aes_fields.h"
+#include "builder/base/mapped_file.h"
 #include "builder/base/ordered_work.h"
 #include "builder/zip/stub_texts.h"
 #include "builder/zip/zip_encrypt.h"
@@ -166,31 +166,15 @@ std::string WindowsNameProblem(const std::string& path) {
   return "";
 }
 
-bool ReadWholeFile(const std::string& path, uint64_t expectedSize, std::vector<uint8_t>* bytes, std::string* error) {
-  if (expectedSize >= 0xFFFFFFFFu) {
-    *error = path + ": files of 4 GiB or more cannot be stored";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = SystemError(path);
-    return false;
-  }
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad() || bytes->size() >= 0xFFFFFFFFu) {
-    *error = path + ": cannot be read whole";
-    return false;
-  }
-  return true;
-}
-
 // Raw Deflate at the compressor's level; false when it would not be smaller than the data.
-bool DeflateSmaller(libdeflate_compressor* compressor, const std::vector<uint8_t>& data, std::vector<uint8_t>* out) {
-  if (data.empty()) return false;
-  out->resize(data.size() - 1);
-  size_t size = libdeflate_deflate_compress(compressor, data.data(), data.size(), out->data(), out->size());
-  out->resize(size);
-  return size != 0;
+// The room for the result is left uninitialised: of a large file's room, only the pages
+// the compressed bytes reach are ever taken from the system.
+bool DeflateSmaller(libdeflate_compressor* compressor, const uint8_t* data, size_t size, std::vector<uint8_t>* out) {
+  if (size == 0) return false;
+  std::unique_ptr<uint8_t[]> room(new uint8_t[size - 1]);
+  size_t deflated = libdeflate_deflate_compress(compressor, data, size, room.get(), size - 1);
+  out->assign(room.get(), room.get() + deflated);
+  return deflated != 0;
 }
 
 // One compressor per thread: a compressor holds its state between calls.
@@ -209,12 +193,23 @@ struct Compressors {
   }
 };
 
-// A file's entry and data as packed by a thread, before encryption.
+// A file's entry and data as packed by a thread, before encryption. Data kept as it is
+// stays in the file's mapping until it is written.
 struct PackedFile {
   OutputEntry entry;
   std::vector<uint8_t> stored;
+  MappedFile file;
+  bool inFile = false;  // the data as stored is the mapped file's, not in `stored`
   bool packed = false;
   std::string error;
+
+  const uint8_t* Data() const { return inFile ? file.data() : stored.data(); }
+  size_t Size() const { return inFile ? file.size() : stored.size(); }
+  void TakeIntoMemory() {
+    if (inFile) stored.assign(file.data(), file.data() + file.size());
+    inFile = false;
+    file = MappedFile();
+  }
 };
 
 // The entry's fields but for its data: the name as stored (stub_texts.h), the time, the attributes.
@@ -264,17 +259,21 @@ bool EncryptWithAes(const std::string& password, uint8_t strength, OutputEntry* 
   return true;
 }
 
-// A file's data as stored: read, its CRC and size noted in the entry, deflated when that
-// is smaller. Any thread: libdeflate's CRC keeps no state between calls, as the stub's
-// table-driven one does.
-bool PackFile(const std::string& host, uint64_t size, libdeflate_compressor* compressor, OutputEntry* entry,
-              std::vector<uint8_t>* stored, std::string* error) {
-  std::vector<uint8_t> data;
-  if (!ReadWholeFile(host, size, &data, error)) return false;
-  entry->crc = libdeflate_crc32(0, data.data(), data.size());
-  entry->uncompressedSize = static_cast<uint32_t>(data.size());
-  entry->method = DeflateSmaller(compressor, data, stored) ? kMethodDeflated : kMethodStored;
-  if (entry->method == kMethodStored) stored->swap(data);
+// A file's data as stored: mapped, its CRC and size noted in the entry, deflated in one
+// call when that is smaller, else kept in the mapping. Any thread: libdeflate's CRC keeps
+// no state between calls, as the stub's table-driven one does.
+bool PackFile(const std::string& host, libdeflate_compressor* compressor, PackedFile* packed, std::string* error) {
+  MappedFile file;
+  if (!file.Open(host, error)) return false;
+  OutputEntry* entry = &packed->entry;
+  entry->crc = libdeflate_crc32(0, file.data(), file.size());
+  entry->uncompressedSize = file.size();
+  entry->method = DeflateSmaller(compressor, file.data(), file.size(), &packed->stored) ? kMethodDeflated
+                                                                                        : kMethodStored;
+  if (entry->method == kMethodStored) {
+    packed->file = std::move(file);
+    packed->inFile = true;
+  }
   return true;
 }
 
@@ -282,6 +281,7 @@ bool PackFile(const std::string& host, uint64_t size, libdeflate_compressor* com
 // cipher's keys are process-wide (AES: the password in UTF-8; the traditional cipher: in
 // the texts' code page).
 bool EncryptPacked(const Passwords& password, PackedFile* file, std::string* error) {
+  file->TakeIntoMemory();
   file->entry.flags |= kFlagEncrypted;
   if (password.encryption != kZipCrypto)
     return EncryptWithAes(password.utf8, password.encryption, &file->entry, &file->stored, error);
@@ -345,24 +345,25 @@ bool ZipFolder(const std::string& folder, const FolderZipOptions& options, std::
     return false;
   }
   ZipOutput output;
-  std::vector<PackedFile> packed(items.size());
+  // A slot per item, filled only while the item is between its thread and the archive.
+  std::vector<std::unique_ptr<PackedFile>> packed(items.size());
   auto pack = [&](size_t i, int thread) {
     const FolderItem& item = items[i];
     const std::string host = folder + "/" + item.path;
-    PackedFile& file = packed[i];
-    file.packed = DescribeItem(item, host, options, &file.entry, &file.error) &&
-                  (item.isFolder || PackFile(host, item.size, compressors.handles[thread], &file.entry, &file.stored,
-                                             &file.error));
+    std::unique_ptr<PackedFile> file(new PackedFile);
+    file->packed = DescribeItem(item, host, options, &file->entry, &file->error) &&
+                   (item.isFolder || PackFile(host, compressors.handles[thread], file.get(), &file->error));
+    packed[i] = std::move(file);
   };
   auto add = [&](size_t i) {
     const FolderItem& item = items[i];
-    PackedFile file;
-    std::swap(file, packed[i]);
-    if (!file.packed || (!item.isFolder && !password.utf8.empty() && !EncryptPacked(password, &file, &file.error))) {
-      *error = file.error;
+    std::unique_ptr<PackedFile> file = std::move(packed[i]);
+    if (!file->packed ||
+        (!item.isFolder && !password.utf8.empty() && !EncryptPacked(password, file.get(), &file->error))) {
+      *error = file->error;
       return false;
     }
-    if (!output.Add(file.entry, file.stored.data(), file.stored.size(), error)) {
+    if (!output.Add(file->entry, file->Data(), file->Size(), error)) {
       *error = folder + "/" + item.path + ": " + *error;
       return false;
     }

@@ -13,21 +13,14 @@
 namespace {
 std::string Quoted(const ZipEntry& entry) { return "entry \"" + entry.name + "\": "; }
 
-// The extra field without the blocks of one id.
-std::vector<uint8_t> WithoutBlock(const std::vector<uint8_t>& extra, uint16_t id) {
-  std::vector<uint8_t> kept;
-  size_t at = 0;
-  while (at + 4 <= extra.size()) {
-    size_t end = std::min(extra.size(), at + 4 + Read16(&extra[at + 2]));
-    if (Read16(&extra[at]) != id) kept.insert(kept.end(), extra.begin() + at, extra.begin() + end);
-    at = end;
-  }
-  kept.insert(kept.end(), extra.begin() + std::min(at, extra.size()), extra.end());
-  return kept;
-}
+// Version 4.5 is what Zip64 fields need; an entry that asked for it only for the Zip64
+// fields a rewrite leaves out asks for 2.0 (Deflate, folders, traditional encryption)
+// after it. ZipOutput raises it again where Zip64 stays.
+const uint16_t kZip64Version = 45;
+const uint16_t kVersionWithoutZip64 = 20;
 
 // A local size or CRC agrees when it equals the directory's, or is zero under flag 3.
-bool Agrees(uint32_t local, uint32_t central, bool descriptor) { return local == central || (descriptor && local == 0); }
+bool Agrees(uint64_t local, uint64_t central, bool descriptor) { return local == central || (descriptor && local == 0); }
 
 bool CheckEntryCanBeCopied(const ZipEntry& entry, std::string* error) {
   const bool descriptor = entry.localFlags & kFlagDescriptor;
@@ -44,7 +37,7 @@ bool CheckEntryCanBeCopied(const ZipEntry& entry, std::string* error) {
 
 // The extra field with the stored name's Unicode Path block in place of any other.
 std::vector<uint8_t> WithStoredName(const std::vector<uint8_t>& extra, const StoredName& stored) {
-  std::vector<uint8_t> kept = WithoutBlock(extra, kUnicodePathExtraId);
+  std::vector<uint8_t> kept = ExtraWithoutBlock(extra, kUnicodePathExtraId);
   kept.insert(kept.end(), stored.unicodePath.begin(), stored.unicodePath.end());
   return kept;
 }
@@ -59,7 +52,8 @@ void MakeOutputEntry(const ZipEntry& entry, const StoredName& name, OutputEntry*
   // byte as the password check, and the stub looks there only while flag 3 is set.
   if (!(out->flags & kFlagEncrypted)) out->flags &= static_cast<uint16_t>(~kFlagDescriptor);
   out->versionMadeBy = MadeByForStoredName(entry.versionMadeBy, name);
-  out->versionNeeded = entry.versionNeeded;
+  const bool hadZip64 = HasExtraBlock(entry.localExtra, kZip64ExtraId) || HasExtraBlock(entry.centralExtra, kZip64ExtraId);
+  out->versionNeeded = hadZip64 && entry.versionNeeded == kZip64Version ? kVersionWithoutZip64 : entry.versionNeeded;
   out->method = entry.method;
   out->time = entry.localTime;
   out->date = entry.localDate;
@@ -74,11 +68,25 @@ void MakeOutputEntry(const ZipEntry& entry, const StoredName& name, OutputEntry*
 size_t UnrecordedPrefixLength(const std::vector<uint8_t>& zip) {
   size_t end;
   if (!FindEndRecord(zip, &end)) return 0;
-  uint32_t size = Read32(&zip[end + 12]), offset = Read32(&zip[end + 16]);
-  if (size > end || uint64_t{offset} + size >= end) return 0;
-  size_t start = end - size;
+  uint64_t size = Read32(&zip[end + 12]), offset = Read32(&zip[end + 16]);
+  size_t directoryEnd = end, zip64Shift = 0;
+  // A Zip64 archive's directory ends at its Zip64 end record, which lies right before its
+  // locator; the locator's offset for it is moved by the same prefix as the directory's.
+  if (end >= kZip64LocatorSize + kZip64EndRecordSize &&
+      Read32(&zip[end - kZip64LocatorSize]) == kZip64LocatorSignature) {
+    const size_t locator = end - kZip64LocatorSize, record = locator - kZip64EndRecordSize;
+    const uint64_t recorded = Read64(&zip[locator + 8]);
+    if (Read32(&zip[record]) != kZip64EndRecordSignature || recorded >= record) return 0;
+    size = Read64(&zip[record + 40]);
+    offset = Read64(&zip[record + 48]);
+    directoryEnd = record;
+    zip64Shift = static_cast<size_t>(record - recorded);
+  }
+  if (size > directoryEnd || offset + size >= directoryEnd) return 0;
+  size_t start = static_cast<size_t>(directoryEnd - size);
   bool central = size == 0 || (start + 4 <= zip.size() && Read32(&zip[start]) == kCentralHeaderSignature);
-  return central ? start - offset : 0;
+  if (!central || (zip64Shift != 0 && zip64Shift != start - offset)) return 0;
+  return static_cast<size_t>(start - offset);
 }
 
 bool RewriteArchive(const std::vector<uint8_t>& zip, const ZipArchive& archive, const ArchiveNames& names,

@@ -1,8 +1,9 @@
 // Turning any ordinary ZIP archive into one the stub can walk, without recompressing:
 // data before the archive and bytes after its end record are dropped, every entry's data
 // is copied behind a local header with its real sizes and CRC, descriptors are dropped,
-// and names are stored as the stub takes them (stub_texts.h). An archive the stub can
-// already walk is left as it is.
+// Zip64 fields stay only where the values need them (a small archive of a writer that
+// always uses Zip64 comes out without), and names are stored as the stub takes them
+// (stub_texts.h). An archive the stub can already walk is left as it is.
 #pragma once
 
 #include <stdint.h>
@@ -15,7 +16,7 @@
 
 // Replaces zip by an archive the stub can walk and fills archive with its directory;
 // *warnings gets what changes on the way (archive_names.h). False with a message naming
-// the entry when the stub could not extract it even so (Zip64, other methods, names that
+// the entry when the stub could not extract it even so (other methods, names that
 // cannot be read or stored or that clash, long or unsafe names), before anything of the
 // archive is copied.
 bool MakeArchiveWalkable(std::vector<uint8_t>* zip, int codePage, ZipArchive* archive,
