@@ -110,7 +110,7 @@ add_library(tarvex_builder STATIC
   # base/: text and files
   src/builder/base/code_page.cc
   src/builder/base/file_write.cc
-  src/builder/base/mapped_file.cc
+  src/builder/base/file_bytes.cc
   src/builder/base/ordered_work.cc
   src/builder/base/terminal_text.cc
   src/builder/base/utf8.cc

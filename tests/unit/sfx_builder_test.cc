@@ -83,6 +83,28 @@ TEST(SfxBuilder, FillsTheHeaderForTheLayout) {
   EXPECT_EQ(h.imageChecksum, checksum);
 }
 
+// An end record offset and a total size past 4 GiB keep their high parts in the header's
+// fields at 32 and 36; below 4 GiB those stay 0, as in files of earlier builders.
+TEST(SfxBuilder, TheHeaderHoldsTheHighPartsOfTheEndRecordOffsetAndTheTotalSize) {
+  const SfxHeaderRecord small = HeaderOf(Build(SfxOptions()));
+  EXPECT_EQ(small.endRecordOffsetHigh, 0u);
+  EXPECT_EQ(small.totalSizeHigh, 0u);
+
+  ProgramParts parts;
+  std::string error;
+  ASSERT_TRUE(PrepareProgram(Stub(), SampleZip(), SfxOptions(), &parts, &error)) << error;
+  parts.totalSize = (uint64_t{5} << 30) + 3;
+  std::vector<uint8_t> out = parts.image;
+  ASSERT_TRUE(SealProgram(parts, 0x123456789, 0, &out, &error)) << error;
+  const SfxHeaderRecord h = HeaderOf(out);
+  EXPECT_EQ(h.endRecordOffset, 0x23456789u);
+  EXPECT_EQ(h.endRecordOffsetHigh, 1u);
+  EXPECT_EQ(h.totalSize, (1u << 30) + 3);
+  EXPECT_EQ(h.totalSizeHigh, 1u);
+  EXPECT_EQ(EndRecordPosition(h), 0x123456789u);
+  EXPECT_EQ(TotalSizeOf(h), (uint64_t{5} << 30) + 3);
+}
+
 TEST(SfxBuilder, TheOutputIsAZipWithShiftedOffsets) {
   std::vector<uint8_t> out = Build(SfxOptions());
   ZipArchive archive;

@@ -18,6 +18,7 @@
 #include "builder/sfx/image_checksum.h"
 #include "builder/sfx/stored_catalog.h"
 #include "builder/sfx/stub_image.h"
+#include "builder/zip/zip_output.h"
 #include "format/le_fields.h"
 #include "unit/test_files.h"
 #include "unit/tree_files.h"
@@ -249,6 +250,48 @@ TEST(SpanWriter, SizesThatCannotHoldTheRecordsAreRefused) {
     } else if (c.disks != 0) {
       EXPECT_EQ(set.segments.size(), c.disks);
     }
+  }
+}
+
+// A set holds no Zip64 records: a payload that would need them is refused with what needs
+// them, and nothing is made of it.
+TEST(SpanWriter, PayloadsThatWouldNeedZip64AreRefused) {
+  std::string error;
+  ZipOutput manyOutput;
+  for (int i = 0; i < 0xFFFF; ++i) {
+    OutputEntry entry;
+    entry.name = std::to_string(i);
+    ASSERT_TRUE(manyOutput.Add(entry, nullptr, 0, &error)) << error;
+  }
+  std::vector<uint8_t> many, big;
+  ASSERT_TRUE(manyOutput.Finish("", &many, &error)) << error;
+  // The builder does not decode: a small Deflate stream may claim 5 GiB.
+  const std::vector<uint8_t> deflated = DeflateRaw("x");
+  OutputEntry huge;
+  huge.name = "huge.bin";
+  huge.method = 8;
+  huge.uncompressedSize = uint64_t{5} << 30;
+  ZipOutput bigOutput;
+  ASSERT_TRUE(bigOutput.Add(huge, deflated.data(), deflated.size(), &error)) << error;
+  ASSERT_TRUE(bigOutput.Finish("", &big, &error)) << error;
+  const std::string instead =
+      ", which needs Zip64; a spanned set holds no Zip64 records (build a single self-extractor instead)";
+  const struct {
+    const char* what;
+    const std::vector<uint8_t>& zip;
+    std::string error;
+  } cases[] = {
+      {"65,535 entries", many, "the archive has 65535 entries, 65,535 or more" + instead},
+      {"an entry of 5 GiB", big, "entry \"huge.bin\": 4 GiB or more" + instead},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpanOptions span;
+    span.diskSize = 1 << 20;
+    SpannedSet set;
+    EXPECT_FALSE(BuildSpannedSet(Stub(), c.zip, SfxOptions(), span, &set, &error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(set.program.empty() && set.segments.empty());
   }
 }
 

@@ -397,6 +397,24 @@ TEST(Zip64Input, ASmallArchiveOfAWriterThatAlwaysUsesZip64ComesOutWithout) {
   EXPECT_EQ(Read16(&zip[zip.size() - 22 + 10]), 1);
 }
 
+// A Zip64 archive behind bytes its offsets do not count (a program put in front of it)
+// is found by its Zip64 end record right before the locator, and taken.
+TEST(Zip64Input, AZip64ArchiveBehindOtherBytesIsFound) {
+  std::vector<uint8_t> zip(5000, 'M');
+  const std::vector<uint8_t> sample = Layout(Zip64Sample()).bytes;
+  zip.insert(zip.end(), sample.begin(), sample.end());
+  EXPECT_EQ(UnrecordedPrefixLength(zip), 5000u);
+  ZipArchive archive;
+  std::vector<std::string> warnings;
+  std::string error;
+  ASSERT_TRUE(MakeArchiveWalkable(&zip, 1252, &archive, &warnings, &error)) << error;
+  ASSERT_EQ(archive.entries.size(), 1u);
+  const ZipEntry& entry = archive.entries[0];
+  EXPECT_EQ(std::string(zip.begin() + static_cast<long>(entry.dataOffset),
+                        zip.begin() + static_cast<long>(entry.dataOffset + entry.compressedSize)),
+            kSampleData);
+}
+
 // Damaged or contradicting Zip64 records are refused with what is wrong, before anything
 // is built; no count the archive claims sizes anything.
 TEST(Zip64Input, DamagedZip64RecordsAreRefusedByName) {

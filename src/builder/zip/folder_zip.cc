@@ -21,7 +21,7 @@
 #include <libdeflate.h>
 
 #include "builder/zip/aes_fields.h"
-#include "builder/base/mapped_file.h"
+#include "builder/base/file_bytes.h"
 #include "builder/base/ordered_work.h"
 #include "builder/zip/stub_texts.h"
 #include "builder/zip/zip_encrypt.h"
@@ -194,12 +194,12 @@ struct Compressors {
 };
 
 // A file's entry and data as packed by a thread, before encryption. Data kept as it is
-// stays in the file's mapping until it is written.
+// stays where the file's bytes were taken (a large file's mapping) until it is written.
 struct PackedFile {
   OutputEntry entry;
   std::vector<uint8_t> stored;
-  MappedFile file;
-  bool inFile = false;  // the data as stored is the mapped file's, not in `stored`
+  FileBytes file;
+  bool inFile = false;  // the data as stored is the file's bytes, not in `stored`
   bool packed = false;
   std::string error;
 
@@ -208,7 +208,7 @@ struct PackedFile {
   void TakeIntoMemory() {
     if (inFile) stored.assign(file.data(), file.data() + file.size());
     inFile = false;
-    file = MappedFile();
+    file = FileBytes();
   }
 };
 
@@ -259,11 +259,11 @@ bool EncryptWithAes(const std::string& password, uint8_t strength, OutputEntry* 
   return true;
 }
 
-// A file's data as stored: mapped, its CRC and size noted in the entry, deflated in one
-// call when that is smaller, else kept in the mapping. Any thread: libdeflate's CRC keeps
-// no state between calls, as the stub's table-driven one does.
+// A file's data as stored: taken whole (file_bytes.h), its CRC and size noted in the
+// entry, deflated in one call when that is smaller, else kept as taken. Any thread:
+// libdeflate's CRC keeps no state between calls, as the stub's table-driven one does.
 bool PackFile(const std::string& host, libdeflate_compressor* compressor, PackedFile* packed, std::string* error) {
-  MappedFile file;
+  FileBytes file;
   if (!file.Open(host, error)) return false;
   OutputEntry* entry = &packed->entry;
   entry->crc = libdeflate_crc32(0, file.data(), file.size());
