@@ -7,18 +7,19 @@
 #include <stdint.h>
 
 struct CentralCursorRecord {
-  uint32_t next;  // file offset of the next central record to compare
-  uint32_t left;  // records not compared yet
+  uint64_t next;  // file offset of the next central record to compare
+  uint64_t left;  // records not compared yet
   bool active;    // the end record's place is known and the archive is not a spanned set
 };
 
 // Set by StartCentralCheck at the start of a run, advanced by CheckLocalAgainstCentral.
 extern CentralCursorRecord CentralCursor;
 
-// Reads the end record at SfxHeader.endRecordOffset for the directory's place and count;
-// the check stays off when that offset is 0 or the archive is a spanned set.
+// Reads the end record at the header's end record offset (and the Zip64 end record where
+// it defers to one) for the directory's place and count; the check stays off when that
+// offset is 0 or the archive is a spanned set.
 void StartCentralCheck();
 // Compares the current entry's local header and name, whose signature stood at
 // localOffset, with the next central record; MessageText 39 when they differ or no record is left. The file position
 // is as it was afterwards.
-void CheckLocalAgainstCentral(uint32_t localOffset);
+void CheckLocalAgainstCentral(uint64_t localOffset);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include "platform/win32.h"
 
@@ -16,8 +17,8 @@ struct SfxHeaderRecord {
   DWORD endRecordOffset;  // file offset of the end-of-central-directory record; 0: not tested
   DWORD totalSize;        // sum of the entries' uncompressed sizes
   DWORD flags;            // SfxFlags
-  DWORD reserved32;
-  DWORD reserved36;
+  DWORD endRecordOffsetHigh;  // high 32 bits of endRecordOffset (0 in files of earlier builders)
+  DWORD totalSizeHigh;        // high 32 bits of totalSize (0 in files of earlier builders)
   WORD reserved40;
   WORD complete;          // 0 until a builder completes the file
   DWORD reserved44;
@@ -51,6 +52,14 @@ enum SfxFlags : DWORD {
 };
 
 const int kSfxMagicLength = 8;
+
+// The end record's file offset and the entries' total size, in full.
+inline uint64_t EndRecordPosition(const SfxHeaderRecord& header) {
+  return header.endRecordOffset | static_cast<uint64_t>(header.endRecordOffsetHigh) << 32;
+}
+inline uint64_t TotalSizeOf(const SfxHeaderRecord& header) {
+  return header.totalSize | static_cast<uint64_t>(header.totalSizeHigh) << 32;
+}
 
 // In the stub: the bytes of its own file, never written at run time. On the host: the
 // header of the image being checked, filled by the builder or a test.
