@@ -90,7 +90,8 @@ target_sources(tarvex_core PRIVATE ${CATALOG_DATA_SOURCE})
 # --- The builder ------------------------------------------------------------------
 # The stub, stamped with its own entry point and PE checksum, is what the builder carries and what the
 # build ships beside it.
-add_executable(embed_stub tools/embed/embed_stub.cc src/image/sfx_header.cc src/builder/pe/pe_checksum.cc)
+add_executable(embed_stub tools/embed/embed_stub.cc tools/embed/pe_tighten.cc src/image/sfx_header.cc
+  src/builder/pe/pe_checksum.cc)
 target_include_directories(embed_stub PRIVATE src)
 set(STUB_IMAGE_SOURCE ${CMAKE_BINARY_DIR}/generated/stub_image.cc)
 set(TARVEX_STAMPED_STUB ${CMAKE_BINARY_DIR}/tarvex-sfx-stub.exe)

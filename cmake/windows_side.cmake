@@ -28,7 +28,8 @@ set_source_files_properties(src/startup/runtime.cc PROPERTIES
   COMPILE_OPTIONS "-fno-builtin;-fno-tree-loop-distribute-patterns")
 target_link_options(tarvex-sfx-stub PRIVATE
   -nostdlib -nostartfiles -Wl,--gc-sections -s -Wl,--no-seh
-  -Wl,-e,_ProgramEntry -Wl,--subsystem,windows:4.0)
+  -Wl,-e,_ProgramEntry -Wl,--subsystem,windows:4.0 -Wl,-T,${CMAKE_SOURCE_DIR}/cmake/stub.ld)
+set_property(TARGET tarvex-sfx-stub APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/stub.ld)
 target_link_libraries(tarvex-sfx-stub PRIVATE kernel32 user32 gdi32 advapi32 gcc)
 # libgcc's 64-bit division brings unwind tables that nothing reads without exceptions;
 # dropping them keeps the stub a section smaller.

@@ -117,3 +117,19 @@ TEST_F(StubResources, ImageDeclaresItUsesNoStructuredExceptionHandlers) {
   EXPECT_NE(characteristics & 0x0100, 0u) << "NX_COMPAT";
 }
 }  // namespace
+
+// The finished layout, read by the toolchain's own PE reader: the headers in one 512-byte
+// file step, the import tables found through the import directory inside the read-only
+// data, and only the four system libraries imported.
+TEST_F(StubResources, ImportsAreFoundThroughTheImportDirectoryOfTheTightLayout) {
+  std::string headers = CommandOutput("i686-w64-mingw32-objdump -p " + stub_);
+  ASSERT_FALSE(headers.empty());
+  EXPECT_NE(headers.find("SizeOfHeaders\t\t00000200"), std::string::npos);
+  std::set<std::string> libraries;
+  for (size_t at = headers.find("DLL Name: "); at != std::string::npos; at = headers.find("DLL Name: ", at + 1)) {
+    size_t from = at + 10;
+    libraries.insert(headers.substr(from, headers.find('\n', from) - from));
+  }
+  EXPECT_EQ(libraries, (std::set<std::string>{"ADVAPI32.dll", "GDI32.dll", "KERNEL32.dll", "USER32.dll"}));
+  EXPECT_NE(headers.find(" GetProcAddress\n"), std::string::npos) << "the import names are read";
+}

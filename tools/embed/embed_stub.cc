@@ -1,4 +1,5 @@
-// Build step between the two sides: takes the linked stub, records its own entry point
+// Build step between the two sides: takes the linked stub, finishes its PE layout (see
+// pe_tighten.h), records its own entry point
 // in its header template (so the bare stub passes its entry-point check and reports
 // itself incomplete), seals its PE checksum, writes that stamped stub, and writes it as a
 // C++ array for the builder. Refuses a stub with no header or with a second copy of the
@@ -14,6 +15,7 @@
 #include "builder/pe/pe_checksum.h"
 #include "format/le_fields.h"
 #include "image/sfx_header.h"
+#include "pe_tighten.h"
 
 namespace {
 int Fail(const std::string& message) {
@@ -40,12 +42,13 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> stub((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (stub.size() < 64) return Fail(std::string("cannot read ") + argv[1]);
 
+  std::string error;
+  if (!PointImportDirectory(&stub, &error) || !DropDosProgram(&stub, &error)) return Fail(error);
   std::vector<size_t> headers = FindAllMagic(stub);
   if (headers.size() != 1) return Fail("the stub must hold exactly one copy of the header's magic");
   size_t pe = Read32(&stub[60]);
   if (pe + 248 > stub.size() || Read32(&stub[pe]) != 0x00004550) return Fail("the stub has no PE headers");
   memcpy(&stub[headers[0] + offsetof(SfxHeaderRecord, entryPoint)], &stub[pe + 40], 4);
-  std::string error;
   if (!SealPeChecksum(&stub, &error)) return Fail(error);
 
   std::ofstream stamped(argv[2], std::ios::binary | std::ios::trunc);
