@@ -14,13 +14,12 @@
 const uint32_t kInputBatch = 2048;
 
 // Where a failed read of the archive happened: the code ReportReadError appends to its
-// text as " <code>". Codes 10 to 13 are not used.
+// text as " <code>". Codes 5 and 10 to 13 are not used.
 enum ReadErrorSite {
   kReadSiteName = 1,                  // ReadExact: the name after a local or central record
   kReadSiteEntryData = 2,             // FillInput: entry data (spanned set: a failed read only)
   kReadSiteLocalHeaderNextDisk = 3,   // local header, short again after the change to the next disk
   kReadSiteLocalHeader = 4,           // local header of a single archive, short
-  kReadSiteExtraField = 5,            // a local header's extra field, read for its Zip64 sizes, short
   kReadSiteCentralRecord = 6,         // central directory record, short
   kReadSiteEndRecord = 7,             // end of central directory record, short
   kReadSiteSignatureNextDisk = 8,     // record signature, short again after the change to the next disk

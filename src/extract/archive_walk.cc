@@ -85,39 +85,17 @@ void SkipForward(uint64_t count) {
 
 [[noreturn]] void ReportDamaged() { ShowFatal(MessageText(MsgDamaged)); }
 
-// Format note: a local header whose size fields hold 0xFFFFFFFF keeps both sizes in its
-// Zip64 extra field, the uncompressed size first. The extra field is read block by block
-// only then; a block that runs past the field, a second Zip64 block or one too short for
-// the two sizes is damage, found before anything of the entry is created.
+// A local header whose size fields hold 0xFFFFFFFF keeps them in its Zip64 extra field
+// (read as the directory's are); such an entry's descriptor has 8-byte sizes. Damage
+// there is found before anything of the entry is created.
 void ReadLocalExtraField() {
   const LocalHeaderRecord& header = CurrentEntry.header;
-  CurrentEntry.zip64 = false;
-  CurrentEntry.compressedSize = header.compressedSize;
-  CurrentEntry.uncompressedSize = header.uncompressedSize;
-  uint32_t left = header.extraLength;
-  if (header.compressedSize != kZip64Marker && header.uncompressedSize != kZip64Marker) {
-    SkipForward(left);
-    return;
-  }
-  while (left >= 4) {
-    uint8_t block[16];
-    ReadWithoutDiskChange(block, 4, kReadSiteExtraField);
-    uint32_t size = Read16(block + 2);
-    left -= 4;
-    if (size > left) ReportDamaged();
-    left -= size;
-    if (Read16(block) == kZip64ExtraId) {
-      if (CurrentEntry.zip64 || size < 16) ReportDamaged();
-      ReadWithoutDiskChange(block, 16, kReadSiteExtraField);
-      CurrentEntry.uncompressedSize = Read64(block);
-      CurrentEntry.compressedSize = Read64(block + 8);
-      CurrentEntry.zip64 = true;
-      size -= 16;
-    }
-    SkipForward(size);
-  }
-  SkipForward(left);
-  if (!CurrentEntry.zip64) ReportDamaged();
+  uint64_t sizes[2] = {header.uncompressedSize, header.compressedSize};
+  CurrentEntry.zip64 = header.uncompressedSize == kZip64Marker || header.compressedSize == kZip64Marker;
+  if (!ReadZip64Values(ArchivePosition(), header.extraLength, sizes, 2)) ReportDamaged();
+  CurrentEntry.uncompressedSize = sizes[0];
+  CurrentEntry.compressedSize = sizes[1];
+  SkipForward(header.extraLength);
 }
 
 bool IsFolderEntry() {

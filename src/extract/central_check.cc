@@ -25,33 +25,12 @@ const UINT kZip64EndSize = 56;  // signature to directory offset, without extens
 [[noreturn]] void ReportDamaged() { ShowFatal(MessageText(MsgDamaged)); }
 
 // The record's uncompressed size, compressed size and local header offset, in that
-// order. Format note: each of them that holds 0xFFFFFFFF is in the record's Zip64 extra
-// field instead, 8 bytes each, in the same order and only those. False when the field
-// is missing, short, duplicated or runs past the extra data.
+// order, with those it defers to its Zip64 extra field read from there.
 bool ReadCentralValues(const uint8_t* record, uint64_t extraAt, uint64_t values[3]) {
   values[0] = Read32(record + 24);
   values[1] = Read32(record + 20);
   values[2] = Read32(record + 42);
-  UINT wanted = 0;
-  for (int i = 0; i < 3; ++i) wanted += values[i] == kZip64Marker ? 8 : 0;
-  if (wanted == 0) return true;
-  bool found = false;
-  for (uint32_t left = Read16(record + 30); left >= 4;) {
-    uint8_t block[4 + 24];
-    if (!ReadArchiveAt(extraAt, block, 4)) return false;
-    uint32_t size = Read16(block + 2);
-    if (size > left - 4) return false;
-    if (Read16(block) == kZip64ExtraId) {
-      if (found || size < wanted || !ReadArchiveAt(extraAt + 4, block + 4, wanted)) return false;
-      const uint8_t* field = block + 4;
-      for (int i = 0; i < 3; ++i)
-        if (values[i] == kZip64Marker) values[i] = Read64(field), field += 8;
-      found = true;
-    }
-    extraAt += 4 + size;
-    left -= 4 + size;
-  }
-  return found;
+  return ReadZip64Values(extraAt, Read16(record + 30), values, 3);
 }
 
 // Whether the record (with its signature) describes the entry the walk has just read.
@@ -86,6 +65,29 @@ void ReadZip64Directory(uint64_t end, uint64_t* count, uint64_t* size, uint64_t*
   *directoryEnd = at;
 }
 }  // namespace
+
+bool ReadZip64Values(uint64_t extraAt, uint32_t length, uint64_t* values, int count) {
+  UINT wanted = 0;
+  for (int i = 0; i < count; ++i) wanted += values[i] == kZip64Marker ? 8 : 0;
+  if (wanted == 0) return true;
+  bool found = false;
+  for (uint32_t left = length; left >= 4;) {
+    uint8_t block[4 + 24];
+    if (!ReadArchiveAt(extraAt, block, 4)) return false;
+    uint32_t size = Read16(block + 2);
+    if (size > left - 4) return false;
+    if (Read16(block) == kZip64ExtraId) {
+      if (found || size < wanted || !ReadArchiveAt(extraAt + 4, block + 4, wanted)) return false;
+      const uint8_t* field = block + 4;
+      for (int i = 0; i < count; ++i)
+        if (values[i] == kZip64Marker) values[i] = Read64(field), field += 8;
+      found = true;
+    }
+    extraAt += 4 + size;
+    left -= 4 + size;
+  }
+  return found;
+}
 
 void StartCentralCheck() {
   CentralCursor.active = false;

@@ -15,6 +15,14 @@ struct CentralCursorRecord {
 // Set by StartCentralCheck at the start of a run, advanced by CheckLocalAgainstCentral.
 extern CentralCursorRecord CentralCursor;
 
+// Format note: a local header or central record field that holds 0xFFFFFFFF is in the
+// Zip64 extra field block instead, 8 bytes each, in the fields' order and only those.
+// Replaces each of values[0, count) that holds the marker with its value from the extra
+// field of length bytes at the file offset extraAt (through the directory's block).
+// False when such a value is wanted and the field has no Zip64 block, a short one, two,
+// or a block that runs past the field.
+bool ReadZip64Values(uint64_t extraAt, uint32_t length, uint64_t* values, int count);
+
 // Reads the end record at the header's end record offset (and the Zip64 end record where
 // it defers to one) for the directory's place and count; the check stays off when that
 // offset is 0 or the archive is a spanned set.
