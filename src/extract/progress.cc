@@ -32,10 +32,19 @@ uint32_t Percent(uint32_t part, uint32_t whole) {
   return quotient;
 }
 
+// The share of a 64-bit total is that of the two halved together until both fit in 32
+// bits: the same percentage to within the bar's resolution, without 64-bit division.
+uint32_t MeterPosition(uint64_t done, uint64_t total) {
+  while (total > 0xFFFFFFFF || done > 0xFFFFFFFF) {
+    total >>= 1;
+    done >>= 1;
+  }
+  return total ? static_cast<uint16_t>(Percent(static_cast<uint32_t>(done), static_cast<uint32_t>(total))) : 0;
+}
+
 void ShowProgress() {
   if (CurrentRun.meterVisible) {
-    uint32_t position =
-        SfxHeader.totalSize ? static_cast<uint16_t>(Percent(CurrentRun.bytesDone, SfxHeader.totalSize)) : 0;
+    uint32_t position = MeterPosition(CurrentRun.bytesDone, TotalSizeOf(SfxHeader));
     SendDlgItemMessageA(MainWindow, IDC_METER, METER_SETPOS, position, 0);
   }
   InvalidateRect(GetDlgItem(MainWindow, IDC_METER), nullptr, FALSE);

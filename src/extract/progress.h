@@ -15,3 +15,6 @@ void ShowProgressName();
 
 // The low 32 bits of part * 100 / whole (whole not 0): the progress bar's position.
 uint32_t Percent(uint32_t part, uint32_t whole);
+// The bar's position (0..100, low 16 bits as the bar takes it) for done bytes of total;
+// 0 when total is 0.
+uint32_t MeterPosition(uint64_t done, uint64_t total);

@@ -19,4 +19,22 @@ TEST(ProgressPosition, PercentIsTheQuotientOfTheFullProduct) {
     EXPECT_EQ(Percent(c.part, c.whole), expected) << c.part << " of " << c.whole;
   }
 }
+// Past 4 GiB the bar still runs from 0 to 100 and never passes 100 while the total holds.
+TEST(ProgressPosition, MeterPositionOfSizesPast4GiB) {
+  const uint64_t k4GiB = uint64_t{1} << 32;
+  const struct {
+    uint64_t done, total;
+    uint32_t position;
+  } cases[] = {
+      {0, 0, 0},
+      {5, 10, 50},
+      {0xFFFFFFFF, 0xFFFFFFFF, 100},
+      {k4GiB, k4GiB * 2, 50},
+      {k4GiB + k4GiB / 2, k4GiB + k4GiB / 2, 100},
+      {3 * (k4GiB / 4), k4GiB * 2, 37},
+      {k4GiB * 5 - k4GiB / 8, k4GiB * 5, 97},
+      {uint64_t{1} << 50, uint64_t{1} << 51, 50},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MeterPosition(c.done, c.total), c.position) << c.done << " of " << c.total;
+}
 }  // namespace

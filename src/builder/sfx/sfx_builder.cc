@@ -73,8 +73,10 @@ bool SealProgram(const ProgramParts& parts, uint32_t endRecordOffset, uint32_t e
   header.infoOffset = static_cast<DWORD>(parts.infoOffset);
   header.catalogOffset = static_cast<DWORD>(parts.catalogOffset);
   header.endRecordOffset = endRecordOffset;
-  // Progress is measured against this sum; past 4 GiB it is held at the largest value.
-  header.totalSize = static_cast<DWORD>(parts.totalSize > 0xFFFFFFFF ? 0xFFFFFFFF : parts.totalSize);
+  // Progress is measured against this sum; its high part lies in the field after the
+  // end record offset's high part (both 0 below 4 GiB, as earlier builders left them).
+  header.totalSize = static_cast<DWORD>(parts.totalSize);
+  header.totalSizeHigh = static_cast<DWORD>(parts.totalSize >> 32);
   header.flags = FlagsFor(parts.options) | extraFlags;
   header.complete = kCompleteMark;
   header.entryPoint = parts.entryPoint;
