@@ -39,7 +39,6 @@ const uint32_t kZip64DescriptorLength = 24;  // its two sizes take 8 bytes each
 // The locator after its signature: the disk, the Zip64 end record's offset, the disks.
 const UINT kZip64LocatorLength = kZip64LocatorSize - 4;
 const uint32_t kZip64Marker = 0xFFFFFFFF;
-const uint16_t kZip64CountMarker = 0xFFFF;
 // Farther than any file reaches: such a skip goes to the end instead.
 const uint64_t kFarthestSkip = uint64_t{1} << 62;
 
@@ -254,10 +253,10 @@ void ReadEndRecord() {
   // Format note: the end record counts the central records; the archive holds exactly
   // one local entry for each. Where the directory is checked, each entry took one record
   // of the count it started with (the Zip64 end record's past 65,535 entries), so all of
-  // them must be taken; where it is not, the walk's count must be the end record's.
-  uint16_t count = Read16(record + 6);
-  bool counted = CentralCursor.active ? CentralCursor.left == 0 && (count == kZip64CountMarker || count == static_cast<uint16_t>(CurrentRun.entriesRead))
-                                      : CurrentRun.entriesRead == count;
+  // them must be taken: an end record met before the directory's entries (one that counts
+  // none, in front of them) would end the walk early. Where it is not, the walk's count
+  // must be the end record's.
+  bool counted = CentralCursor.active ? CentralCursor.left == 0 : CurrentRun.entriesRead == Read16(record + 6);
   if (!counted) ReportDamaged();
   SkipForward(Read16(record + 16));
 }

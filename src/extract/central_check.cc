@@ -81,12 +81,13 @@ bool ReadZip64Values(uint64_t extraAt, uint32_t length, uint64_t* values, int co
   if (wanted == 0) return true;
   bool found = false;
   for (uint32_t left = length; left >= 4;) {
+    // The block's id and size and the first 24 bytes of its data, as far as the field goes.
     uint8_t block[4 + 24];
-    if (!ReadArchiveAt(extraAt, block, 4)) return false;
+    if (!ReadArchiveAt(extraAt, block, left < sizeof block ? left : sizeof block)) return false;
     uint32_t size = Read16(block + 2);
     if (size > left - 4) return false;
     if (Read16(block) == kZip64ExtraId) {
-      if (found || size < wanted || !ReadArchiveAt(extraAt + 4, block + 4, wanted)) return false;
+      if (found || size < wanted) return false;
       const uint8_t* field = block + 4;
       for (int i = 0; i < count; ++i)
         if (values[i] == kZip64Marker) values[i] = Read64(field), field += 8;

@@ -3,7 +3,7 @@
 #include "image/file_position.h"
 
 namespace {
-uint64_t MoveFile(HFILE file, uint64_t position, DWORD origin) {
+uint64_t MovePointer(HFILE file, uint64_t position, DWORD origin) {
   LONG high = static_cast<LONG>(position >> 32);
   DWORD low = SetFilePointer(reinterpret_cast<HANDLE>(static_cast<intptr_t>(file)), static_cast<LONG>(position),
                              &high, origin);
@@ -11,6 +11,6 @@ uint64_t MoveFile(HFILE file, uint64_t position, DWORD origin) {
 }
 }  // namespace
 
-bool SeekFileTo(HFILE file, uint64_t position) { return MoveFile(file, position, FILE_BEGIN) == position; }
+bool SeekFileTo(HFILE file, uint64_t position) { return MovePointer(file, position, FILE_BEGIN) == position; }
 
-uint64_t SeekFileEnd(HFILE file) { return MoveFile(file, 0, FILE_END); }
+uint64_t SeekFileEnd(HFILE file) { return MovePointer(file, 0, FILE_END); }

@@ -1,25 +1,12 @@
-// The progress bar's position: part * 100 / whole with a 64-bit product, whatever the
-// sizes, computed without the compiler's 64-bit division.
+// The progress bar's position: done * 100 / total whatever the sizes, computed without
+// the compiler's 64-bit division.
 #include <gtest/gtest.h>
 #include <stdint.h>
 
 #include "extract/progress.h"
 
 namespace {
-TEST(ProgressPosition, PercentIsTheQuotientOfTheFullProduct) {
-  const struct {
-    uint32_t part, whole;
-  } cases[] = {
-      {0, 1},          {1, 3},          {2, 3},           {50, 100},         {100, 100},
-      {99, 100},       {42949673, 1},   {0xFFFFFFFF, 1},  {0xFFFFFFFF, 0xFFFFFFFF},
-      {0xFFFFFFFF, 7}, {0x80000000, 3}, {123456789, 1000}, {1000, 0xFFFFFFFE},  {0x7FFFFFFF, 0x80000000},
-  };
-  for (const auto& c : cases) {
-    uint32_t expected = static_cast<uint32_t>(uint64_t{c.part} * 100 / c.whole);
-    EXPECT_EQ(Percent(c.part, c.whole), expected) << c.part << " of " << c.whole;
-  }
-}
-// Past 4 GiB the bar still runs from 0 to 100 and never passes 100 while the total holds.
+// Past 4 GiB the bar still runs from 0 to 100, and never passes 100.
 TEST(ProgressPosition, MeterPositionOfSizesPast4GiB) {
   const uint64_t k4GiB = uint64_t{1} << 32;
   const struct {
@@ -28,6 +15,14 @@ TEST(ProgressPosition, MeterPositionOfSizesPast4GiB) {
   } cases[] = {
       {0, 0, 0},
       {5, 10, 50},
+      {1, 3, 33},
+      {2, 3, 66},
+      {99, 100, 99},
+      {1000, 0xFFFFFFFE, 0},
+      {0x7FFFFFFF, 0x80000000, 99},
+      {0x00FFFFFF, 0x01000000, 99},
+      {7, 1, 100},
+      {k4GiB * 3, k4GiB, 100},
       {0xFFFFFFFF, 0xFFFFFFFF, 100},
       {k4GiB, k4GiB * 2, 50},
       {k4GiB + k4GiB / 2, k4GiB + k4GiB / 2, 100},
