@@ -718,28 +718,47 @@ TEST_P(InflateTest, LiteralRunsOfEveryWidthBeforeTheLongestMatchCodes) {
   EXPECT_EQ(run.output, expected);
 }
 
-// A distance code no symbol owns after 0 to 4 literals: the decode fails there, having
-// taken the input the careful loop takes, also where the length code starts in the bits
-// fetched before the fast loop began (no literal after the block header) and where the
-// literals end a round of three.
+// A distance code no symbol owns after literals: the decode fails there, having taken the
+// input the careful loop takes. With fixed codes after 0 to 4 literals of 8 and 9 bits
+// (rounds of three literals end before the length or after it). With a dynamic code after
+// 0 to 6 one-bit literals, its header at each bit offset of a byte: the length code then
+// also starts among the bits fetched before the fast loop began.
 TEST_P(InflateTest, DistanceCodeNoSymbolOwnsAfterLiterals) {
-  for (bool storedFirst : {false, true}) {
-    for (int literals = 0; literals <= 4; ++literals) {
-      for (int lengthSymbol : {257, 284}) {
-        for (int literal : {int{'a'}, 200}) {  // 8- and 9-bit fixed codes
-          SCOPED_TRACE(std::to_string(literals) + " literals " + std::to_string(literal) + " length symbol " +
-                       std::to_string(lengthSymbol) + (storedFirst ? " after a stored block" : ""));
-          BitWriter writer;
-          if (storedFirst) writer.PutStoredBlock(false, RandomBytes(50, 29));
-          writer.PutBlockHeader(true, 1);
-          for (int i = 0; i < literals; ++i) writer.PutFixedSymbol(literal);
-          writer.PutFixedSymbol(lengthSymbol).Put(lengthSymbol == 284 ? 17 : 0, lengthSymbol == 284 ? 5 : 0);
-          writer.PutFixedDistance(30).PutFixedSymbol(256);
-          MemoryRun run = CheckMemoryMode(writer.bytes());
-          EXPECT_EQ(run.result, 1);
-          EXPECT_TRUE(run.output.empty());
-        }
+  for (int literals = 0; literals <= 4; ++literals) {
+    for (int lengthSymbol : {257, 284}) {
+      for (int literal : {int{'a'}, 200}) {  // 8- and 9-bit fixed codes
+        SCOPED_TRACE("fixed: " + std::to_string(literals) + " literals " + std::to_string(literal) +
+                     " length symbol " + std::to_string(lengthSymbol));
+        BitWriter writer;
+        writer.PutBlockHeader(true, 1);
+        for (int i = 0; i < literals; ++i) writer.PutFixedSymbol(literal);
+        writer.PutFixedSymbol(lengthSymbol).Put(lengthSymbol == 284 ? 17 : 0, lengthSymbol == 284 ? 5 : 0);
+        writer.PutFixedDistance(30).PutFixedSymbol(256);
+        MemoryRun run = CheckMemoryMode(writer.bytes());
+        EXPECT_EQ(run.result, 1);
+        EXPECT_TRUE(run.output.empty());
       }
+    }
+  }
+  // 'a' 1 bit, 257 2 bits, the end of block and 'b' 3 bits; one 1-bit distance code, so
+  // that the distance bit 1 belongs to no symbol.
+  std::vector<int> lengths(258, 0);
+  lengths['a'] = 1;
+  lengths[257] = 2;
+  lengths[256] = lengths['b'] = 3;
+  std::vector<Code> code = CanonicalCodes(lengths);
+  for (int offset = 0; offset < 8; ++offset) {
+    for (int literals = 0; literals <= 6; ++literals) {
+      SCOPED_TRACE("dynamic: offset " + std::to_string(offset) + ", " + std::to_string(literals) + " literals");
+      BitWriter writer;
+      writer.PutBlockHeader(false, 1);  // 9-bit literals move the next block's header
+      for (int i = 0; i < offset; ++i) writer.PutFixedSymbol(200);
+      writer.PutFixedSymbol(256).PutDynamicHeader(true, lengths, {1});
+      for (int i = 0; i < literals; ++i) writer.PutCode(code['a']);
+      writer.PutCode(code[257]).Put(1, 1).PutCode(code[256]);
+      MemoryRun run = CheckMemoryMode(writer.bytes());
+      EXPECT_EQ(run.result, 1);
+      EXPECT_TRUE(run.output.empty());
     }
   }
 }
