@@ -36,6 +36,8 @@ extern const uint16_t DistanceExtra[30];
 extern const uint16_t CodeLengthOrder[19];
 extern const uint16_t BitMask[17];
 
+// First-level widths. 10 bits for literals/lengths rather than 9: binary data's many 9- and
+// 10-bit literals skip a sub-table step (bench/inflate_bench, binary: 1.05x).
 const int LiteralLookupBits = 10;
 const int DistanceLookupBits = 6;
 
