@@ -276,44 +276,9 @@ TEST_F(ExtractionTest, EntriesAndTheDirectoryPast4GiBInTheFile) {
 // One deflated entry of 4.5 GiB of zeros: its size, CRC and the run's byte count past
 // 32 bits, the bar at its end; written to the dry run's sink, so no disk holds it.
 TEST_F(ExtractionTest, AnEntryOf4Point5GiBIsDecodedWhole) {
-  // Format note: a chunk compressed with a full flush refers to nothing before it and
-  // ends on a byte boundary, so the same chunk repeated is a valid stream; an empty
-  // final block with fixed codes (03 00) ends it.
-  const uint64_t chunkSize = 1 << 20;
-  const uint64_t size = (k4GiB + k4GiB / 8) / chunkSize * chunkSize;
-  std::vector<uint8_t> zeros(chunkSize, 0);
-  std::vector<uint8_t> chunk(chunkSize);
-  z_stream z = {};
-  ASSERT_EQ(deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY), Z_OK);
-  z.next_in = zeros.data();
-  z.avail_in = static_cast<uInt>(chunkSize);
-  z.next_out = chunk.data();
-  z.avail_out = static_cast<uInt>(chunk.size());
-  ASSERT_EQ(deflate(&z, Z_FULL_FLUSH), Z_OK);
-  chunk.resize(chunk.size() - z.avail_out);
-  deflateEnd(&z);
-  std::vector<uint8_t> packed;
-  uLong chunkCrc = crc32(0, zeros.data(), static_cast<uInt>(chunkSize));
-  uLong crc = crc32(0, nullptr, 0);
-  for (uint64_t done = 0; done < size; done += chunkSize) {
-    packed.insert(packed.end(), chunk.begin(), chunk.end());
-    crc = crc32_combine(crc, chunkCrc, static_cast<z_off_t>(chunkSize));
-  }
-  packed.push_back(0x03);
-  packed.push_back(0x00);
-
-  TestEntry entry = MakeEntry("zeros.bin", "", 8);
-  entry.rawData = packed;
-  entry.zip64 = true;
-  entry.crc = static_cast<uint32_t>(crc);
-  entry.uncompressedSize = static_cast<uint32_t>(size);  // replaced by the markers
+  const uint64_t size = (k4GiB + k4GiB / 8) >> 20 << 20;
+  TestEntry entry = MakeZerosEntry("zeros.bin", size);
   std::vector<uint8_t> zip = MakeZip({entry});
-  // The writer took the size from the (empty) data: put the real one in both Zip64 blocks.
-  size_t local = 30 + 9 + 4, centralAt = zip.size() - 22 - (46 + 9 + 20) + 46 + 9 + 4;
-  for (size_t at : {local, centralAt}) {
-    std::vector<uint8_t> value = Le(size, 8);
-    std::copy(value.begin(), value.end(), zip.begin() + static_cast<long>(at));
-  }
   RunSetup setup;
   setup.dryRun = true;
   setup.meterVisible = true;

@@ -42,6 +42,41 @@ uint32_t Crc32Of(const std::string& data) {
   return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
 
+std::vector<uint8_t> DeflatedZeros(uint64_t size, uint32_t* crc) {
+  const uint64_t chunkSize = 1 << 20;
+  std::vector<uint8_t> zeros(chunkSize, 0), chunk(chunkSize);
+  z_stream z = {};
+  deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+  z.next_in = zeros.data();
+  z.avail_in = static_cast<uInt>(chunkSize);
+  z.next_out = chunk.data();
+  z.avail_out = static_cast<uInt>(chunk.size());
+  deflate(&z, Z_FULL_FLUSH);
+  chunk.resize(chunk.size() - z.avail_out);
+  deflateEnd(&z);
+  std::vector<uint8_t> packed;
+  uLong chunkCrc = crc32(0, zeros.data(), static_cast<uInt>(chunkSize));
+  uLong sum = crc32(0, nullptr, 0);
+  for (uint64_t done = 0; done < size; done += chunkSize) {
+    packed.insert(packed.end(), chunk.begin(), chunk.end());
+    sum = crc32_combine(sum, chunkCrc, static_cast<z_off_t>(chunkSize));
+  }
+  packed.push_back(0x03);
+  packed.push_back(0x00);
+  *crc = static_cast<uint32_t>(sum);
+  return packed;
+}
+
+TestEntry MakeZerosEntry(const std::string& name, uint64_t size) {
+  TestEntry entry = MakeEntry(name, "", 8);
+  uint32_t crc = 0;
+  entry.rawData = DeflatedZeros(size, &crc);
+  entry.crc = crc;
+  entry.zip64 = true;
+  entry.zip64Size = size;
+  return entry;
+}
+
 std::vector<uint8_t> MakeZip(const std::vector<TestEntry>& entries, const TestArchiveOptions& options) {
   std::vector<uint8_t> out = options.prefix;
   std::vector<uint8_t> central;
@@ -57,8 +92,9 @@ std::vector<uint8_t> MakeZip(const std::vector<TestEntry>& entries, const TestAr
     std::vector<uint8_t> localExtra = e.localExtra ? *e.localExtra : e.extra;
     std::vector<uint8_t> centralExtra = e.extra;
     if (e.zip64) {
-      std::vector<uint8_t> local = Zip64Block({usize, csize});
-      std::vector<uint64_t> centralValues = {usize, csize};
+      uint64_t size64 = e.zip64Size.value_or(usize);
+      std::vector<uint8_t> local = Zip64Block({size64, csize});
+      std::vector<uint64_t> centralValues = {size64, csize};
       if (e.zip64Offset) centralValues.push_back(offset);
       std::vector<uint8_t> central64 = Zip64Block(centralValues);
       localExtra.insert(localExtra.begin(), local.begin(), local.end());

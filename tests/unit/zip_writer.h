@@ -30,6 +30,7 @@ struct TestEntry {
   // local header's offset to the central record's field.
   bool zip64 = false;
   bool zip64Offset = false;
+  std::optional<uint64_t> zip64Size;    // with zip64: the uncompressed size its fields hold
 };
 
 struct TestArchiveOptions {
@@ -54,6 +55,13 @@ inline TestEntry MakeEntry(const std::string& name, const std::string& data, uin
 }
 
 std::vector<uint8_t> DeflateRaw(const std::string& data, int level = 9);
+// A Deflate stream of size zero bytes (size a multiple of 1 MiB), made without holding
+// them: one chunk compressed with a full flush refers to nothing before it and ends on a
+// byte boundary, so the chunk repeated is a valid stream, which an empty final block ends.
+// *crc gets the zeros' CRC-32.
+std::vector<uint8_t> DeflatedZeros(uint64_t size, uint32_t* crc);
+// A Zip64 entry of size zero bytes (a multiple of 1 MiB), deflated.
+TestEntry MakeZerosEntry(const std::string& name, uint64_t size);
 uint32_t Crc32Of(const std::string& data);
 std::vector<uint8_t> MakeZip(const std::vector<TestEntry>& entries, const TestArchiveOptions& options = {});
 
