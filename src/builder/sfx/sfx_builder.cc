@@ -37,7 +37,11 @@ bool PrepareProgram(const std::vector<uint8_t>& stub, const std::vector<uint8_t>
   // self-extractor stores them (stub_texts.h) is rewritten first.
   parts->zip = input;
   parts->options = chosen;
-  if (!MakeArchiveWalkable(&parts->zip, chosen.codePage, &parts->archive, &parts->warnings, error)) return false;
+  RewriteNotes rewrite;
+  if (!MakeArchiveWalkable(&parts->zip, chosen.codePage, chosen.zipInput, &parts->archive, &rewrite, error))
+    return false;
+  parts->warnings = rewrite.warnings;
+  parts->recompressed = rewrite.recompressed;
 
   parts->totalSize = 0;
   for (const ZipEntry& entry : parts->archive.entries) {
@@ -98,6 +102,7 @@ bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint
   if (!PrepareProgram(stub, input, options, &parts, error)) return false;
   notes->warnings = parts.warnings;
   notes->archive = parts.archive;
+  notes->recompressed = parts.recompressed;
   const uint64_t archiveStart = parts.image.size();
   if (archiveStart + parts.zip.size() > kLargestSelfExtractor) {
     *error = "the self-extractor would be larger than 2 GiB";
