@@ -1,6 +1,6 @@
 // UTF-8 to Windows code pages and any character set to UTF-8 through the C library's
-// iconv, and code page 437 to UTF-8 through a table. A character the code page lacks is refused, never replaced: a changed
-// name would land somewhere else.
+// iconv, and code page 437 to UTF-8 through a table. A character the code page lacks is
+// refused, never replaced: a changed name would land somewhere else.
 #include "builder/base/code_page.h"
 
 #include <errno.h>

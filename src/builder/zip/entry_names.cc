@@ -1,9 +1,9 @@
 // The order: the UTF-8 flag (bit 11); else a Unicode Path field whose CRC matches the name;
-// else the character set the user named, for every such name; else the bytes when they are ASCII, or well-formed UTF-8 (Info-ZIP's zip on Unix and
-// fastjar store UTF-8 names without flag or field, fastjar as a DOS host; a name in code
-// page 437 is well-formed UTF-8 only when a box-drawing character stands before accented
-// letters); else code page 437 from a DOS, HPFS, NTFS or VFAT writer. Anything else
-// cannot be known.
+// else the character set the user named, for every such name; else the bytes when they
+// are ASCII, or well-formed UTF-8 (Info-ZIP's zip on Unix and fastjar store UTF-8 names
+// without flag or field, fastjar as a DOS host; a name in code page 437 is well-formed
+// UTF-8 only when a box-drawing character stands before accented letters); else code
+// page 437 from a DOS, HPFS, NTFS or VFAT writer. Anything else cannot be known.
 #include "builder/zip/entry_names.h"
 
 #include <libdeflate.h>

@@ -1,7 +1,8 @@
 // The data is handed to libarchive's streaming ZIP reader behind a local header made for
 // it: one entry named "-", not encrypted, with the method, its option bits and the sizes
 // the entry records. libarchive's own CRC check is switched off: the caller checks the
-// CRC and the size of what comes out, which libarchive would only warn about.
+// CRC and the size of what comes out. Any warning of libarchive's counts as a failure,
+// but the one an empty LZMA entry needs.
 #include "builder/zip/method_decode.h"
 
 #include <archive.h>
@@ -77,7 +78,11 @@ std::string Reason(struct archive* reader) {
   return text ? text : "libarchive gives no reason";
 }
 
-bool ReadDecoded(struct archive* reader, uint64_t recordedSize, std::vector<uint8_t>* decoded, std::string* error) {
+// Reads what the entry decodes to. emptyLzma: the made header records one byte for an
+// LZMA entry of none (see DecodeMethodData), and the warning about that byte at the end
+// of a stream that gave nothing is its clean end.
+bool ReadDecoded(struct archive* reader, uint64_t recordedSize, bool emptyLzma, std::vector<uint8_t>* decoded,
+                 std::string* error) {
   struct archive_entry* entry = nullptr;
   if (archive_read_next_header(reader, &entry) != ARCHIVE_OK) {
     *error = Reason(reader);
@@ -88,6 +93,7 @@ bool ReadDecoded(struct archive* reader, uint64_t recordedSize, std::vector<uint
   // records; one byte more is enough to tell, so reading stops there.
   while (decoded->size() <= recordedSize) {
     la_ssize_t got = archive_read_data(reader, chunk.data(), chunk.size());
+    if (got == ARCHIVE_WARN && emptyLzma && decoded->empty()) break;
     if (got < 0) {
       *error = Reason(reader);
       return false;
@@ -119,7 +125,10 @@ std::string MethodNumberAndName(uint16_t method) {
 bool DecodeMethodData(uint16_t method, uint16_t flags, const uint8_t* data, size_t size, uint64_t recordedSize,
                       std::vector<uint8_t>* decoded, std::string* error) {
   decoded->clear();
-  const std::vector<uint8_t> header = LocalHeaderFor(method, flags, size, recordedSize);
+  // Format note: libarchive lets an LZMA decoder give no more than the recorded size, so
+  // for an empty entry it could not run at all; its header records one byte instead.
+  const bool emptyLzma = method == kMethodLzma && recordedSize == 0;
+  const std::vector<uint8_t> header = LocalHeaderFor(method, flags, size, emptyLzma ? 1 : recordedSize);
   Input input;
   input.pieces[0] = header.data();
   input.sizes[0] = header.size();
@@ -134,7 +143,7 @@ bool DecodeMethodData(uint16_t method, uint16_t flags, const uint8_t* data, size
                     archive_read_set_options(reader, "zip:ignorecrc32") == ARCHIVE_OK &&
                     archive_read_open(reader, &input, nullptr, ReadInput, nullptr) == ARCHIVE_OK;
   if (!decodedAll) *error = Reason(reader);
-  decodedAll = decodedAll && ReadDecoded(reader, recordedSize, decoded, error);
+  decodedAll = decodedAll && ReadDecoded(reader, recordedSize, emptyLzma, decoded, error);
   archive_read_free(reader);
   return decodedAll;
 }

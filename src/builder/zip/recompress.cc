@@ -150,6 +150,9 @@ bool DecodeEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, const Z
     if (DecodeChecked(entry, method, crcRecorded, plain.data(), plain.size(), decoded, error)) return true;
   }
   if (!opened) *error = Quoted(entry) + "the password given does not open it";
+  // Format note: the traditional cipher checks a password by one byte, so one in 256
+  // wrong passwords passes and shows as damage.
+  else if (!isAes) *error += " (or the password given is not the one it was encrypted under)";
   return false;
 }
 
