@@ -244,29 +244,98 @@ TEST(Recompress, EncryptedEntriesAreOpenedAndSealedAgainUnderThePassword) {
 }
 
 namespace {
-// bzip2 data that decodes to `size` zero bytes, made by Python's bz2 module; empty when
-// Python is missing.
-std::vector<uint8_t> Bzip2Zeros(size_t size) {
+// bzip2 data made by Python's bz2 module from the bytes a Python expression gives, which
+// may read the file "data" that holds `data`; empty when Python is missing.
+std::vector<uint8_t> Bzip2(const std::string& expression, const std::string& data = "") {
   TempDir dir;
-  WriteText(dir.File("zeros.py"), "import bz2, sys\nsys.stdout.buffer.write(bz2.compress(bytes(" +
-                                      std::to_string(size) + "), 9))\n");
-  if (system(("timeout 60 python3 \"" + dir.File("zeros.py") + "\" > \"" + dir.File("zeros.bz2") + "\"").c_str()) != 0)
+  WriteText(dir.File("data"), data);
+  WriteText(dir.File("pack.py"), "import bz2, sys\nsys.stdout.buffer.write(bz2.compress(" + expression + ", 9))\n");
+  if (system(("cd \"" + dir.path() + "\" && timeout 60 python3 pack.py > packed.bz2 2>/dev/null").c_str()) != 0)
     return {};
-  return ReadBytes(dir.File("zeros.bz2"));
+  return ReadBytes(dir.File("packed.bz2"));
 }
 
-// A bzip2 entry of 64 MiB of zeros whose header records only 1000 bytes (CRC of those).
+TestEntry Bzip2Entry(const std::string& name, const std::string& data) {
+  TestEntry entry = MakeEntry(name, data, 12);
+  entry.rawData = Bzip2("open('data', 'rb').read()", data);
+  return entry;
+}
+
+// bzip2 data of 64 MiB of zeros, in an entry whose header records only 1000 bytes (and
+// the CRC of those).
+const size_t kExpanded = 64 << 20;
+
 TestEntry Understated(const std::vector<uint8_t>& bzip2) {
   TestEntry entry = MakeEntry("zeros.bin", std::string(1000, '\0'), 12);
   entry.rawData = bzip2;
   return entry;
 }
 
-const size_t kExpanded = 64 << 20;
+const std::vector<uint8_t>& ExpandingZeros() {
+  static const std::vector<uint8_t> bzip2 = Bzip2("bytes(" + std::to_string(kExpanded) + ")");
+  return bzip2;
+}
 }  // namespace
 
+// What the rewrite keeps of an entry it recompresses, and what it makes anew: the name,
+// time, attributes, comment and extra fields stay; the data is Deflate at the level asked
+// for, or stored when that is not smaller, and the old method's option bits are gone.
+TEST(Recompress, EntriesKeepTheirFieldsAndArePackedAsAFolderFileIs) {
+  if (!HasTool("python3")) GTEST_SKIP() << "python3 is not installed";
+  std::string text, noise(20000, '\0');
+  for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i * 7919 % 1000) + " of the notes\n";
+  uint32_t x = 99;
+  for (char& c : noise) c = static_cast<char>((x = x * 1103515245 + 12345) >> 24);
+  const std::vector<uint8_t> timeBlock = {0x55, 0x54, 5, 0, 1, 0x80, 0x51, 0x01, 0x65};  // "UT": a modification time
+  TestEntry notes = Bzip2Entry("notes.txt", text);
+  notes.flags = 0x2;  // bzip2 defines no option bits; a writer's stray one must not stay
+  notes.time = 0x1234;
+  notes.date = 0x4C21;
+  notes.versionMadeBy = 3 << 8 | 46;
+  notes.externalAttributes = 0100640u << 16;
+  notes.internalAttributes = 1;
+  notes.comment = "the notes";
+  notes.extra = timeBlock;
+  const std::vector<uint8_t> input = MakeZip({notes, Bzip2Entry("noise.bin", noise)});
+
+  uint32_t sizes[2];
+  const int levels[2] = {1, 12};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(levels[i]);
+    std::vector<uint8_t> zip = input;
+    ZipInputOptions options;
+    options.level = levels[i];
+    ZipArchive archive;
+    RewriteNotes rewrite;
+    std::string error;
+    ASSERT_TRUE(MakeArchiveWalkable(&zip, kUtf8Names, options, &archive, &rewrite, &error)) << error;
+    ASSERT_EQ(archive.entries.size(), 2u);
+    const ZipEntry& kept = archive.entries[0];
+    EXPECT_EQ(kept.name, "notes.txt");
+    EXPECT_EQ(kept.method, 8);
+    EXPECT_EQ(kept.flags & 0x6, 0);
+    EXPECT_EQ(kept.time, 0x1234);
+    EXPECT_EQ(kept.date, 0x4C21);
+    EXPECT_EQ(kept.versionMadeBy >> 8, 3);
+    EXPECT_EQ(kept.externalAttributes, 0100640u << 16);
+    EXPECT_EQ(kept.internalAttributes, 1);
+    EXPECT_EQ(kept.comment, "the notes");
+    EXPECT_EQ(kept.centralExtra, timeBlock);
+    EXPECT_EQ(kept.localExtra, timeBlock);
+    EXPECT_EQ(kept.uncompressedSize, text.size());
+    EXPECT_EQ(kept.crc, Crc32Of(text));
+    EXPECT_EQ(archive.entries[1].method, 0) << "random bytes are stored";
+    EXPECT_EQ(archive.entries[1].compressedSize, noise.size());
+    ASSERT_EQ(rewrite.recompressed.size(), 2u);
+    EXPECT_EQ(rewrite.recompressed[1].name, "noise.bin");
+    EXPECT_EQ(rewrite.recompressed[1].method, 12);
+    sizes[i] = kept.compressedSize;
+  }
+  EXPECT_LT(sizes[1], sizes[0]) << "level 12 packs the notes smaller than level 1";
+}
+
 TEST(Recompress, AnEntryThatExpandsPastItsRecordedSizeIsRefusedAndNothingIsWritten) {
-  const std::vector<uint8_t> bzip2 = Bzip2Zeros(kExpanded);
+  const std::vector<uint8_t>& bzip2 = ExpandingZeros();
   if (bzip2.empty()) GTEST_SKIP() << "python3 is not installed";
   TempDir dir;
   WriteBytes(dir.File("in.zip"), MakeZip({MakeEntry("before.txt", "kept out too"), Understated(bzip2)}));
@@ -282,7 +351,7 @@ TEST(Recompress, AnEntryThatExpandsPastItsRecordedSizeIsRefusedAndNothingIsWritt
 
 // The decoding stops one byte past the recorded size: 64 MiB of output never has to fit.
 TEST(RecompressDeathTest, DecodingPastTheRecordedSizeStaysBoundedInMemory) {
-  const std::vector<uint8_t> bzip2 = Bzip2Zeros(kExpanded);
+  const std::vector<uint8_t>& bzip2 = ExpandingZeros();
   if (bzip2.empty()) GTEST_SKIP() << "python3 is not installed";
   const std::vector<uint8_t> input = MakeZip({Understated(bzip2)});
   EXPECT_EXIT(
