@@ -74,7 +74,7 @@ std::vector<uint8_t> Random(size_t n, std::mt19937* random) {
 // Ours, in file mode, as an entry's extraction runs it.
 uint32_t InflateOurs(HFILE archive, uint32_t size) {
   ArchiveFile = archive;
-  SeekArchive(0, FILE_BEGIN);
+  SeekArchive(0);
   CurrentEntry.remaining = size;
   InputCount = 0;
   RunningCrc = 0xFFFFFFFF;

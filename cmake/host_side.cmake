@@ -105,6 +105,10 @@ add_custom_command(OUTPUT ${STUB_IMAGE_SOURCE} ${TARVEX_STAMPED_STUB}
 # libdeflate compresses the folders the builder zips (bench/deflate_choice.cc: why).
 find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
 find_library(LIBDEFLATE_LIBRARY deflate REQUIRED)
+# libarchive decodes the entries of a ZIP input in methods the stub does not decode
+# (src/builder/zip/method_decode.cc alone includes it).
+find_path(LIBARCHIVE_INCLUDE_DIR archive.h REQUIRED)
+find_library(LIBARCHIVE_LIBRARY archive REQUIRED)
 
 add_library(tarvex_builder STATIC
   # base/: text and files
@@ -123,8 +127,10 @@ add_library(tarvex_builder STATIC
   src/builder/zip/entry_attributes.cc
   src/builder/zip/entry_names.cc
   src/builder/zip/folder_zip.cc
+  src/builder/zip/method_decode.cc
   src/builder/zip/name_case.cc
   src/builder/zip/name_conflicts.cc
+  src/builder/zip/recompress.cc
   src/builder/zip/stub_texts.cc
   src/builder/zip/zip_archive.cc
   src/builder/zip/zip_encrypt.cc
@@ -168,6 +174,8 @@ add_library(tarvex_builder STATIC
   ${STUB_IMAGE_SOURCE})
 target_include_directories(tarvex_builder PRIVATE ${LIBDEFLATE_INCLUDE_DIR})
 target_link_libraries(tarvex_builder PUBLIC tarvex_core ${LIBDEFLATE_LIBRARY} Threads::Threads)
+target_include_directories(tarvex_builder PRIVATE ${LIBARCHIVE_INCLUDE_DIR})
+target_link_libraries(tarvex_builder PRIVATE ${LIBARCHIVE_LIBRARY})
 
 add_executable(tarvex-sfx src/builder/cli/main.cc)
 target_link_libraries(tarvex-sfx PRIVATE tarvex_builder)

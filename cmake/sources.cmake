@@ -34,6 +34,7 @@ set(PORTABLE_SOURCES
   src/extract/unsafe_names.cc
   src/extract/wide_names.cc
   src/image/zip_signature.cc
+  src/image/file_position.cc
   src/image/info_block.cc
   src/image/language_catalog.cc
   src/image/message_catalog.cc

@@ -6,12 +6,12 @@ set -eu
 
 # With --builder, only what the builder itself is built with (`make install`): no test
 # tools, no Wine, no 32-bit set-up.
-builder_packages="cmake make ninja-build g++ clang zlib1g-dev libdeflate-dev libssl-dev
+builder_packages="cmake make ninja-build g++ clang zlib1g-dev libdeflate-dev libssl-dev libarchive-dev
  g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 unicode-data"
 packages="$builder_packages libclang-rt-14-dev llvm libgtest-dev wine wine32:i386 wine64
  wine32-preloader:i386
  zip unzip xvfb xauth x11-apps netpbm fonts-wqy-microhei
- libzopfli-dev p7zip-full libarchive-tools fastjar python3 openssl osslsigncode locales
+ libzopfli-dev p7zip-full libarchive-tools fastjar zstd python3 openssl osslsigncode locales
  icoutils"
 builder_only=false
 if [ "${1:-}" = "--builder" ]; then

@@ -7,6 +7,11 @@ RunLogRecord RunLog;
 namespace {
 const int kLongestText = 1000;
 
+// The line being written and its UTF-16 form: kept out of the stack, which would need a
+// probe routine for a frame this large.
+char LogLineText[kLongestText * 3 + 4];
+WCHAR LogLineWide[kLongestText];
+
 void Write(const char* bytes, int count) {
   if (count > 0) _lwrite(RunLog.file, bytes, static_cast<UINT>(count));
 }
@@ -29,7 +34,8 @@ void CloseRunLog() {
 
 void LogLine(const char* label, const char* text, bool utf8) {
   if (RunLog.file <= 0) return;
-  char line[kLongestText * 3 + 4];
+  char* line = LogLineText;
+  WCHAR* wide = LogLineWide;
   int length = 0;
   if (utf8) {
     while (text[length] && length < kLongestText * 3) {
@@ -37,7 +43,6 @@ void LogLine(const char* label, const char* text, bool utf8) {
       ++length;
     }
   } else {
-    WCHAR wide[kLongestText];
     int count = lstrlenA(text);
     int units = MultiByteToWideChar(CP_ACP, 0, text, count < kLongestText ? count : kLongestText, wide, kLongestText);
     length = units > 0 ? WideCharToMultiByte(CP_UTF8, 0, wide, units, line, kLongestText * 3, nullptr, nullptr) : 0;

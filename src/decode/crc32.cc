@@ -1,6 +1,8 @@
 // CRC-32 of ZIP, ISO 3309 and ITU-T V.42. The byte step is one CrcTable lookup; for
 // speed CrcUpdate folds eight bytes per step through sliced tables, in three lanes at a
-// time. The result is the byte step's for any data and any chunking.
+// time; in the stub what is left of a call after its lanes (less than 2,040 bytes, the
+// end of an entry) takes the byte step, which saves the code of a fourth fold. The result
+// is the byte step's for any data and any chunking.
 #include "decode/crc32.h"
 
 uint32_t CrcTable[256];
@@ -83,7 +85,9 @@ void CrcUpdate(const uint8_t* data, uint32_t length) {
     }
     r = ShiftThroughLane(ShiftThroughLane(r) ^ second) ^ third;
   }
+#ifndef _WIN32
   for (; length >= 8; length -= 8, data += 8) r = FoldEight(r, data);
+#endif
   while (length--) r = (r >> 8) ^ CrcTable[(r ^ *data++) & 0xFF];
   RunningCrc = r;
 }

@@ -36,8 +36,14 @@ extern const uint16_t DistanceExtra[30];
 extern const uint16_t CodeLengthOrder[19];
 extern const uint16_t BitMask[17];
 
-const int LiteralLookupBits = 9;
+// First-level widths. 10 bits for literals/lengths rather than 9: binary data's many 9- and
+// 10-bit literals skip a sub-table step (bench/inflate_bench, binary: 1.05x).
+const int LiteralLookupBits = 10;
 const int DistanceLookupBits = 6;
+
+// Host builds: true runs the host's wide fast loop, false the stub's; the decoder tests
+// run both, nothing else changes it.
+extern bool WideFastLoop;
 
 // Decodes one whole stream from the current input position into the output side.
 int Inflate();

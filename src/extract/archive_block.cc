@@ -8,19 +8,20 @@
 #include "extract/archive_block.h"
 
 #include "control/startup_state.h"
+#include "image/file_position.h"
 
 uint8_t* InputBuffer;
 ArchiveBlockRecord ArchiveBlock;
 
 namespace {
 struct DirectoryBlockRecord {
-  uint32_t start;  // file offset of the first byte held
+  uint64_t start;  // file offset of the first byte held
   uint32_t held;   // bytes held from there; 0 when none
 };
 DirectoryBlockRecord DirectoryBlock;
 }  // namespace
 
-void StartArchiveBlock(LONG position) {
+void StartArchiveBlock(uint64_t position) {
   ArchiveBlock.cursor = InputBuffer;
   ArchiveBlock.held = 0;
   ArchiveBlock.end = position;
@@ -34,7 +35,7 @@ UINT HoldArchiveBytes(UINT count) {
   UINT got = _lread(ArchiveFile, InputBuffer + ArchiveBlock.held, kArchiveBlock);
   if (got == static_cast<UINT>(HFILE_ERROR)) return got;
   ArchiveBlock.held += got;
-  ArchiveBlock.end += static_cast<LONG>(got);
+  ArchiveBlock.end += got;
   return ArchiveBlock.held;
 }
 
@@ -47,32 +48,39 @@ UINT ReadArchive(void* to, UINT count) {
   return held;
 }
 
-LONG SeekArchive(LONG offset, int origin) {
-  if (origin == FILE_CURRENT && offset >= 0 && static_cast<uint32_t>(offset) <= ArchiveBlock.held) {
-    TakeArchiveBytes(static_cast<UINT>(offset));
-    return ArchiveBlock.end - static_cast<LONG>(ArchiveBlock.held);
-  }
-  // The file stands after the bytes held: a move from the walk's position is one seek.
-  if (origin == FILE_CURRENT) offset -= static_cast<LONG>(ArchiveBlock.held);
-  LONG position = _llseek(ArchiveFile, offset, origin);
+bool SeekArchive(uint64_t position) {
+  bool moved = SeekFileTo(ArchiveFile, position);
   StartArchiveBlock(position);
-  return position;
+  return moved;
 }
 
-bool ReadArchiveAt(uint32_t offset, void* to, UINT length) {
+void SkipArchive(uint64_t count) {
+  if (count <= ArchiveBlock.held)
+    TakeArchiveBytes(static_cast<UINT>(count));
+  else
+    SeekArchive(ArchivePosition() + count);
+}
+
+uint64_t SeekArchiveEnd() {
+  uint64_t length = SeekFileEnd(ArchiveFile);
+  StartArchiveBlock(length);
+  return length;
+}
+
+bool ReadArchiveAt(uint64_t offset, void* to, UINT length) {
   uint32_t held = DirectoryBlock.held;
   if (offset < DirectoryBlock.start || offset - DirectoryBlock.start > held ||
       held - (offset - DirectoryBlock.start) < length) {
     DirectoryBlock.start = offset;
     DirectoryBlock.held = 0;
-    if (_llseek(ArchiveFile, static_cast<LONG>(offset), FILE_BEGIN) == static_cast<LONG>(offset)) {
+    if (SeekFileTo(ArchiveFile, offset)) {
       UINT got = _lread(ArchiveFile, InputBuffer + kDirectoryBlockStart, kDirectoryBlock);
       if (got != static_cast<UINT>(HFILE_ERROR)) DirectoryBlock.held = got;
     }
-    _llseek(ArchiveFile, ArchiveBlock.end, FILE_BEGIN);
+    SeekFileTo(ArchiveFile, ArchiveBlock.end);
     if (DirectoryBlock.held < length) return false;
   }
-  __builtin_memcpy(to, InputBuffer + kDirectoryBlockStart + (offset - DirectoryBlock.start), length);
+  __builtin_memcpy(to, InputBuffer + kDirectoryBlockStart + static_cast<uint32_t>(offset - DirectoryBlock.start), length);
   return true;
 }
 

@@ -38,7 +38,7 @@ int32_t FillInput() {
     InputCount = 0;
     return 0;
   }
-  UINT batch = CurrentEntry.remaining < kInputBatch ? CurrentEntry.remaining : kInputBatch;
+  UINT batch = CurrentEntry.remaining < kInputBatch ? static_cast<UINT>(CurrentEntry.remaining) : kInputBatch;
   UINT got = HeldBatch(batch);
   if (got == static_cast<UINT>(HFILE_ERROR)) ReportReadError(kReadSiteEntryData);
   uint8_t* bytes = TakeHeld(got);
@@ -49,7 +49,7 @@ int32_t FillInput() {
     if (!CurrentRun.spanned) ReportReadError(kReadSiteEntryData);
     // A segment that gives nothing from its very start is empty: the data cannot go on
     // there, and asking for the disk after it would not mend that.
-    if (got == 0 && SeekArchive(0, FILE_CURRENT) == 0) ReportReadError(kReadSiteEntryData);
+    if (got == 0 && ArchivePosition() == 0) ReportReadError(kReadSiteEntryData);
     // The short batch's bytes stay where they lie in InputBuffer while the change of disk
     // starts the block afresh: the next block read comes with the next refill.
     RequestDisk(static_cast<uint16_t>(CurrentRun.disk + 1), CurrentRun.exeNames);

@@ -35,6 +35,12 @@ namespace {
 const UINT kCentralRecordLength = kCentralHeaderSize - 4;
 const UINT kEndRecordLength = kEndRecordSize - 4;
 const uint32_t kDescriptorLength = 16;
+const uint32_t kZip64DescriptorLength = 24;  // its two sizes take 8 bytes each
+// The locator after its signature: the disk, the Zip64 end record's offset, the disks.
+const UINT kZip64LocatorLength = kZip64LocatorSize - 4;
+const uint32_t kZip64Marker = 0xFFFFFFFF;
+// Farther than any file reaches: such a skip goes to the end instead.
+const uint64_t kFarthestSkip = uint64_t{1} << 62;
 
 const char kUnsafeNameFormat[] = "The archive holds an unsafe file name (%s):\n%s\n\nUnzip operation cancelled.";
 
@@ -55,25 +61,40 @@ void ReadWithoutDiskChange(void* record, UINT length, ReadErrorSite site) {
 // next record. In a spanned set a skip that passes the end of the segment goes on at the
 // start of the next disk's, so that an entry passed over (a file the user keeps) whose
 // data ends on a later disk leaves the walk at the record after it, not inside its data.
-// A skip that a signed 32-bit seek cannot express goes to the end of the file, so that a
-// damaged size can never move the walk backwards. Bytes already held lie in the current
-// segment, so a skip within them is a move in the block.
-void SkipForward(uint32_t count) {
-  if (count > 0x7FFFFFFF) {
-    SeekArchive(0, FILE_END);
+// A skip beyond any file's length goes to the end of the file, so that a damaged size
+// can never move the walk backwards. Bytes already held lie in the current segment, so a
+// skip within them is a move in the block.
+void SkipForward(uint64_t count) {
+  if (count >= kFarthestSkip) {
+    SeekArchiveEnd();
     return;
   }
+  uint64_t here = ArchivePosition();
   while (CurrentRun.spanned && count > ArchiveBlock.held) {
-    LONG here = SeekArchive(0, FILE_CURRENT);
-    LONG left = SeekArchive(0, FILE_END) - here;
-    if (here < 0 || left < 0 || count <= static_cast<uint32_t>(left)) {
-      SeekArchive(here, FILE_BEGIN);
+    uint64_t length = SeekArchiveEnd();
+    if (length < here || count <= length - here) {
+      SeekArchive(here);
       break;
     }
-    count -= static_cast<uint32_t>(left);
+    count -= length - here;
     RequestDisk(static_cast<uint16_t>(CurrentRun.disk + 1), CurrentRun.exeNames);
+    here = 0;
   }
-  SeekArchive(static_cast<LONG>(count), FILE_CURRENT);
+  SkipArchive(count);
+}
+
+[[noreturn]] void ReportDamaged() { ShowFatal(MessageText(MsgDamaged)); }
+
+// A local header whose size fields hold 0xFFFFFFFF keeps them in its Zip64 extra field
+// (read as the directory's are, the walk's position staying); such an entry's descriptor
+// has 8-byte sizes. Damage there is found before anything of the entry is created.
+void ReadLocalSizes() {
+  const LocalHeaderRecord& header = CurrentEntry.header;
+  uint64_t sizes[2] = {header.uncompressedSize, header.compressedSize};
+  CurrentEntry.zip64 = header.uncompressedSize == kZip64Marker || header.compressedSize == kZip64Marker;
+  if (!ReadZip64Values(ArchivePosition(), header.extraLength, sizes, 2)) ReportDamaged();
+  CurrentEntry.uncompressedSize = sizes[0];
+  CurrentEntry.compressedSize = sizes[1];
 }
 
 // The extra field, block by block: an AES block is kept for the entry's decryption, the
@@ -134,10 +155,8 @@ int RunExtraction() {
   // Before the first disk: a spanned set's directory is read from its last.
   StartCentralCheck();
   if (CurrentRun.spanned) RequestDisk(1, CurrentRun.exeNames);
-  if (!CurrentRun.spanned || CurrentRun.exeNames) {
-    LONG start = static_cast<LONG>(SfxHeader.archiveStart);
-    if (SeekArchive(start, FILE_BEGIN) != start) ShowFatal(MessageText(MsgIoError));
-  }
+  if ((!CurrentRun.spanned || CurrentRun.exeNames) && !SeekArchive(SfxHeader.archiveStart))
+    ShowFatal(MessageText(MsgIoError));
   WalkArchive();
   PopAbortTarget(&run);
   SetCursor(ArrowCursor);
@@ -162,6 +181,10 @@ void WalkArchive() {
     } else if (MatchesSignature(signature, SignatureEndRecord)) {
       ReadEndRecord();
       return;
+    } else if (MatchesSignature(signature, SignatureZip64End) && !CurrentRun.spanned) {
+      SkipZip64EndRecord();
+    } else if (MatchesSignature(signature, SignatureZip64Locator) && !CurrentRun.spanned) {
+      SkipForward(kZip64LocatorLength);
     } else if (!MatchesSignature(signature, SignatureSpanMarker) && !CurrentRun.spanned) {
       // In a spanned set anything else, the split marker included, is passed over.
       ShowFatal(MessageText(MsgInvalidHeader));
@@ -170,7 +193,7 @@ void WalkArchive() {
 }
 
 void ExtractLocalEntry() {
-  uint32_t localOffset = static_cast<uint32_t>(SeekArchive(0, FILE_CURRENT) - 4);
+  uint64_t localOffset = ArchivePosition() - 4;
   ReadRecord(&CurrentEntry.header, sizeof CurrentEntry.header, kReadSiteLocalHeaderNextDisk, kReadSiteLocalHeader);
   ++CurrentRun.entriesRead;
   CurrentEntry.encrypted = (CurrentEntry.header.flags & kFlagEncrypted) != 0;
@@ -179,21 +202,22 @@ void ExtractLocalEntry() {
   CurrentEntry.hasDescriptor = (CurrentEntry.header.flags & kFlagDescriptor) != 0;
   if (CurrentEntry.header.nameLength > kLongestEntryName) ShowFatal(MessageText(MsgNameTooLong));
   ReadExact(CurrentEntry.header.nameLength, CurrentEntry.name);
+  ReadLocalSizes();
   CheckLocalAgainstCentral(localOffset);
   TakeEntryNameForm(CurrentEntry.header.flags);
   SetDisplayName(CurrentEntry.name);
   RefuseUnsafeName();
   ReadExtraField();
-  CurrentEntry.remaining = CurrentEntry.header.compressedSize;
+  CurrentEntry.remaining = CurrentEntry.compressedSize;
 
   if (IsFolderEntry()) {
     CreateParentFolders();
-    SkipForward(CurrentEntry.header.compressedSize);
+    SkipForward(CurrentEntry.compressedSize);
   } else {
     BuildOutputPath();
     CreateParentFolders();
     if (!ConfirmOverwrite()) {
-      SkipForward(CurrentEntry.header.compressedSize);
+      SkipForward(CurrentEntry.compressedSize);
     } else {
       if (CurrentEntry.encrypted && !CheckPassword()) ShowFatal(MessageText(Password ? MsgWrongPassword : MsgNoPassword));
       ExtractEntryData();
@@ -202,7 +226,7 @@ void ExtractLocalEntry() {
       CurrentEntry.remaining = 0;
     }
   }
-  if (CurrentEntry.hasDescriptor) SkipForward(kDescriptorLength);
+  if (CurrentEntry.hasDescriptor) SkipForward(CurrentEntry.zip64 ? kZip64DescriptorLength : kDescriptorLength);
 }
 
 void SkipCentralRecord() {
@@ -215,14 +239,24 @@ void SkipCentralRecord() {
   SkipForward(Read16(record + 28));
 }
 
+// Format note: the Zip64 end record gives its own size after its signature; the walk
+// passes over it, its count is the central check's.
+void SkipZip64EndRecord() {
+  uint8_t size[8];
+  ReadWithoutDiskChange(size, 8, kReadSiteEndRecord);
+  SkipForward(Read64(size));
+}
+
 void ReadEndRecord() {
   uint8_t record[kEndRecordLength];
   ReadWithoutDiskChange(record, kEndRecordLength, kReadSiteEndRecord);
   // Format note: the end record counts the central records; the archive holds exactly
-  // one local entry for each. An end record met before the directory's entries (one that
-  // counts none, in front of them) would end the walk early: every record of the
-  // directory must have met its entry.
-  if (CurrentRun.entriesRead != Read16(record + 6) || (CentralCursor.active && CentralCursor.left != 0))
-    ShowFatal(MessageText(MsgDamaged));
+  // one local entry for each. Where the directory is checked, each entry took one record
+  // of the count it started with (the Zip64 end record's past 65,535 entries), so all of
+  // them must be taken: an end record met before the directory's entries (one that counts
+  // none, in front of them) would end the walk early. Where it is not, the walk's count
+  // must be the end record's.
+  bool counted = CentralCursor.active ? CentralCursor.left == 0 : CurrentRun.entriesRead == Read16(record + 6);
+  if (!counted) ReportDamaged();
   SkipForward(Read16(record + 16));
 }

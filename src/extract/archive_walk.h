@@ -12,4 +12,5 @@ int RunExtraction();
 void WalkArchive();
 void ExtractLocalEntry();
 void SkipCentralRecord();
+void SkipZip64EndRecord();
 void ReadEndRecord();

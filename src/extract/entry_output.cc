@@ -77,7 +77,7 @@ void ExtractEntryData() {
   InputCount = 0;
   CurrentEntry.outputCount = 0;
   CurrentEntry.outputCursor = OutputBuffer;
-  CurrentEntry.outputLeft = CurrentEntry.header.uncompressedSize;
+  CurrentEntry.outputLeft = CurrentEntry.uncompressedSize;
   CurrentEntry.outputOverran = false;
   CreateOutputFile();
   if (CurrentEntry.remaining > 0) {

@@ -38,7 +38,10 @@ struct EntryRecord {
   bool encrypted;       // refills decrypt in place
   bool hasDescriptor;   // the entry's sizes and CRC follow its data
   bool nameUtf8;        // name and output paths are UTF-8 (wide_names.h); cleared when a run ends
-  uint32_t remaining;   // compressed bytes of its data not taken yet (lowered by refills and CheckPassword)
+  bool zip64;           // the sizes came from a Zip64 extra field (and a descriptor has 8-byte sizes)
+  uint64_t compressedSize;    // the header's sizes, or the Zip64 field's where the header defers to it
+  uint64_t uncompressedSize;
+  uint64_t remaining;   // compressed bytes of its data not taken yet (lowered by refills and CheckPassword)
   char name[kOutputPathCapacity];         // the stored name, then the output path
   char displayName[kOutputPathCapacity];  // the name shown in progress and messages
 
@@ -46,7 +49,7 @@ struct EntryRecord {
   char outputTempName[kOutputPathCapacity];  // its name until it takes the entry's; "" when none
   uint8_t* outputCursor;  // next staged byte in OutputBuffer; reset per entry and by every flush
   int32_t outputCount;    // bytes staged since the last flush, 0..2047 between calls
-  uint32_t outputLeft;    // bytes the entry may still give: its recorded size less those taken
+  uint64_t outputLeft;    // bytes the entry may still give: its recorded size less those taken
   bool outputOverran;     // the entry gave more than its recorded size; set by StageOutput
 };
 
@@ -56,8 +59,8 @@ struct EntryRecord {
 // question (output_paths.h) sets the standing answer.
 struct RunRecord {
   bool going;                  // a run is in progress
-  uint32_t bytesDone;          // output bytes flushed in this run
-  uint32_t bytesAtLastUpdate;  // bytesDone when the progress bar last moved
+  uint64_t bytesDone;          // output bytes flushed in this run
+  uint64_t bytesAtLastUpdate;  // bytesDone when the progress bar last moved
   int32_t fileCount;           // entries extracted in this run
   uint32_t entriesRead;        // local headers the walk has read in this run
   bool meterVisible;           // the progress bar is shown instead of the status line

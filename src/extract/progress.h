@@ -13,5 +13,6 @@ void AdvanceProgress();
 // The status line names the entry being unzipped (while the bar is not shown).
 void ShowProgressName();
 
-// The low 32 bits of part * 100 / whole (whole not 0): the progress bar's position.
-uint32_t Percent(uint32_t part, uint32_t whole);
+// The bar's position (0..100) for done bytes of total; 0 when total is 0, 100 when done
+// passes total.
+uint32_t MeterPosition(uint64_t done, uint64_t total);

@@ -8,6 +8,7 @@
 #include "control/startup_state.h"
 #include "decode/crc32.h"
 #include "format/le_fields.h"
+#include "image/file_position.h"
 #include "image/message_catalog.h"
 #include "image/sfx_header.h"
 #include "image/zip_signature.h"
@@ -83,9 +84,8 @@ void VerifyImageChecksum(DWORD length, DWORD expected, const BYTE* magic) {
 }
 
 void CheckEndRecord() {
-  LONG offset = static_cast<LONG>(SfxHeader.endRecordOffset);
   char signature[4];
-  if (_llseek(ArchiveFile, offset, FILE_BEGIN) != offset || _lread(ArchiveFile, signature, 4) != 4 ||
+  if (!SeekFileTo(ArchiveFile, EndRecordPosition(SfxHeader)) || _lread(ArchiveFile, signature, 4) != 4 ||
       !MatchesSignature(signature, SignatureEndRecord))
     ShowFatal(MessageText(MsgDamaged));
 }

@@ -10,7 +10,7 @@
 namespace {
 // 64 KiB blocks: 32,768 words of at most 0xFFFF sum to less than 2^31, so a block's sum
 // is folded once, at its end.
-const UINT kBlockSize = 0x10000;
+const UINT kBlockSize = 1u << kWholeFileBlockShift;
 const DWORD kPeSignature = 0x00004550;
 
 DWORD Fold(DWORD sum) {
@@ -48,14 +48,15 @@ bool WholeFileChecksumHolds(HFILE file, CheckProgress progress) {
   const UINT kReadError = static_cast<UINT>(HFILE_ERROR);
   BYTE* block = static_cast<BYTE*>(GlobalAlloc(GPTR, kBlockSize));
   if (!block) return false;
-  DWORD stored = 0, sum = 0, length = 0;
+  // length is the file's length modulo 2^32, as the checksum adds it.
+  DWORD stored = 0, sum = 0, length = 0, blocks = 0;
   UINT got = _llseek(file, 0, FILE_BEGIN) == 0 ? _lread(file, block, kBlockSize) : kReadError;
   bool holds = got != kReadError && FindChecksumField(block, got, &stored);
   if (holds && stored != 0) {
     while (got != kReadError && got > 0) {
       sum = SumBlock(sum, block, got);
       length += got;
-      if (progress) progress(length);
+      if (progress) progress(++blocks);
       if (got < kBlockSize) break;
       got = _lread(file, block, kBlockSize);
     }

@@ -5,8 +5,10 @@
 
 #include "platform/win32.h"
 
-// Told after each block read: the bytes summed so far.
-typedef void (*CheckProgress)(DWORD done);
+// The blocks the check reads at once, kWholeFileBlock bytes each.
+const DWORD kWholeFileBlockShift = 16;
+// Told after each block read: the blocks summed so far (the file may pass 4 GiB).
+typedef void (*CheckProgress)(DWORD blocks);
 
 // Whether the file's PE checksum (the optional header's CheckSum) matches the file read
 // from offset 0 to its end. A file whose CheckSum is zero was never sealed and passes;

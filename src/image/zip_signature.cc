@@ -7,7 +7,7 @@ char ZipSignature[kSignatureCount][5];
 
 namespace {
 __attribute__((section(".rdata$signature_tails"))) const volatile char SignatureTails[] =
-    "\x4B\x07\x08\0\x4B\x30\x30\0\x4B\x05\x06\0\x4B\x01\x02\0\x4B\x03\x04";
+    "\x4B\x07\x08\0\x4B\x30\x30\0\x4B\x05\x06\0\x4B\x01\x02\0\x4B\x03\x04\0\x4B\x06\x06\0\x4B\x06\x07";
 }
 
 void AssembleZipSignatures() {

@@ -1,4 +1,4 @@
-// The five ZIP record signatures. The program stores only their three-byte tails and
+// The seven ZIP record signatures. The program stores only their three-byte tails and
 // puts each together at start-up, so its file never holds a complete signature and
 // tools that scan for archives do not mistake the stub for one.
 #pragma once
@@ -9,6 +9,8 @@ enum ZipSignatureKind {
   SignatureEndRecord,       // 50 4B 05 06: end of central directory
   SignatureCentral,         // 50 4B 01 02: central directory record
   SignatureLocal,           // 50 4B 03 04: local file header
+  SignatureZip64End,        // 50 4B 06 06: Zip64 end of central directory
+  SignatureZip64Locator,    // 50 4B 06 07: Zip64 end of central directory locator
   kSignatureCount
 };
 

@@ -12,6 +12,7 @@
 #include "control/switches.h"
 #include "extract/archive_input.h"
 #include "extract/extract_state.h"
+#include "image/file_position.h"
 #include "image/language_catalog.h"
 #include "image/message_catalog.h"
 #include "image/self_check.h"
@@ -119,8 +120,7 @@ int RefuseToStart(LPCSTR text, UINT icon) {
 void CheckWholeFile() {
   HFILE file = _lopen(ProgramPath, OF_READ | OF_SHARE_DENY_NONE);
   if (file == HFILE_ERROR) ShowHeaderCorrupt();
-  LONG total = _llseek(file, 0, FILE_END);
-  StartCheckMeter(total > 0 ? static_cast<DWORD>(total) : 0);
+  StartCheckMeter(static_cast<DWORD>(SeekFileEnd(file) >> kWholeFileBlockShift) + 1);
   // A silent run shows no Meter: it opens no window at all.
   bool holds = WholeFileChecksumHolds(file, Switches.silent ? nullptr : ShowCheckProgress);
   EndCheckMeter();

@@ -29,11 +29,10 @@ void StartCheckMeter(DWORD total) {
   CheckMeter.window = nullptr;
 }
 
-void ShowCheckProgress(DWORD done) {
+void ShowCheckProgress(DWORD blocks) {
   if (!CheckMeter.window && GetTickCount() - CheckMeter.started >= kQuietMs) CreateCheckMeter();
   if (!CheckMeter.window || CheckMeter.total == 0) return;
-  // Format note: the percentage from the megabytes, so that the product stays in 32 bits.
-  DWORD percent = (done >> 20) * 100 / ((CheckMeter.total >> 20) + 1);
+  DWORD percent = blocks * 100 / CheckMeter.total;
   SendMessageA(CheckMeter.window, METER_SETPOS, percent, 0);
 }
 

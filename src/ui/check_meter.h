@@ -7,12 +7,12 @@
 
 struct CheckMeterRecord {
   DWORD started;  // GetTickCount when the check began
-  DWORD total;    // the file's length in bytes
+  DWORD total;    // the blocks the check reads (whole_file_check.h), at least 1
   HWND window;    // the Meter, once shown
 };
 extern CheckMeterRecord CheckMeter;
 
 void StartCheckMeter(DWORD total);
-// The check's progress callback: bytes summed so far.
-void ShowCheckProgress(DWORD done);
+// The check's progress callback: blocks summed so far.
+void ShowCheckProgress(DWORD blocks);
 void EndCheckMeter();

@@ -112,7 +112,7 @@ void TickMeterTimer(HWND dialog, WPARAM id) {
   if (MeterTimer) KillTimer(dialog, kMeterTimerId);
   MeterTimer = 0;
   HWND meter = GetDlgItem(dialog, IDC_METER);
-  if (!meter || !CurrentRun.going || CurrentRun.bytesDone >= SfxHeader.totalSize / 3) return;
+  if (!meter || !CurrentRun.going || CurrentRun.bytesDone * 3 >= TotalSizeOf(SfxHeader)) return;
   ShowDialogItem(dialog, IDC_STATUS, SW_HIDE);
   CurrentRun.meterVisible = true;
   ShowWindow(meter, SW_SHOW);

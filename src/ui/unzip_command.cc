@@ -60,7 +60,8 @@ void PrepareProgressDisplay(HWND dialog) {
   SendDlgItemMessageA(dialog, IDC_METER, METER_SETPOS, 0, 0);
   SendDlgItemMessageA(dialog, IDC_METER, METER_SETRANGE, 100, 0);
   MeterTimer = 0;
-  if (static_cast<int32_t>(SfxHeader.endRecordOffset) < kLargeArchiveOffset && !(SfxHeader.flags & FlagSpanned))
+  if (SfxHeader.endRecordOffsetHigh == 0 && static_cast<int32_t>(SfxHeader.endRecordOffset) < kLargeArchiveOffset &&
+      !(SfxHeader.flags & FlagSpanned))
     MeterTimer = SetTimer(dialog, kMeterTimerId, kMeterTimerMs, nullptr);
   if (MeterTimer) return;
   ShowDialogItem(dialog, IDC_STATUS, SW_HIDE);

@@ -26,7 +26,7 @@ class TwoHandles {
     WriteBytes(dir_.File("archive.zip"), bytes);
     ArchiveFile = _lopen(dir_.File("archive.zip").c_str(), OF_READ);
     direct = _lopen(dir_.File("archive.zip").c_str(), OF_READ);
-    SeekArchive(0, FILE_BEGIN);
+    SeekArchive(0);
   }
   ~TwoHandles() {
     _lclose(ArchiveFile);
@@ -63,15 +63,17 @@ TEST(ArchiveBlock, ReadsAndSeeksAnswerAsTheFileWould) {
       ASSERT_EQ(ours, theirs);
     } else if (step == kSkip || step == kLongSkip) {
       LONG offset = static_cast<LONG>(step == kSkip ? random() % 3000 : random() % 150000);
-      ASSERT_EQ(SeekArchive(offset, FILE_CURRENT), _llseek(files.direct, offset, FILE_CURRENT));
+      SkipArchive(static_cast<uint64_t>(offset));
+      ASSERT_EQ(static_cast<LONG>(ArchivePosition()), _llseek(files.direct, offset, FILE_CURRENT));
     } else if (step == kWhere) {
-      ASSERT_EQ(SeekArchive(0, FILE_CURRENT), _llseek(files.direct, 0, FILE_CURRENT));
+      ASSERT_EQ(static_cast<LONG>(ArchivePosition()), _llseek(files.direct, 0, FILE_CURRENT));
     } else if (step == kToOffset) {
       LONG offset = static_cast<LONG>(random() % (kFileSize + 100));
-      ASSERT_EQ(SeekArchive(offset, FILE_BEGIN), _llseek(files.direct, offset, FILE_BEGIN));
+      ASSERT_TRUE(SeekArchive(static_cast<uint64_t>(offset)));
+      ASSERT_EQ(static_cast<LONG>(ArchivePosition()), _llseek(files.direct, offset, FILE_BEGIN));
     } else if (step == kToEnd) {
       if (random() % 4) continue;  // rarely: the walk stands at the end for a while then
-      ASSERT_EQ(SeekArchive(0, FILE_END), _llseek(files.direct, 0, FILE_END));
+      ASSERT_EQ(static_cast<LONG>(SeekArchiveEnd()), _llseek(files.direct, 0, FILE_END));
     } else {
       // The directory is read record after record, now and then from elsewhere.
       if (random() % 20 == 0) directoryAt = random() % (kFileSize + 10);
@@ -108,7 +110,7 @@ TEST(ArchiveBlock, DirectoryReadsAtTheEdgeOfItsBlock) {
         if (inFile) {
           ASSERT_TRUE(std::equal(record.begin(), record.end(), bytes.begin() + at));
         }
-        ASSERT_EQ(SeekArchive(0, FILE_CURRENT), 0);  // the walk stays where it was
+        ASSERT_EQ(ArchivePosition(), 0u);  // the walk stays where it was
       }
     }
   }

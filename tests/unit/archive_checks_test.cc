@@ -126,7 +126,7 @@ TEST(ArchiveChecks, RefusesWithTheEntryName) {
       {"AES, not flagged", aesUnflagged, "entry \"u.txt\": method 99 (AES) but not flagged as encrypted"},
       {"AES version 3", aesVersion, "entry \"v.txt\": AES block of unknown version 3"},
       {"AES strength 4", aesStrength, "entry \"s.txt\": AES strength 4"},
-      {"AES over method 12", aesMethod, "entry \"m.txt\": compression method 12 under AES"},
+      {"AES over method 12", aesMethod, "entry \"m.txt\": compression method 12 (bzip2) under AES"},
       {"AES data too short", aesShort, "entry \"short.txt\": its AES data is 27 bytes, shorter than"},
       {"name of 201 bytes", File(std::string(201, 'n')), "its name is longer than 200 bytes"},
       {"parent folder", File("a/../../evil.txt"), "entry \"a/../../evil.txt\": unsafe name (a \"..\" component)"},

@@ -35,7 +35,7 @@ class EntryOnDisk {
     archive.insert(archive.end(), after.begin(), after.end());
     WriteBytes(dir_.File("archive.zip"), archive);
     ArchiveFile = _lopen(dir_.File("archive.zip").c_str(), OF_READ);
-    SeekArchive(kBefore, FILE_BEGIN);
+    SeekArchive(kBefore);
     CurrentEntry.remaining = static_cast<uint32_t>(data.size());
     InputCount = 0;
     DecodeIo.refillInput = FillInput;
@@ -46,7 +46,7 @@ class EntryOnDisk {
     CurrentEntry.encrypted = false;
   }
   // Position relative to the start of the entry's data.
-  long Position() const { return SeekArchive(0, FILE_CURRENT) - static_cast<long>(kBefore); }
+  long Position() const { return static_cast<long>(ArchivePosition()) - static_cast<long>(kBefore); }
 
  private:
   TempDir dir_;

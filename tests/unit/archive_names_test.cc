@@ -126,14 +126,16 @@ TEST(ArchiveNames, RefusesNamesThatCannotBeKnownOrStored) {
   } cases[] = {
       {"Latin-1 from Unix", Named("na\xEFve.txt", kUnix), 1252,
        "entry \"na\xEFve.txt\": the character set of its name cannot be known: it is neither ASCII nor UTF-8, "
-       "carries neither the UTF-8 flag nor a Unicode Path field, and was written on Unix, which implies none"},
+       "carries neither the UTF-8 flag nor a Unicode Path field, and was written on Unix, which implies none; use "
+       "--name-charset to say which character set its names are in"},
       {"Shift-JIS from Unix, a trail byte 0x5C", Named("\x83\x5C.txt", kUnix), 1252,
        "entry \"\x83\x5C.txt\": the character set of its name cannot be known: it is neither ASCII nor UTF-8, "
-       "carries neither the UTF-8 flag nor a Unicode Path field, and was written on Unix, which implies none"},
+       "carries neither the UTF-8 flag nor a Unicode Path field, and was written on Unix, which implies none; use "
+       "--name-charset to say which character set its names are in"},
       {"Mac Roman from the classic Mac OS", Named("caf\x8E.txt", kMacClassic), 1252,
        "entry \"caf\x8E.txt\": the character set of its name cannot be known: it is neither ASCII nor UTF-8, "
        "carries neither the UTF-8 flag nor a Unicode Path field, and was written on the classic Mac OS, which "
-       "implies none"},
+       "implies none; use --name-charset to say which character set its names are in"},
       {"flagged but not UTF-8", Named("caf\xE9.txt", kUnix, 0x800), 1252,
        "entry \"caf\xE9.txt\": its name is flagged as UTF-8 but is not UTF-8"},
       {"a NUL first", Named(std::string("\0evil.txt", 9), kDos), 1252,
@@ -147,13 +149,51 @@ TEST(ArchiveNames, RefusesNamesThatCannotBeKnownOrStored) {
        "entry \"docs\": its DOS attributes make it a folder, but it holds 25 bytes"},
       {"code page 437 letters that code page 1251 lacks", Named("\x99lf.txt", kDos), 1251,
        "entry \"\xC3\x96lf.txt\": \"\xC3\x96\" has no character in code page 1251 (the name is read in code page "
-       "437, as DOS and Windows writers store names without the UTF-8 flag)"},
+       "437, as DOS and Windows writers store names without the UTF-8 flag; --name-charset reads it in another)"},
       {"box drawing of code page 437", Named("\xC9\xCD.txt", kDos), 1252,
        "entry \"\xE2\x95\x94\xE2\x95\x90.txt\": \"\xE2\x95\x94\" has no character in code page 1252 (the name is "
-       "read in code page 437, as DOS and Windows writers store names without the UTF-8 flag)"},
+       "read in code page 437, as DOS and Windows writers store names without the UTF-8 flag; --name-charset reads "
+       "it in another)"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Outcome(MakeZip({Named("fine.txt", kDos), c.entry}), c.codePage), c.refusal) << c.what;
+}
+
+// Names whose writer used another code page than 437 and said nothing of it: refused
+// without --name-charset, the option naming itself; with it every name without the flag
+// or a field is read in that set, also one a DOS writer's would be read in code page 437,
+// while flagged names and Unicode Path fields keep their own meaning.
+TEST(ArchiveNames, NamesOfAnUndeclaredCharacterSetAreReadInTheOneGiven) {
+  const std::string mirCp866 = "\xAC\xA8\xE0.txt", mir = "\xD0\xBC\xD0\xB8\xD1\x80.txt";  // "мир.txt"
+  const std::string docsCp866 = "\x84\xAE\xAA\xE3\xAC\xA5\xAD\xE2\xEB/", docs = "\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83"
+                                                                           "\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B/";
+  const std::string da = "\xD0\xB4\xD0\xB0.txt", net = "\xD0\xBD\xD0\xB5\xD1\x82.txt";  // "да.txt", "нет.txt"
+  const std::vector<uint8_t> zip =
+      MakeZip({Folder(docsCp866, kUnix), Named(docsCp866 + mirCp866, kUnix), Named("\xAC\xA8\xE0-dos.txt", kDos),
+               Named(da, kUnix, 0x800), WithUnicodePath(Named("\xAC.txt", kUnix), net, "\xAC.txt"),
+               Named("plain.txt", kUnix)});
+  EXPECT_EQ(Outcome(zip), "entry \"" + docsCp866 +
+                              "\": the character set of its name cannot be known: it is neither ASCII nor UTF-8, "
+                              "carries neither the UTF-8 flag nor a Unicode Path field, and was written on Unix, which "
+                              "implies none; use --name-charset to say which character set its names are in");
+  SfxOptions options;
+  options.zipInput.nameCharset = "CP866";
+  for (int codePage : {kUtf8Names, 1251}) {
+    SCOPED_TRACE(codePage);
+    options.codePage = codePage;
+    RoundTrip trip = BuildAndExtract(zip, "", options);
+    EXPECT_EQ(trip.code, 0) << trip.error;
+    EXPECT_EQ(trip.tree, (Tree{{docs, ""},
+                               {docs + mir, kText},
+                               {"\xD0\xBC\xD0\xB8\xD1\x80-dos.txt", kText},
+                               {da, kText},
+                               {net, kText},
+                               {"plain.txt", kText}}));
+  }
+  // Bytes that are no text of the set named are refused, naming the option.
+  options.zipInput.nameCharset = "SHIFT_JIS";
+  RoundTrip refused = BuildAndExtract(MakeZip({Named("\x83.txt", kUnix)}), "", options);
+  EXPECT_EQ(refused.error, "entry \"\x83.txt\": its name is not text in SHIFT_JIS (--name-charset)");
 }
 
 // Names that are one place on Windows would prompt, overwrite each other or fail part-way

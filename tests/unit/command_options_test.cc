@@ -59,6 +59,10 @@ std::string Described(const BuildOptions& o, const std::string& folder) {
   note(o.verbosity == Verbosity::Verbose, "verbose");
   note(o.jobs != 0, std::to_string(o.jobs) + " jobs");
   note(o.level != kDefaultLevel, "level " + std::to_string(o.level));
+  const ZipInputOptions& zip = o.sfx.zipInput;
+  note(zip.password != none.sfx.zipInput.password, "recompressed under " + zip.password);
+  note(zip.level != none.sfx.zipInput.level, "recompressed at level " + std::to_string(zip.level));
+  note(zip.nameCharset != none.sfx.zipInput.nameCharset, "names in " + zip.nameCharset);
   const BrandingOptions& b = o.branding;
   note(!o.iconPath.empty(), "icon " + o.iconPath);
   note(!b.productName.empty(), "product name " + b.productName);
@@ -177,8 +181,7 @@ TEST(CommandOptions, BuildLines) {
       {{"build", "-j", "3", "--level", "6", "-o", "a.exe", "FOLDER"}, "a.exe <- FOLDER, 3 jobs, level 6"},
       {{"build", "--jobs=1", "--level=1", "-o", "a.exe", "FOLDER"}, "a.exe <- FOLDER, 1 jobs, level 1"},
       {{"build", "-j", "2", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip, 2 jobs"},
-      {{"build", "--level", "6", "-o", "a.exe", "in.zip"},
-       "usage: --level is for a folder's files; a ZIP keeps its own compression"},
+      {{"build", "--level", "6", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip, level 6, recompressed at level 6"},
       {{"build", "--level", "13", "-o", "a.exe", "FOLDER"},
        "usage: --level takes a number from 1 (fastest) to 12 (smallest)"},
       {{"build", "--level", "0", "-o", "a.exe", "FOLDER"},
@@ -216,10 +219,19 @@ TEST(CommandOptions, BuildLines) {
       {{"build", "--codepage", "01250", "-o", "a.exe", "in.zip"}, codePages},
       {{"build", "--question-buttons", "yes", "-o", "a.exe", "in.zip"},
        "usage: --question-buttons takes ok, yes-no or ok-cancel"},
-      {{"build", "-p", "pw", "-o", "a.exe", "in.zip"},
-       "usage: --password encrypts a folder's files; a ZIP keeps its own encryption"},
-      {{"build", "-p", "", "-o", "a.exe", "in.zip"},
-       "usage: --password encrypts a folder's files; a ZIP keeps its own encryption"},
+      {{"build", "-p", "pw", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip, password pw, recompressed under pw"},
+      {{"build", "-p", "", "-o", "a.exe", "in.zip"}, "usage: --password needs a password that is not empty"},
+      {{"build", "-p", "pw", "--encryption", "aes128", "-o", "a.exe", "in.zip"},
+       "usage: --encryption is for a folder's files; a ZIP's entries keep their own encryption"},
+      {{"build", "--name-charset", "CP866", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip, names in CP866"},
+      {{"build", "--name-charset=koi8-r", "-o", "a.exe", "in.zip"}, "a.exe <- in.zip, names in koi8-r"},
+      {{"build", "--name-charset", "CP866", "-o", "a.exe", "FOLDER"},
+       "usage: --name-charset is for the names in a ZIP; a folder's names are taken as the file system has them"},
+      {{"build", "--name-charset", "NO-SUCH-SET", "-o", "a.exe", "in.zip"},
+       "usage: --name-charset takes a character set iconv knows (CP866, CP1251, KOI8-R, SHIFT_JIS, ...), not "
+       "\"NO-SUCH-SET\""},
+      {{"build", "--name-charset", "", "-o", "a.exe", "in.zip"},
+       "usage: --name-charset takes a character set iconv knows (CP866, CP1251, KOI8-R, SHIFT_JIS, ...), not \"\""},
       {{"build", "-p", "", "-o", "a.exe", "FOLDER"}, "usage: --password needs a password that is not empty"},
       {{"build", "-p", "pw", "--encryption", "zipcrypto", "-o", "a.exe", "FOLDER"},
        "a.exe <- FOLDER, password pw, encryption 0"},

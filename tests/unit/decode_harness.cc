@@ -120,7 +120,7 @@ FileRun InflateFromFile(const std::vector<uint8_t>& stream, size_t offset) {
   ArchiveFile = _lopen(dir.File("archive.zip").c_str(), OF_READ);
   CurrentEntry.outputFile = _lcreat(dir.File("entry.out").c_str(), 0);
   if (ArchiveFile == HFILE_ERROR || CurrentEntry.outputFile == HFILE_ERROR) throw std::runtime_error("files");
-  SeekArchive(static_cast<LONG>(offset), FILE_BEGIN);
+  SeekArchive(offset);
   CurrentEntry.remaining = static_cast<uint32_t>(stream.size());
   InputCount = 0;
   RunningCrc = 0xFFFFFFFF;
@@ -134,7 +134,7 @@ FileRun InflateFromFile(const std::vector<uint8_t>& stream, size_t offset) {
   CrcUpdate(OutputBuffer, static_cast<uint32_t>(CurrentEntry.outputCount));
   _lwrite(CurrentEntry.outputFile, reinterpret_cast<LPCSTR>(OutputBuffer), static_cast<UINT>(CurrentEntry.outputCount));
   run.crc = ~RunningCrc;
-  run.archiveEnd = SeekArchive(0, FILE_CURRENT) - static_cast<long>(offset);
+  run.archiveEnd = static_cast<long>(ArchivePosition()) - static_cast<long>(offset);
   run.remaining = CurrentEntry.remaining;
   _lclose(ArchiveFile);
   _lclose(CurrentEntry.outputFile);

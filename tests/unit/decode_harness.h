@@ -44,7 +44,7 @@ struct FileRun {
   long flushed;                 // bytes FlushOutput had written when Inflate returned
   int32_t staged;               // CurrentEntry.outputCount when Inflate returned
   long archiveEnd;              // the walk's position in ArchiveFile after the decode
-  uint32_t remaining;           // CurrentEntry.remaining after the decode
+  uint64_t remaining;           // CurrentEntry.remaining after the decode
 };
 // Inflates stream as an entry's data that starts `offset` bytes into an archive file (and
 // is followed by other bytes), in file mode.

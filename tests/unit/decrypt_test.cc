@@ -70,7 +70,7 @@ Extraction ExtractFirstEntry(const unsigned char* zip, size_t size, const char* 
   LocalEntry entry = ReadLocalEntry(zip);
   EXPECT_EQ(entry.method, 8);
   ArchiveFile = _lopen(dir.File("archive.zip").c_str(), OF_READ);
-  SeekArchive(static_cast<LONG>(entry.dataOffset), FILE_BEGIN);
+  SeekArchive(entry.dataOffset);
   CurrentEntry.remaining = entry.compressedSize;
   CurrentEntry.header.crc32 = entry.crc;
   CurrentEntry.header.time = entry.time;
@@ -78,7 +78,7 @@ Extraction ExtractFirstEntry(const unsigned char* zip, size_t size, const char* 
   CurrentEntry.hasDescriptor = (entry.flags & 8) != 0 && !forceNoDescriptor;
   Password = password;
 
-  Extraction result{CheckPassword(), CurrentEntry.remaining, {}, 0};
+  Extraction result{CheckPassword(), static_cast<uint32_t>(CurrentEntry.remaining), {}, 0};
   if (result.accepted) {
     CurrentEntry.outputFile = _lcreat(dir.File("entry.out").c_str(), 0);
     RunningCrc = 0xFFFFFFFF;
@@ -158,11 +158,11 @@ TEST(Decrypt, NoPasswordReadsNothing) {
   TempDir dir;
   WriteBytes(dir.File("archive.zip"), std::vector<uint8_t>(SecretZip, SecretZip + sizeof SecretZip));
   ArchiveFile = _lopen(dir.File("archive.zip").c_str(), OF_READ);
-  SeekArchive(60, FILE_BEGIN);
+  SeekArchive(60);
   CurrentEntry.remaining = 500;
   Password = nullptr;
   EXPECT_FALSE(CheckPassword());
-  EXPECT_EQ(SeekArchive(0, FILE_CURRENT), 60);
+  EXPECT_EQ(ArchivePosition(), 60u);
   EXPECT_EQ(CurrentEntry.remaining, 500u);
   _lclose(ArchiveFile);
   ArchiveFile = 0;
@@ -174,7 +174,7 @@ TEST(Decrypt, EntryOfOnlyTheHeaderHasNoData) {
   WriteBytes(dir.File("archive.zip"), std::vector<uint8_t>(SecretZip, SecretZip + sizeof SecretZip));
   LocalEntry entry = ReadLocalEntry(SecretZip);
   ArchiveFile = _lopen(dir.File("archive.zip").c_str(), OF_READ);
-  SeekArchive(static_cast<LONG>(entry.dataOffset), FILE_BEGIN);
+  SeekArchive(entry.dataOffset);
   CurrentEntry.remaining = 12;
   CurrentEntry.header.crc32 = entry.crc;
   CurrentEntry.hasDescriptor = false;
@@ -185,7 +185,7 @@ TEST(Decrypt, EntryOfOnlyTheHeaderHasNoData) {
   InputCount = 0;
   uint16_t value = 7;
   EXPECT_EQ(NextByte(&value), 0);
-  EXPECT_EQ(SeekArchive(0, FILE_CURRENT), static_cast<LONG>(entry.dataOffset + 12));
+  EXPECT_EQ(ArchivePosition(), entry.dataOffset + 12u);
   _lclose(ArchiveFile);
   ArchiveFile = 0;
   CurrentEntry.encrypted = false;
@@ -198,7 +198,7 @@ TEST(Decrypt, ShortEncryptionHeaderIsAReadError) {
   WriteBytes(dir.File("archive.zip"), std::vector<uint8_t>(SecretZip, SecretZip + 20));
   strcpy(ProgramPath, "C:\\SETUP.EXE");
   ArchiveFile = _lopen(dir.File("archive.zip").c_str(), OF_READ);
-  SeekArchive(10, FILE_BEGIN);
+  SeekArchive(10);
   Password = "secret";
   ResetHostBoxes();
   EXPECT_EQ(RunArmed([] { CheckPassword(); }), kAbortFailed);

@@ -58,7 +58,8 @@ RunResult ExtractionTest::RunFile(const std::string& path, const RunSetup& setup
     ADD_FAILURE() << "the session did not open: " << report;
     return result;
   }
-  SfxHeader.totalSize = setup.totalSize;
+  SfxHeader.totalSize = static_cast<uint32_t>(setup.totalSize);
+  SfxHeader.totalSizeHigh = static_cast<uint32_t>(setup.totalSize >> 32);
   CurrentRun.meterVisible = setup.meterVisible;
   MainWindow = kTestMainWindow;
   WaitCursor = reinterpret_cast<HCURSOR>(static_cast<intptr_t>(1));
@@ -79,7 +80,7 @@ RunResult ExtractionTest::RunFile(const std::string& path, const RunSetup& setup
   result.boxes = run.boxes;
   result.error = run.error;
   result.ui = HostUiLog();
-  result.archivePosition = ArchiveFile > 0 ? SeekArchive(0, FILE_CURRENT) : -1;
+  result.archivePosition = ArchiveFile > 0 ? static_cast<long>(ArchivePosition()) : -1;
   CloseSession();
   MainWindow = nullptr;
   return result;

@@ -29,7 +29,7 @@ struct RunSetup {
   std::vector<int> answers;        // queued box answers, in order
   BoxChooser chooser = nullptr;    // answers the boxes the queue does not
   uint32_t archiveStart = 0;       // where the ZIP starts in the file
-  uint32_t totalSize = 0;          // the header's totalSize
+  uint64_t totalSize = 0;          // the header's totalSize, with its high part
   bool meterVisible = false;
   std::function<void()> beforeRun;  // runs after the session is open (queue messages, ...)
 };
@@ -37,7 +37,7 @@ struct RunSetup {
 struct RunResult {
   int code = -1;
   int32_t fileCount = 0;
-  uint32_t bytesDone = 0;
+  uint64_t bytesDone = 0;
   std::vector<RecordedBox> boxes;
   std::vector<std::string> ui;  // the host UI log of the run
   std::string error;            // the error box that ended the run, or ""

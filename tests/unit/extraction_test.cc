@@ -909,10 +909,10 @@ TEST_F(ExtractionTest, FolderEntriesMakeFoldersAndSkipOnlyDataOfSizeZero) {
 
 // A skip too long for a signed 32-bit seek ends at the end of the file: the walk never
 // goes back, nor stays put and reads the skipped data as the next record.
-TEST_F(ExtractionTest, SkipsOf2GiBOrMoreEndAtTheEndOfTheFile) {
+TEST_F(ExtractionTest, SkipsPastTheEndOfTheFileEndInAShortRead) {
   std::vector<uint8_t> hidden = MakeZip({MakeEntry("hidden.txt", "not listed", 0)});
   hidden.resize(30 + 10 + 10);  // its local header, name and data
-  for (uint32_t size : {0x80000000u, 0x80000001u, 0xFFFFFFFFu}) {
+  for (uint32_t size : {0x80000000u, 0x80000001u, 0xFFFFFFFEu}) {
     SCOPED_TRACE(size);
     std::filesystem::remove_all(OnDriveC("OUT"));
     TestEntry folder = MakeEntry("d/", "", 0);

@@ -1,6 +1,7 @@
 // Inflate: byte for byte against zlib in both modes, input split across refills at every
 // boundary, crafted streams for every result code and the subtle copies, the memory-mode
-// bound, and a stream that runs out of input.
+// bound, and a stream that runs out of input. Every test runs twice: with the host's wide
+// fast loop and with the stub's.
 #include "decode/inflate.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,17 @@ const Strategy kStrategies[] = {{"default", Z_DEFAULT_STRATEGY},
 const size_t kSizes[] = {0, 1, 2047, 2048, 2049, 32767, 32768, 32769, 6 * 2048, 3 * 32768 + 5};
 }  // namespace
 
-TEST(Inflate, MatchesZlibForEveryLevelAndStrategy) {
+// The parameter picks the fast loop: true the host's wide one, false the stub's.
+class InflateTest : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { WideFastLoop = GetParam(); }
+  void TearDown() override { WideFastLoop = true; }
+};
+
+INSTANTIATE_TEST_SUITE_P(FastLoops, InflateTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Wide" : "Stub"; });
+
+TEST_P(InflateTest, MatchesZlibForEveryLevelAndStrategy) {
   for (const Kind& kind : kKinds) {
     std::vector<uint8_t> data = kind.make(40000, 7);
     for (int level = 0; level <= 9; ++level) {
@@ -90,7 +101,7 @@ TEST(Inflate, MatchesZlibForEveryLevelAndStrategy) {
   }
 }
 
-TEST(Inflate, MemoryModeAtWindowAndBatchSizes) {
+TEST_P(InflateTest, MemoryModeAtWindowAndBatchSizes) {
   for (const Kind& kind : kKinds) {
     for (size_t size : kSizes) {
       for (int level : {0, 1, 6, 9}) {
@@ -105,7 +116,7 @@ TEST(Inflate, MemoryModeAtWindowAndBatchSizes) {
   }
 }
 
-TEST(Inflate, FileModeWritesFullBatchesAndKeepsTheTailStaged) {
+TEST_P(InflateTest, FileModeWritesFullBatchesAndKeepsTheTailStaged) {
   for (const Kind& kind : kKinds) {
     for (size_t size : kSizes) {
       for (int level : {0, 6}) {
@@ -129,7 +140,7 @@ TEST(Inflate, FileModeWritesFullBatchesAndKeepsTheTailStaged) {
 
 // A stored block of k bytes in front of a compressed stream moves every byte of the
 // compressed part, in turn, onto the 2048-byte boundary between two refills.
-TEST(Inflate, InputSplitAcrossRefillsAtEveryBoundary) {
+TEST_P(InflateTest, InputSplitAcrossRefillsAtEveryBoundary) {
   struct Source {
     const char* name;
     std::vector<uint8_t> data;
@@ -153,7 +164,7 @@ TEST(Inflate, InputSplitAcrossRefillsAtEveryBoundary) {
   }
 }
 
-TEST(Inflate, CraftedStreams) {
+TEST_P(InflateTest, CraftedStreams) {
   std::vector<uint8_t> x259(259, 'x');
   std::vector<uint8_t> nearWindowEnd = TextLike(32760, 9);
   std::vector<uint8_t> acrossWindowEnd = nearWindowEnd;
@@ -336,7 +347,7 @@ TEST(Inflate, CraftedStreams) {
   }
 }
 
-TEST(Inflate, FailedStreamPassesNothingFromTheWindow) {
+TEST_P(InflateTest, FailedStreamPassesNothingFromTheWindow) {
   // 100 literals, then a distance code that no symbol owns.
   BitWriter writer;
   writer.PutBlockHeader(true, 1);
@@ -347,7 +358,7 @@ TEST(Inflate, FailedStreamPassesNothingFromTheWindow) {
   EXPECT_TRUE(run.output.empty());
 }
 
-TEST(Inflate, MemoryModeBlockBound) {
+TEST_P(InflateTest, MemoryModeBlockBound) {
   std::vector<uint8_t> data = TextLike(70000, 11);
   std::vector<uint8_t> stream = RawDeflate(data, 6, Z_DEFAULT_STRATEGY);
   MemoryRun fits = RunInMemory(stream, data.size());
@@ -359,7 +370,7 @@ TEST(Inflate, MemoryModeBlockBound) {
   EXPECT_EQ(tooSmall.output, std::vector<uint8_t>(data.begin(), data.begin() + 65536));
 }
 
-TEST(Inflate, WindowKeepsTheBytesOfTheStreamBefore) {
+TEST_P(InflateTest, WindowKeepsTheBytesOfTheStreamBefore) {
   ClearSlideWindow();
   std::vector<uint8_t> first = TextLike(1000, 13);
   ASSERT_EQ(RunInMemory(RawDeflate(first, 6, Z_DEFAULT_STRATEGY), kRoomy).result, 0);
@@ -375,7 +386,7 @@ TEST(Inflate, WindowKeepsTheBytesOfTheStreamBefore) {
 
 // A stream cut short must not be decoded on from the repeated last byte: the decode ends
 // as bad data within a few fetches past the end, whatever the bits say.
-TEST(Inflate, TruncatedStreamEndsSoon) {
+TEST_P(InflateTest, TruncatedStreamEndsSoon) {
   const std::vector<uint8_t> runs(3 << 20, 'a');
   struct Source {
     const char* what;
@@ -463,7 +474,7 @@ std::vector<Step> Join(std::vector<Step> a, const std::vector<Step>& b) {
 // Every refill size, the smallest ones splitting the stream at every offset of every code:
 // the same output, the same input taken, no refill before a byte is needed (one call per
 // refill and one per fetch past the end), and the output handed on a window at a time.
-TEST(Inflate, RefillsOfAnySize) {
+TEST_P(InflateTest, RefillsOfAnySize) {
   struct Source {
     const char* name;
     std::vector<uint8_t> data;
@@ -505,7 +516,7 @@ TEST(Inflate, RefillsOfAnySize) {
 
 // Matches of every short distance with lengths around the word copies (8-byte words, three
 // of them at once), each followed by literals that must land right after it.
-TEST(Inflate, ShortDistancesAndLengthsAroundTheWordCopy) {
+TEST_P(InflateTest, ShortDistancesAndLengthsAroundTheWordCopy) {
   std::vector<int> lengths;
   for (int length = 3; length <= 50; ++length) lengths.push_back(length);
   for (int length : {63, 64, 65, 100, 227, 257, 258}) lengths.push_back(length);
@@ -522,7 +533,7 @@ TEST(Inflate, ShortDistancesAndLengthsAroundTheWordCopy) {
 
 // A match may write past its end into the window's free part; copies from up to 32 KiB
 // back, right after it, still read the history, also the bytes just past that match.
-TEST(Inflate, FarCopiesAfterAShortMatchReadTheHistory) {
+TEST_P(InflateTest, FarCopiesAfterAShortMatchReadTheHistory) {
   std::vector<uint8_t> before = RandomBytes(32768 + 100, 26);
   for (int distance : {32768 - 25, 32768 - 5, 32768 - 3, 32768}) {
     SCOPED_TRACE("distance " + std::to_string(distance));
@@ -536,7 +547,7 @@ TEST(Inflate, FarCopiesAfterAShortMatchReadTheHistory) {
 // The next stream sees the window as one circular 32 KiB window holds it: this stream's
 // bytes where they were written, the older bytes after them, and nothing a copy wrote past
 // the stream's last byte.
-TEST(Inflate, NextStreamSeesTheWindowAsTheStreamLeftIt) {
+TEST_P(InflateTest, NextStreamSeesTheWindowAsTheStreamLeftIt) {
   ClearSlideWindow();
   std::vector<uint8_t> first = FixedStream({}, {Step{'q', 0, 0}, Step{0, 10, 1}});
   MemoryRun run = RunInMemory(Concat(first, std::vector<uint8_t>(64, 0x5A)), kRoomy);
@@ -553,7 +564,7 @@ TEST(Inflate, NextStreamSeesTheWindowAsTheStreamLeftIt) {
 // Codes of 15 bits for the length and distance symbols with the most extra bits, both with
 // all extra bits set and clear: a table step gives the base, the code's bits and the extra
 // bits, up to 28 bits for one distance.
-TEST(Inflate, LongestCodesWithTheMostExtraBits) {
+TEST_P(InflateTest, LongestCodesWithTheMostExtraBits) {
   const std::vector<uint8_t> before = RandomBytes(32768 + 300, 27);
   std::vector<Step> steps;
   for (int round = 0; round < 3; ++round) {
@@ -600,7 +611,7 @@ class GuardedInput {
 };
 }  // namespace
 
-TEST(Inflate, FastLoopNeverReadsPastTheStreamsLastByte) {
+TEST_P(InflateTest, FastLoopNeverReadsPastTheStreamsLastByte) {
   // Memory mode hands the decoder exactly the stream: the fast loop must leave while its
   // margin of input remains, and the careful loop must not look past the last byte.
   std::vector<std::vector<uint8_t>> streams;
@@ -625,5 +636,147 @@ TEST(Inflate, FastLoopNeverReadsPastTheStreamsLastByte) {
     EXPECT_EQ(result, 0);
     ClearSlideWindow();
     EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + written), RunInMemory(streams[i], kRoomy).output);
+  }
+}
+
+namespace {
+// One symbol of a crafted stream with the longest codes: a literal, or a match given by its
+// length symbol and distance code with the values of their extra bits.
+struct Symbol {
+  int literal;  // -1 for a match
+  int lengthSymbol, lengthExtra, distanceCode, distanceExtra;
+};
+
+Symbol Lit(int byte) { return Symbol{byte, 0, 0, 0, 0}; }
+
+// The literal/length code of LongestCodesStream: 'a' 1 bit, end of block 2, 'b' 3, 257 4,
+// 'c'..'h' 5..10 ('h' fills a first-level entry), 'i'..'l' 11..14 (sub-tables), 284 and
+// 285 15 bits; distance codes 0..13 of 1..14 bits, 28 and 29 of 15 bits.
+std::vector<int> LongestLiteralLengths() {
+  const int order[] = {'a', 256, 'b', 257, 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 284, 285};
+  std::vector<int> lengths(286, 0);
+  for (int i = 0; i < 16; ++i) lengths[order[i]] = i < 14 ? i + 1 : 15;
+  return lengths;
+}
+
+std::vector<int> LongestDistanceLengths() {
+  std::vector<int> lengths(30, 0);
+  for (int i = 0; i < 14; ++i) lengths[i] = i + 1;
+  lengths[28] = lengths[29] = 15;
+  return lengths;
+}
+
+// `before` stored, then one dynamic block of the symbols in the code above; *output gets
+// what it inflates to, the matches copied byte by byte.
+std::vector<uint8_t> LongestCodeSymbols(const std::vector<uint8_t>& before, const std::vector<Symbol>& symbols,
+                                        std::vector<uint8_t>* output) {
+  std::vector<int> literalLengths = LongestLiteralLengths(), distanceLengths = LongestDistanceLengths();
+  std::vector<Code> literal = CanonicalCodes(literalLengths), distance = CanonicalCodes(distanceLengths);
+  BitWriter writer;
+  writer.PutStoredBlock(false, before).PutDynamicHeader(true, literalLengths, distanceLengths);
+  *output = before;
+  for (const Symbol& symbol : symbols) {
+    if (symbol.literal >= 0) {
+      writer.PutCode(literal[symbol.literal]);
+      output->push_back(static_cast<uint8_t>(symbol.literal));
+      continue;
+    }
+    int l = symbol.lengthSymbol - 257, d = symbol.distanceCode;
+    writer.PutCode(literal[symbol.lengthSymbol]).Put(symbol.lengthExtra, LengthExtra[l]);
+    writer.PutCode(distance[d]).Put(symbol.distanceExtra, DistanceExtra[d]);
+    int length = LengthBase[l] + symbol.lengthExtra, back = DistanceBase[d] + symbol.distanceExtra;
+    for (int i = 0; i < length; ++i) output->push_back((*output)[output->size() - back]);
+  }
+  writer.PutCode(literal[256]);
+  return writer.bytes();
+}
+}  // namespace
+
+// Runs of up to four literals of every width (1 bit, the first level's full 10 bits, 14
+// bits through a sub-table) in every order, each run before the longest match codes with
+// the most extra bits and before a 4-bit length code: three literals and a match taken
+// from one refill must leave the bits exactly where the next code starts.
+TEST_P(InflateTest, LiteralRunsOfEveryWidthBeforeTheLongestMatchCodes) {
+  const std::vector<uint8_t> before = RandomBytes(32768 + 300, 28);
+  const int kinds[] = {'a', 'h', 'l'};
+  const Symbol longMatch = {-1, 284, 30, 29, 8191};  // 257 from 32768 back: 15 + 5 and 15 + 13 bits
+  const Symbol shortMatch = {-1, 257, 0, 13, 5};     // 3 from 102 back: 4 and 14 + 5 bits
+  std::vector<Symbol> symbols;
+  for (int count = 0; count <= 4; ++count) {
+    int patterns = 1;
+    for (int i = 0; i < count; ++i) patterns *= 3;
+    for (int pattern = 0; pattern < patterns; ++pattern) {
+      for (const Symbol& match : {longMatch, shortMatch}) {
+        for (int i = 0, rest = pattern; i < count; ++i, rest /= 3) symbols.push_back(Lit(kinds[rest % 3]));
+        symbols.push_back(match);
+      }
+    }
+  }
+  std::vector<uint8_t> expected;
+  MemoryRun run = CheckMemoryMode(LongestCodeSymbols(before, symbols, &expected));
+  ASSERT_EQ(run.result, 0);
+  EXPECT_EQ(run.output, expected);
+}
+
+// A distance code no symbol owns after literals: the decode fails there, having taken the
+// input the careful loop takes. With fixed codes after 0 to 4 literals of 8 and 9 bits
+// (rounds of three literals end before the length or after it). With a dynamic code after
+// 0 to 6 one-bit literals, its header at each bit offset of a byte: the length code then
+// also starts among the bits fetched before the fast loop began.
+TEST_P(InflateTest, DistanceCodeNoSymbolOwnsAfterLiterals) {
+  for (int literals = 0; literals <= 4; ++literals) {
+    for (int lengthSymbol : {257, 284}) {
+      for (int literal : {int{'a'}, 200}) {  // 8- and 9-bit fixed codes
+        SCOPED_TRACE("fixed: " + std::to_string(literals) + " literals " + std::to_string(literal) +
+                     " length symbol " + std::to_string(lengthSymbol));
+        BitWriter writer;
+        writer.PutBlockHeader(true, 1);
+        for (int i = 0; i < literals; ++i) writer.PutFixedSymbol(literal);
+        writer.PutFixedSymbol(lengthSymbol).Put(lengthSymbol == 284 ? 17 : 0, lengthSymbol == 284 ? 5 : 0);
+        writer.PutFixedDistance(30).PutFixedSymbol(256);
+        MemoryRun run = CheckMemoryMode(writer.bytes());
+        EXPECT_EQ(run.result, 1);
+        EXPECT_TRUE(run.output.empty());
+      }
+    }
+  }
+  // 'a' 1 bit, 257 2 bits, the end of block and 'b' 3 bits; one 1-bit distance code, so
+  // that the distance bit 1 belongs to no symbol.
+  std::vector<int> lengths(258, 0);
+  lengths['a'] = 1;
+  lengths[257] = 2;
+  lengths[256] = lengths['b'] = 3;
+  std::vector<Code> code = CanonicalCodes(lengths);
+  for (int offset = 0; offset < 8; ++offset) {
+    for (int literals = 0; literals <= 6; ++literals) {
+      SCOPED_TRACE("dynamic: offset " + std::to_string(offset) + ", " + std::to_string(literals) + " literals");
+      BitWriter writer;
+      writer.PutBlockHeader(false, 1);  // 9-bit literals move the next block's header
+      for (int i = 0; i < offset; ++i) writer.PutFixedSymbol(200);
+      writer.PutFixedSymbol(256).PutDynamicHeader(true, lengths, {1});
+      for (int i = 0; i < literals; ++i) writer.PutCode(code['a']);
+      writer.PutCode(code[257]).Put(1, 1).PutCode(code[256]);
+      MemoryRun run = CheckMemoryMode(writer.bytes());
+      EXPECT_EQ(run.result, 1);
+      EXPECT_TRUE(run.output.empty());
+    }
+  }
+}
+
+// Two literals and a short match over and over, shifted by 0 to 23 bytes, so that the
+// fast loop's last round ends on each of the bytes before its window limit: the careful
+// loop takes over where it stopped, up to the window's end and past it.
+TEST_P(InflateTest, LiteralsAndShortMatchesUpToTheWindowsEnd) {
+  for (int lead = 0; lead < 24; ++lead) {
+    SCOPED_TRACE("lead " + std::to_string(lead));
+    std::vector<Step> steps = Literals(8 + lead, 'A');
+    while (steps.size() < 33000) {
+      steps.push_back(Step{'x', 0, 0});
+      steps.push_back(Step{'y', 0, 0});
+      steps.push_back(Step{0, 3 + static_cast<int>(steps.size() % 5), 8});
+    }
+    MemoryRun run = CheckMemoryMode(FixedStream({}, steps));
+    ASSERT_EQ(run.result, 0);
+    ASSERT_EQ(run.output, Apply({}, steps));
   }
 }

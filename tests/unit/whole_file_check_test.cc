@@ -1,6 +1,6 @@
 // The start-up check of the whole file: a built self-extractor passes, and one changed
 // byte anywhere fails it, in the stub, in the archive or in the last, odd byte; a file
-// never sealed passes; the progress reaches the file's length.
+// never sealed passes; the progress counts every block of the file.
 #include "image/whole_file_check.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 namespace {
 std::vector<DWORD> Progress;
 
-void RecordProgress(DWORD done) { Progress.push_back(done); }
+void RecordProgress(DWORD blocks) { Progress.push_back(blocks); }
 
 // A self-extractor of two entries, one of 200 KB of stored noise: four blocks and more.
 std::vector<uint8_t> BuiltFile() {
@@ -50,9 +50,10 @@ TEST(WholeFileCheck, OneChangedByteAnywhereIsFound) {
   const std::vector<uint8_t> built = BuiltFile();
   ASSERT_GT(built.size(), 200000u);
   EXPECT_TRUE(Holds(built));
-  EXPECT_EQ(Progress.back(), built.size());
+  const size_t block = size_t{1} << kWholeFileBlockShift;
+  EXPECT_EQ(Progress.back(), (built.size() + block - 1) / block);
   EXPECT_GE(Progress.size(), 4u);
-  for (size_t i = 1; i < Progress.size(); ++i) EXPECT_GT(Progress[i], Progress[i - 1]);
+  for (size_t i = 0; i < Progress.size(); ++i) EXPECT_EQ(Progress[i], i + 1);
 
   const struct {
     const char* where;

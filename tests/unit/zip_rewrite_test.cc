@@ -208,9 +208,13 @@ TEST(ZipRewrite, AnEncryptedStreamedEntryKeepsItsDescriptorForThePasswordCheck) 
 }
 
 TEST(ZipRewrite, RefusesWhatRewritingCannotFixNamingTheEntry) {
-  TestEntry method = Streamed(MakeEntry("bz.txt", kText));
-  method.method = 12;
+  TestEntry method = Streamed(MakeEntry("d64.txt", kText));
+  method.method = 9;
   method.rawData = std::vector<uint8_t>{1, 2, 3};
+  TestEntry implode = MakeEntry("old.txt", kText, 6);
+  TestEntry damaged = Streamed(MakeEntry("bz.txt", kText));
+  damaged.method = 12;
+  damaged.rawData = std::vector<uint8_t>{'B', 'Z', 'h', '9', 1, 2, 3};
   TestEntry zip64 = MakeEntry("big.bin", kText);
   zip64.uncompressedSize = 0xFFFFFFFF;
   std::vector<uint8_t> otherLocalName = MakeZip({Streamed(MakeEntry("a.txt", kText))});
@@ -225,7 +229,9 @@ TEST(ZipRewrite, RefusesWhatRewritingCannotFixNamingTheEntry) {
     std::vector<uint8_t> zip;
     std::string message;
   } cases[] = {
-      {MakeZip({method}), "entry \"bz.txt\": compression method 12"},
+      {MakeZip({method}), "entry \"d64.txt\": compression method 9 (Deflate64)"},
+      {MakeZip({implode}), "entry \"old.txt\": compression method 6 (Implode)"},
+      {MakeZip({damaged}), "entry \"bz.txt\": its bzip2 data cannot be decoded"},
       {MakeZip({zip64}), "entry \"big.bin\": its central record marks 1 value for Zip64 but has no Zip64 extra field"},
       {otherLocalName, "entry \"a.txt\": its local header and the central directory disagree"},
       {MakeZip({unsafe}), "entry \"../up.txt\": unsafe name"},

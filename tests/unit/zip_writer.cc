@@ -18,6 +18,18 @@ void Put32(std::vector<uint8_t>* out, uint32_t v) {
   Put16(out, v & 0xFFFF);
   Put16(out, v >> 16);
 }
+void Put64(std::vector<uint8_t>* out, uint64_t v) {
+  Put32(out, static_cast<uint32_t>(v));
+  Put32(out, static_cast<uint32_t>(v >> 32));
+}
+// A Zip64 extra field block holding the values, 8 bytes each.
+std::vector<uint8_t> Zip64Block(const std::vector<uint64_t>& values) {
+  std::vector<uint8_t> block;
+  Put16(&block, 1);
+  Put16(&block, static_cast<uint32_t>(values.size() * 8));
+  for (uint64_t v : values) Put64(&block, v);
+  return block;
+}
 void PutBytes(std::vector<uint8_t>* out, const std::string& s) { out->insert(out->end(), s.begin(), s.end()); }
 void PutBytes(std::vector<uint8_t>* out, const std::vector<uint8_t>& b) { out->insert(out->end(), b.begin(), b.end()); }
 }  // namespace
@@ -28,6 +40,41 @@ std::vector<uint8_t> DeflateRaw(const std::string& data, int level) {
 
 uint32_t Crc32Of(const std::string& data) {
   return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+}
+
+std::vector<uint8_t> DeflatedZeros(uint64_t size, uint32_t* crc) {
+  const uint64_t chunkSize = 1 << 20;
+  std::vector<uint8_t> zeros(chunkSize, 0), chunk(chunkSize);
+  z_stream z = {};
+  deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+  z.next_in = zeros.data();
+  z.avail_in = static_cast<uInt>(chunkSize);
+  z.next_out = chunk.data();
+  z.avail_out = static_cast<uInt>(chunk.size());
+  deflate(&z, Z_FULL_FLUSH);
+  chunk.resize(chunk.size() - z.avail_out);
+  deflateEnd(&z);
+  std::vector<uint8_t> packed;
+  uLong chunkCrc = crc32(0, zeros.data(), static_cast<uInt>(chunkSize));
+  uLong sum = crc32(0, nullptr, 0);
+  for (uint64_t done = 0; done < size; done += chunkSize) {
+    packed.insert(packed.end(), chunk.begin(), chunk.end());
+    sum = crc32_combine(sum, chunkCrc, static_cast<z_off_t>(chunkSize));
+  }
+  packed.push_back(0x03);
+  packed.push_back(0x00);
+  *crc = static_cast<uint32_t>(sum);
+  return packed;
+}
+
+TestEntry MakeZerosEntry(const std::string& name, uint64_t size) {
+  TestEntry entry = MakeEntry(name, "", 8);
+  uint32_t crc = 0;
+  entry.rawData = DeflatedZeros(size, &crc);
+  entry.crc = crc;
+  entry.zip64 = true;
+  entry.zip64Size = size;
+  return entry;
 }
 
 std::vector<uint8_t> MakeZip(const std::vector<TestEntry>& entries, const TestArchiveOptions& options) {
@@ -42,6 +89,18 @@ std::vector<uint8_t> MakeZip(const std::vector<TestEntry>& entries, const TestAr
     uint32_t csize = e.compressedSize.value_or(static_cast<uint32_t>(data.size()));
     uint32_t usize = e.uncompressedSize.value_or(static_cast<uint32_t>(e.data.size()));
     uint32_t offset = static_cast<uint32_t>(out.size());
+    std::vector<uint8_t> localExtra = e.localExtra ? *e.localExtra : e.extra;
+    std::vector<uint8_t> centralExtra = e.extra;
+    if (e.zip64) {
+      uint64_t size64 = e.zip64Size.value_or(usize);
+      std::vector<uint8_t> local = Zip64Block({size64, csize});
+      std::vector<uint64_t> centralValues = {size64, csize};
+      if (e.zip64Offset) centralValues.push_back(offset);
+      std::vector<uint8_t> central64 = Zip64Block(centralValues);
+      localExtra.insert(localExtra.begin(), local.begin(), local.end());
+      centralExtra.insert(centralExtra.begin(), central64.begin(), central64.end());
+      csize = usize = 0xFFFFFFFF;
+    }
 
     Put32(&out, 0x04034B50);
     Put16(&out, 20);
@@ -52,13 +111,17 @@ std::vector<uint8_t> MakeZip(const std::vector<TestEntry>& entries, const TestAr
     Put32(&out, e.zeroLocalSizes ? 0 : crc);
     Put32(&out, e.zeroLocalSizes ? 0 : csize);
     Put32(&out, e.zeroLocalSizes ? 0 : usize);
-    const std::vector<uint8_t>& localExtra = e.localExtra ? *e.localExtra : e.extra;
     Put16(&out, static_cast<uint32_t>(e.name.size()));
     Put16(&out, static_cast<uint32_t>(localExtra.size()));
     PutBytes(&out, e.name);
     PutBytes(&out, localExtra);
     PutBytes(&out, data);
-    if (e.descriptor) {
+    if (e.descriptor && e.zip64) {
+      Put32(&out, 0x08074B50);
+      Put32(&out, crc);
+      Put64(&out, data.size());
+      Put64(&out, e.data.size());
+    } else if (e.descriptor) {
       Put32(&out, 0x08074B50);
       Put32(&out, crc);
       Put32(&out, csize);
@@ -76,26 +139,46 @@ std::vector<uint8_t> MakeZip(const std::vector<TestEntry>& entries, const TestAr
     Put32(&central, csize);
     Put32(&central, usize);
     Put16(&central, static_cast<uint32_t>(e.name.size()));
-    Put16(&central, static_cast<uint32_t>(e.extra.size()));
+    Put16(&central, static_cast<uint32_t>(centralExtra.size()));
     Put16(&central, static_cast<uint32_t>(e.comment.size()));
     Put16(&central, 0);
     Put16(&central, e.internalAttributes);
     Put32(&central, e.externalAttributes);
-    Put32(&central, offset);
+    Put32(&central, e.zip64Offset ? 0xFFFFFFFF : offset);
     PutBytes(&central, e.name);
-    PutBytes(&central, e.extra);
+    PutBytes(&central, centralExtra);
     PutBytes(&central, e.comment);
   }
   PutBytes(&out, options.gapAfterEntries);
   uint32_t centralOffset = static_cast<uint32_t>(out.size());
   PutBytes(&out, central);
+  bool zip64 = options.zip64End;
+  if (zip64) {
+    uint64_t record = out.size();
+    uint64_t count = options.zip64Count.value_or(entries.size());
+    Put32(&out, 0x06064B50);
+    Put64(&out, 44);
+    Put16(&out, 45);
+    Put16(&out, 45);
+    Put32(&out, 0);
+    Put32(&out, 0);
+    Put64(&out, count);
+    Put64(&out, count);
+    Put64(&out, central.size());
+    Put64(&out, centralOffset);
+    Put32(&out, 0x07064B50);
+    Put32(&out, 0);
+    Put64(&out, options.locatorTarget.value_or(record));
+    Put32(&out, 1);
+  }
+  uint16_t endCount = options.endCount.value_or(zip64 ? 0xFFFF : static_cast<uint16_t>(entries.size()));
   Put32(&out, 0x06054B50);
   Put16(&out, 0);
   Put16(&out, 0);
-  Put16(&out, static_cast<uint32_t>(entries.size()));
-  Put16(&out, static_cast<uint32_t>(entries.size()));
-  Put32(&out, static_cast<uint32_t>(central.size()));
-  Put32(&out, centralOffset);
+  Put16(&out, endCount);
+  Put16(&out, endCount);
+  Put32(&out, zip64 ? 0xFFFFFFFF : static_cast<uint32_t>(central.size()));
+  Put32(&out, zip64 ? 0xFFFFFFFF : centralOffset);
   Put16(&out, static_cast<uint32_t>(options.comment.size()));
   PutBytes(&out, options.comment);
   return out;

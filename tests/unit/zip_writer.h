@@ -25,12 +25,24 @@ struct TestEntry {
   std::optional<uint32_t> crc, compressedSize, uncompressedSize;  // override header values
   bool zeroLocalSizes = false;          // a streaming writer's local header (with flag 8)
   bool descriptor = false;              // write a 16-byte data descriptor after the data
+  // Zip64: both sizes 0xFFFFFFFF in both headers and a Zip64 extra field in front of the
+  // others holding them (a descriptor gets 8-byte sizes); zip64Offset also defers the
+  // local header's offset to the central record's field.
+  bool zip64 = false;
+  bool zip64Offset = false;
+  std::optional<uint64_t> zip64Size;    // with zip64: the uncompressed size its fields hold
 };
 
 struct TestArchiveOptions {
   std::vector<uint8_t> prefix;          // bytes before the first local header
   std::vector<uint8_t> gapAfterEntries; // bytes between the last entry and the directory
   std::string comment;
+  // A Zip64 end record and locator before the end record, whose count, directory size and
+  // offset then hold their markers; the values below replace what a writer would put.
+  bool zip64End = false;
+  std::optional<uint64_t> zip64Count;      // the Zip64 end record's counts
+  std::optional<uint16_t> endCount;        // the end record's counts
+  std::optional<uint64_t> locatorTarget;   // the Zip64 end record's offset in the locator
 };
 
 // An entry with a name and content, deflated unless another method is given.
@@ -43,6 +55,13 @@ inline TestEntry MakeEntry(const std::string& name, const std::string& data, uin
 }
 
 std::vector<uint8_t> DeflateRaw(const std::string& data, int level = 9);
+// A Deflate stream of size zero bytes (size a multiple of 1 MiB), made without holding
+// them: one chunk compressed with a full flush refers to nothing before it and ends on a
+// byte boundary, so the chunk repeated is a valid stream, which an empty final block ends.
+// *crc gets the zeros' CRC-32.
+std::vector<uint8_t> DeflatedZeros(uint64_t size, uint32_t* crc);
+// A Zip64 entry of size zero bytes (a multiple of 1 MiB), deflated.
+TestEntry MakeZerosEntry(const std::string& name, uint64_t size);
 uint32_t Crc32Of(const std::string& data);
 std::vector<uint8_t> MakeZip(const std::vector<TestEntry>& entries, const TestArchiveOptions& options = {});
 

@@ -1,7 +1,7 @@
 // Draws the stub's icon and writes it as an .ico file: a blue box with a yellow arrow
 // going into it, at 16, 32 and 48 pixels (Windows draws the 24-pixel views from the
 // 32-pixel image, which saves the stub a 512-byte step). The picture is a few shapes in a unit
-// square with a dark outline, sampled 8 by 8 times in each pixel, so every size gets
+// square with a dark outline, sampled 4 by 4 times in each pixel, so every size gets
 // smooth edges of partial transparency from the same drawing. Each image is a 32-bit
 // RGBA PNG, which Windows reads since Vista: smaller than the bitmaps, in a stub counted
 // in bytes. Usage: icon_maker OUT.ico
@@ -13,7 +13,9 @@
 #include <vector>
 
 namespace {
-const int kSamples = 8;  // per pixel, in each direction
+// Per pixel, in each direction: 17 levels of edge coverage, as smooth to the eye at these
+// sizes as 8 by 8, and the fewer levels pack 270 bytes smaller.
+const int kSamples = 4;
 
 struct Rgba {
   double red, green, blue, alpha;

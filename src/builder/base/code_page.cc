@@ -1,6 +1,6 @@
-// UTF-8 to Windows code pages through the C library's iconv, and code page 437 to UTF-8
-// through a table. A character the code page lacks is refused, never replaced: a changed
-// name would land somewhere else.
+// UTF-8 to Windows code pages and any character set to UTF-8 through the C library's
+// iconv, and code page 437 to UTF-8 through a table. A character the code page lacks is
+// refused, never replaced: a changed name would land somewhere else.
 #include "builder/base/code_page.h"
 
 #include <errno.h>
@@ -114,5 +114,41 @@ bool ConvertToCodePage(const std::string& utf8, int codePage, std::string* conve
     return false;
   }
   converted->assign(out.data(), static_cast<size_t>(outCursor - out.data()));
+  return true;
+}
+
+bool IsKnownCharset(const std::string& charset) {
+  // iconv takes "" for the locale's own set, and "//" for its conversion modes.
+  if (charset.empty() || charset.find('/') != std::string::npos) return false;
+  iconv_t cd = iconv_open("UTF-8", charset.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(cd);
+  return true;
+}
+
+bool ConvertFromCharset(const std::string& bytes, const std::string& charset, std::string* utf8) {
+  if (!IsKnownCharset(charset)) return false;
+  iconv_t cd = iconv_open("UTF-8", charset.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string in = bytes;
+  char* inCursor = in.data();
+  size_t inLeft = in.size();
+  char chunk[256];
+  utf8->clear();
+  // Output is taken a chunk at a time: in some sets one byte stands for several characters.
+  for (bool flushed = false; !flushed;) {
+    char* outCursor = chunk;
+    size_t outLeft = sizeof chunk;
+    size_t result = inLeft ? iconv(cd, &inCursor, &inLeft, &outCursor, &outLeft)
+                           : iconv(cd, nullptr, nullptr, &outCursor, &outLeft);
+    int reason = errno;
+    utf8->append(chunk, static_cast<size_t>(outCursor - chunk));
+    if (result == static_cast<size_t>(-1) && reason != E2BIG) {
+      iconv_close(cd);
+      return false;
+    }
+    flushed = result != static_cast<size_t>(-1) && inLeft == 0 && outCursor == chunk;
+  }
+  iconv_close(cd);
   return true;
 }

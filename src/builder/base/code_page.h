@@ -26,6 +26,14 @@ bool ConvertToCodePage(const std::string& utf8, int codePage, std::string* conve
 // Text in code page 437 (every byte is a character) in UTF-8.
 std::string FromDosCodePage(const std::string& bytes);
 
+// Whether the C library's iconv reads the character set (by any name it knows: CP866,
+// KOI8-R, SHIFT_JIS, ...).
+bool IsKnownCharset(const std::string& charset);
+
+// Bytes in a character set IsKnownCharset takes, in UTF-8; false when they are not a
+// well-formed text of that set.
+bool ConvertFromCharset(const std::string& bytes, const std::string& charset, std::string* utf8);
+
 // True when the bytes are well-formed UTF-8 (ASCII included).
 bool IsUtf8(const std::string& text);
 bool IsAscii(const std::string& text);

@@ -83,14 +83,12 @@ bool ZipInputFolder(const BuildOptions& build, std::vector<uint8_t>* zip, std::s
 }
 
 // The archive the self-extractor carries, and the password verify tests it with: the
-// folder's password in the texts' code page, as the stub will be given it.
+// password in the texts' code page, as the stub will be given it.
 bool ReadInput(const BuildOptions& options, std::vector<uint8_t>* zip, std::string* stubPassword,
                std::string* error) {
-  if (!options.inputIsFolder) {
-    return ReadWholeFile(options.input, zip, error);
-  }
-  if (!ZipInputFolder(options, zip, error)) return false;
-  // The zipping has converted it once already, so this conversion cannot fail.
+  if (!(options.inputIsFolder ? ZipInputFolder(options, zip, error) : ReadWholeFile(options.input, zip, error)))
+    return false;
+  // The options' check has converted it once already, so this conversion cannot fail.
   if (!options.password.empty()) StorePassword(options.password, options.sfx.codePage, stubPassword, error);
   return true;
 }
@@ -126,6 +124,7 @@ int BuildOne(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, 
   if (!BuildSelfExtractor(stub, zip, options.sfx, &result, &notes, &error))
     return ReportFailure(options.input + ": " + error);
   ShowWarnings(options.input, notes);
+  ShowRecompressed(options.input, notes);
   ShowEntries(notes.archive);
   // The output takes its name only once it has passed: a build that fails leaves an
   // earlier output, or an input of the same name, as it was.
@@ -153,6 +152,7 @@ int BuildSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, 
   std::string error, listing;
   if (!BuildSpannedSet(stub, zip, options.sfx, span, &set, &error)) return ReportFailure(options.input + ": " + error);
   ShowWarnings(options.input, set.notes);
+  ShowRecompressed(options.input, set.notes);
   ShowEntries(set.notes.archive);
   // `made` outlives `staged`: the staging folder goes first, whatever happens.
   WrittenFiles made;

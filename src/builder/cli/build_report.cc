@@ -4,8 +4,11 @@
 
 #include <stdio.h>
 
+#include <map>
+
 #include "builder/zip/aes_fields.h"
 #include "builder/zip/entry_names.h"
+#include "builder/zip/method_decode.h"
 #include "builder/base/terminal_text.h"
 #include "builder/cli/verbosity.h"
 #include "format/zip_format.h"
@@ -19,6 +22,25 @@ std::string ShownName(const ZipEntry& entry) {
 
 void ShowWarnings(const std::string& input, const BuildNotes& notes) {
   for (const std::string& warning : notes.warnings) Warn(input + ": " + warning);
+}
+
+std::string RecompressedLine(const std::string& input, const std::vector<RecompressedEntry>& recompressed) {
+  if (recompressed.empty()) return "";
+  std::map<uint16_t, size_t> byMethod;
+  for (const RecompressedEntry& entry : recompressed) ++byMethod[entry.method];
+  std::string counts;
+  for (const auto& [method, count] : byMethod)
+    counts += (counts.empty() ? "" : ", ") + std::to_string(count) + " " + MethodName(method);
+  return EscapeControls(input) + ": " + std::to_string(recompressed.size()) +
+         (recompressed.size() == 1 ? " entry" : " entries") + " recompressed to Deflate (" + counts +
+         "), a method the self-extractor decodes";
+}
+
+void ShowRecompressed(const std::string& input, const BuildNotes& notes) {
+  if (notes.recompressed.empty()) return;
+  SayResult(RecompressedLine(input, notes.recompressed));
+  for (const RecompressedEntry& entry : notes.recompressed)
+    SayDetail("  recompressed from " + MethodName(entry.method) + ": " + EscapeControls(entry.name));
 }
 
 void ShowEntries(const ZipArchive& archive) {

@@ -44,6 +44,7 @@ enum {
   kFollowOutsideLinks,
   kEncryption,
   kLevel,
+  kNameCharset,
   // The installer mode.
   kRun,
   kTemp,
@@ -87,6 +88,7 @@ const option kBuildOptions[] = {
     {"verbose", no_argument, nullptr, 'v'},
     {"jobs", required_argument, nullptr, 'j'},
     {"level", required_argument, nullptr, kLevel},
+    {"name-charset", required_argument, nullptr, kNameCharset},
     // The installer mode.
     {"run", required_argument, nullptr, kRun},
     {"temp", no_argument, nullptr, kTemp},
@@ -131,6 +133,7 @@ struct BuildLine {
   bool passwordGiven = false;
   bool encryptionGiven = false;
   bool levelGiven = false;
+  bool nameCharsetGiven = false;
 };
 
 
@@ -205,6 +208,14 @@ bool SetLevel(const char* text, int* level, std::string* usage) {
   if (*level >= kLowestLevel && *level <= kHighestLevel && std::to_string(*level) == text) return true;
   return Refuse("--level takes a number from " + std::to_string(kLowestLevel) + " (fastest) to " +
                     std::to_string(kHighestLevel) + " (smallest)",
+                usage);
+}
+
+bool SetNameCharset(const char* text, std::string* charset, std::string* usage) {
+  *charset = text;
+  if (IsKnownCharset(*charset)) return true;
+  return Refuse("--name-charset takes a character set iconv knows (CP866, CP1251, KOI8-R, SHIFT_JIS, ...), not \"" +
+                    *charset + "\"",
                 usage);
 }
 
@@ -344,6 +355,9 @@ bool ApplyBuildOption(int option, const char* value, BuildOptions* options, Buil
       line->levelGiven = true;
       return SetLevel(value, &options->level, usage);
     case kExclude: return AddExclusion(value, options, usage);
+    case kNameCharset:
+      line->nameCharsetGiven = true;
+      return SetNameCharset(value, &options->sfx.zipInput.nameCharset, usage);
     case 'c': sfx.caption = value; return true;
     case 'i': sfx.infoText = value; return true;
     case kCaptionAsTitle: sfx.captionAsTitle = true; return true;
@@ -392,10 +406,11 @@ bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string
   if (optind + 1 != argc) return Refuse("build takes exactly one input archive or folder", usage);
   options->input = argv[optind];
   options->inputIsFolder = IsFolder(options->input);
-  if (line.passwordGiven && !options->inputIsFolder)
-    return Refuse("--password encrypts a folder's files; a ZIP keeps its own encryption", usage);
-  if (line.levelGiven && !options->inputIsFolder)
-    return Refuse("--level is for a folder's files; a ZIP keeps its own compression", usage);
+  if (line.encryptionGiven && !options->inputIsFolder)
+    return Refuse("--encryption is for a folder's files; a ZIP's entries keep their own encryption", usage);
+  if (line.nameCharsetGiven && options->inputIsFolder)
+    return Refuse("--name-charset is for the names in a ZIP; a folder's names are taken as the file system has them",
+                  usage);
   if (!options->exclude.empty() && !options->inputIsFolder)
     return Refuse("--exclude leaves out files of a folder; a ZIP is taken whole", usage);
   if (options->followOutsideLinks && !options->inputIsFolder)
@@ -415,6 +430,12 @@ bool ParseBuildOptions(int argc, char** argv, BuildOptions* options, std::string
   std::string storedPassword;
   if (line.passwordGiven && !StorePassword(options->password, options->sfx.codePage, &storedPassword, usage))
     return false;
+  // A ZIP's entries in other methods are recompressed at the level and, when encrypted,
+  // opened and encrypted again with the password.
+  if (!options->inputIsFolder) {
+    options->sfx.zipInput.password = options->password;
+    options->sfx.zipInput.level = options->level;
+  }
   options->branding.iconName = options->iconPath;
   options->branding.programName = FileNameOf(options->output);
   if (options->sfx.noHelpButton && !options->sfx.helpText.empty())

@@ -20,13 +20,15 @@ struct BuildOptions {
   std::string output;
   SfxOptions sfx;              // its texts as the self-extractor stores them: in sfx.codePage
   SpanOptions span;            // a disk size of 0: one self-extractor, no spanned set
-  std::string password;        // a folder's files are encrypted under it when not empty
+  // A folder's files are encrypted under it when not empty; a ZIP's entries that are
+  // recompressed are opened and encrypted again with it.
+  std::string password;
   uint8_t encryption = kAes256;  // how: kZipCrypto or an AES strength (aes_encrypt.h)
   std::vector<std::string> exclude;  // globs of paths a folder's zip leaves out
   bool followOutsideLinks = false;   // a folder's links may lead outside it
   Verbosity verbosity = Verbosity::Normal;
   int jobs = 0;                // -j: processes (threads for a folder's zip); 0 is one per processor
-  int level = kDefaultLevel;   // --level: the Deflate level of a folder's files
+  int level = kDefaultLevel;   // --level: the Deflate level of a folder's files or a ZIP's recompressed entries
   std::string iconPath;        // --icon: read by the build into branding.icon
   BrandingOptions branding;    // the version texts in UTF-8, and the output's name
 };

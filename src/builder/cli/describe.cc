@@ -96,8 +96,8 @@ bool DescribeSelfExtractor(const std::vector<uint8_t>& file, std::string* text, 
   Line(text, "archiveStart", std::to_string(h.archiveStart));
   Line(text, "catalogOffset", std::to_string(h.catalogOffset));
   Line(text, "infoOffset", std::to_string(h.infoOffset));
-  Line(text, "endRecordOffset", std::to_string(h.endRecordOffset));
-  Line(text, "totalSize", std::to_string(h.totalSize));
+  Line(text, "endRecordOffset", std::to_string(EndRecordPosition(h)));
+  Line(text, "totalSize", std::to_string(TotalSizeOf(h)));
   std::string names = FlagNames(h.flags);
   Line(text, "flags", Hex(h.flags) + (names.empty() ? "" : " (" + names + ")"));
   Line(text, "complete", Hex(h.complete));

@@ -6,6 +6,7 @@
 
 #include <errno.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -41,6 +42,10 @@
 namespace {
 // The stub, and with it the header, lies in the first 256 KiB of a self-extractor.
 const size_t kHeaderSearchLength = 256 << 10;
+// Plain archives up to this size are read whole to find their end record; beyond it only
+// the tail where an end record with its longest comment and trailing bytes can stand.
+const uint64_t kWholeReadLimit = uint64_t{1} << 30;
+const size_t kEndRecordWindow = kEndRecordSize + 0xFFFF + (64 << 10);
 
 struct SavedState {
   bool open = false;
@@ -127,12 +132,25 @@ void PrepareArchive() {
 // Where a plain archive's end record lies, found by the builder's search, as readers find
 // it; 0 when there is none, which leaves the walk without the directory to hold the
 // entries against.
-uint32_t FindEndRecordOffset(const std::string& path) {
+uint64_t FindEndRecordOffset(const std::string& path) {
   std::vector<uint8_t> zip;
   std::string error;
   size_t end = 0;
-  if (!ReadWholeFile(path, &zip, &error) || !FindEndRecord(zip, &end) || end > 0x7FFFFFFF) return 0;
-  return static_cast<uint32_t>(end);
+  // A large archive is searched in the tail where its end record can lie, not read whole.
+  uint64_t base = 0;
+  struct stat status;
+  if (stat(HostPath(path.c_str()).c_str(), &status) == 0 && static_cast<uint64_t>(status.st_size) > kWholeReadLimit) {
+    base = static_cast<uint64_t>(status.st_size) - kEndRecordWindow;
+    std::ifstream in(HostPath(path.c_str()), std::ios::binary);
+    zip.resize(kEndRecordWindow);
+    if (!in.seekg(static_cast<std::streamoff>(base)) ||
+        !in.read(reinterpret_cast<char*>(zip.data()), static_cast<std::streamsize>(zip.size())))
+      return 0;
+  } else if (!ReadWholeFile(path, &zip, &error)) {
+    return 0;
+  }
+  if (!FindEndRecord(zip, &end)) return 0;
+  return base + end;
 }
 
 bool SetProgramPath(const std::string& path, std::string* report) {
@@ -232,7 +250,9 @@ bool OpenArchiveSession(const std::string& path, uint32_t archiveStart, std::str
   SfxHeaderRecord header = {};
   memcpy(header.magic, SfxHeader.magic, sizeof header.magic);
   header.archiveStart = archiveStart;
-  header.endRecordOffset = FindEndRecordOffset(path);
+  uint64_t end = FindEndRecordOffset(path);
+  header.endRecordOffset = static_cast<uint32_t>(end);
+  header.endRecordOffsetHigh = static_cast<uint32_t>(end >> 32);
   SfxHeader = header;
   CurrentRun.disk = 1;
   bool opened = SetProgramPath(path, report);

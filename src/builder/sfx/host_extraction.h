@@ -34,7 +34,7 @@ struct HostExtractionOptions {
 struct HostExtractionResult {
   int code = 2;          // RunExtraction's: 0 done, 1 cancelled or aborted by the user, 2 an error
   int32_t fileCount = 0;
-  uint32_t bytesDone = 0;
+  uint64_t bytesDone = 0;
   std::vector<RecordedBox> boxes;  // every box of the run, in order
   // The text of the error box (or disk prompt) that ended the run; "" after a run that
   // completed, a confirmed abort question or Cancel at the overwrite question.

@@ -32,7 +32,11 @@ bool PrepareProgram(const std::vector<uint8_t>& stub, const std::vector<uint8_t>
   // self-extractor stores them (stub_texts.h) is rewritten first.
   parts->zip = input;
   parts->options = chosen;
-  if (!MakeArchiveWalkable(&parts->zip, chosen.codePage, &parts->archive, &parts->warnings, error)) return false;
+  RewriteNotes rewrite;
+  if (!MakeArchiveWalkable(&parts->zip, chosen.codePage, chosen.zipInput, &parts->archive, &rewrite, error))
+    return false;
+  parts->warnings = rewrite.warnings;
+  parts->recompressed = rewrite.recompressed;
 
   parts->totalSize = 0;
   for (const ZipEntry& entry : parts->archive.entries) {
@@ -93,6 +97,7 @@ bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint
   ProgramParts parts;
   if (!PrepareProgram(stub, input, options, &parts, error)) return false;
   notes->warnings = parts.warnings;
+  notes->recompressed = parts.recompressed;
   // The archive follows the image, so that it is also a valid ZIP for other tools.
   *out = parts.image;
   uint64_t endRecordOffset = 0;

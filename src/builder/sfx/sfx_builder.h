@@ -10,17 +10,21 @@
 #include <vector>
 
 #include "builder/sfx/sfx_options.h"
+#include "builder/zip/recompress.h"
 #include "builder/zip/zip_archive.h"
 
-// What a build tells beyond its bytes: the warnings for the terminal, and the directory of
-// the archive the self-extractor carries, for the summary and the listing of its entries.
+// What a build tells beyond its bytes: the warnings for the terminal, the directory of the
+// archive the self-extractor carries, for the summary and the listing of its entries, and
+// the entries recompressed on the way.
 struct BuildNotes {
   std::vector<std::string> warnings;
   ZipArchive archive;
+  std::vector<RecompressedEntry> recompressed;
 };
 
 // Any ordinary ZIP archive is taken: one the stub cannot walk as it is is rewritten
-// without recompressing (zip_rewrite.h), then refused with a reason if still unfit.
+// (zip_rewrite.h; only entries in other methods are recompressed, as options.zipInput
+// says), then refused with a reason if still unfit.
 bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, SfxOptions options,
                         std::vector<uint8_t>* out, BuildNotes* notes, std::string* error);
 // The same when the notes do not matter.
@@ -35,6 +39,7 @@ struct ProgramParts {
   ZipArchive archive;
   SfxOptions options;  // passwordProtected is set when an entry is encrypted
   std::vector<std::string> warnings;
+  std::vector<RecompressedEntry> recompressed;
   uint64_t totalSize = 0;
   std::vector<uint8_t> image;
   size_t catalogOffset = 0;  // the stored texts follow the stub, the option strings them

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "builder/base/code_page.h"
+#include "builder/zip/zip_input_options.h"
 
 enum QuestionButtons { QuestionOk, QuestionYesNo, QuestionOkCancel };
 
@@ -37,6 +38,9 @@ struct SfxOptions {
   std::string runArguments;  // its arguments, as written
   bool tempFolder = false;   // unzip to a new folder of the run's own, removed after the program
   bool requireAdministrator = false;  // the manifest asks for administrator rights
+
+  // How entries of a ZIP input are recompressed and their names read (zip_rewrite.h).
+  ZipInputOptions zipInput;
 };
 
 // The largest strings the stub takes (characters, without the terminator), and the block.

@@ -262,6 +262,7 @@ bool BuildSpannedSet(const std::vector<uint8_t>& stub, const std::vector<uint8_t
   if (!PrepareProgram(stub, input, options, &parts, error)) return false;
   set->notes.warnings = parts.warnings;
   set->notes.archive = parts.archive;
+  set->notes.recompressed = parts.recompressed;
   const ZipArchive& archive = parts.archive;
   if (!CheckWithoutZip64(archive, error)) return false;
   std::vector<ZipEntry> entries = archive.entries;

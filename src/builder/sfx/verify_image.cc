@@ -52,21 +52,23 @@ bool PeChecksumHolds(const std::vector<uint8_t>& file, const std::string& path, 
 }
 
 // The header's total size against the sum of the uncompressed sizes the central directory
-// lists (held at 0xFFFFFFFF, as the builder stores it); the directory lies right before
+// lists, with the header's high part; the directory lies right before
 // the end record. A spanned set keeps its directory on its last disk and is not looked at
 // here; a directory the start-up checks would refuse is theirs to report.
 bool TotalSizeHolds(const std::string& path, const SfxHeaderRecord& header, std::string* report) {
-  if ((header.flags & FlagSpanned) || header.endRecordOffset == 0) return true;
+  const uint64_t endRecord = EndRecordPosition(header);
+  if ((header.flags & FlagSpanned) || endRecord == 0) return true;
   std::ifstream in(HostPath(path.c_str()), std::ios::binary);
   uint8_t end[kEndRecordSize];
-  if (!in.seekg(header.endRecordOffset) || !in.read(reinterpret_cast<char*>(end), sizeof end) ||
+  if (!in.seekg(static_cast<std::streamoff>(endRecord)) || !in.read(reinterpret_cast<char*>(end), sizeof end) ||
       Read32(end) != kEndRecordSignature)
     return true;
   const uint32_t directorySize = Read32(end + 12);
   const size_t count = Read16(end + 10);
-  if (directorySize > header.endRecordOffset) return true;
+  // A directory that defers to a Zip64 end record is not summed here.
+  if (directorySize > endRecord || directorySize == 0xFFFFFFFF || count == 0xFFFF) return true;
   std::vector<uint8_t> directory(directorySize);
-  if (!in.seekg(header.endRecordOffset - directorySize) ||
+  if (!in.seekg(static_cast<std::streamoff>(endRecord - directorySize)) ||
       !in.read(reinterpret_cast<char*>(directory.data()), static_cast<std::streamsize>(directory.size())))
     return true;
   uint64_t sum = 0;
@@ -77,9 +79,10 @@ bool TotalSizeHolds(const std::string& path, const SfxHeaderRecord& header, std:
     at += kCentralHeaderSize + Read16(&directory[at + 28]) + Read16(&directory[at + 30]) + Read16(&directory[at + 32]);
     if (at > directory.size()) return true;
   }
-  const uint64_t expected = sum > 0xFFFFFFFF ? 0xFFFFFFFF : sum;
-  if (header.totalSize == expected) return true;
-  *report = "the header's total size is " + std::to_string(header.totalSize) + " bytes, but the entries come to " +
+  // Earlier builders held a sum past 4 GiB at 0xFFFFFFFF, without a high part.
+  const uint64_t total = TotalSizeOf(header);
+  if (total == sum || (header.totalSizeHigh == 0 && total == 0xFFFFFFFF && sum > 0xFFFFFFFF)) return true;
+  *report = "the header's total size is " + std::to_string(total) + " bytes, but the entries come to " +
             std::to_string(sum) + ": the file was changed after it was built";
   return false;
 }

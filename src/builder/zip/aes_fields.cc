@@ -2,6 +2,7 @@
 // own checks of it are never the first to find it.
 #include "builder/zip/aes_fields.h"
 
+#include "builder/zip/method_decode.h"
 #include "extract/aes_stream.h"
 #include "format/le_fields.h"
 
@@ -35,7 +36,7 @@ std::vector<uint8_t> AesBlock(const AesFields& fields) {
   return block;
 }
 
-bool CheckAesEntry(const ZipEntry& entry, std::string* error) {
+bool CheckAesFraming(const ZipEntry& entry, std::string* error) {
   AesFields fields;
   if (!ReadAesBlock(entry.localExtra, &fields)) {
     *error = Quoted(entry) + "method 99 (AES) without a 7-byte AES block (0x9901) in its local header";
@@ -53,11 +54,6 @@ bool CheckAesEntry(const ZipEntry& entry, std::string* error) {
     *error = Quoted(entry) + "AES strength " + std::to_string(fields.strength) + " (1, 2 or 3 are known)";
     return false;
   }
-  if (fields.method != kMethodStored && fields.method != kMethodDeflated) {
-    *error = Quoted(entry) + "compression method " + std::to_string(fields.method) +
-             " under AES; only stored and Deflate entries can be extracted";
-    return false;
-  }
   uint32_t framing = AesSaltLength(fields.strength) + kAesCheckSize + kAesMacSize;
   if (entry.compressedSize < framing) {
     *error = Quoted(entry) + "its AES data is " + std::to_string(entry.compressedSize) +
@@ -65,4 +61,14 @@ bool CheckAesEntry(const ZipEntry& entry, std::string* error) {
     return false;
   }
   return true;
+}
+
+bool CheckAesEntry(const ZipEntry& entry, std::string* error) {
+  if (!CheckAesFraming(entry, error)) return false;
+  AesFields fields;
+  ReadAesBlock(entry.localExtra, &fields);
+  if (fields.method == kMethodStored || fields.method == kMethodDeflated) return true;
+  *error = Quoted(entry) + "compression method " + MethodNumberAndName(fields.method) + " under AES; " +
+           kMethodsTaken;
+  return false;
 }

@@ -21,6 +21,9 @@ bool ReadAesBlock(const std::vector<uint8_t>& extra, AesFields* fields);
 // The block, header included, as it is appended to an extra field.
 std::vector<uint8_t> AesBlock(const AesFields& fields);
 
-// An entry of method 99: encrypted, its local AES block well formed, a real method the
-// stub decodes, data long enough for salt, check value and authentication code.
+// An entry of method 99, whatever its real method: encrypted, its local AES block well
+// formed, data long enough for salt, check value and authentication code.
+bool CheckAesFraming(const ZipEntry& entry, std::string* error);
+
+// The same, and a real method the stub decodes.
 bool CheckAesEntry(const ZipEntry& entry, std::string* error);

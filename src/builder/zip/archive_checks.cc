@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "builder/zip/aes_fields.h"
+#include "builder/zip/method_decode.h"
 #include "extract/unsafe_names.h"
 #include "format/le_fields.h"
 
@@ -121,8 +122,7 @@ bool CheckEntryCanBeDecoded(const ZipEntry& entry, std::string* error) {
   }
   if (entry.method == kMethodAes) return CheckAesEntry(entry, error);
   if (entry.method != kMethodStored && entry.method != kMethodDeflated) {
-    *error = Quoted(entry) + "compression method " + std::to_string(entry.method) +
-             "; only stored and Deflate entries can be extracted";
+    *error = Quoted(entry) + "compression method " + MethodNumberAndName(entry.method) + "; " + kMethodsTaken;
     return false;
   }
   return true;

@@ -16,8 +16,9 @@ bool EndsWithSeparator(const std::string& name) { return !name.empty() && (name.
 
 // The meant name of one entry, with its folder mark; a NUL anywhere is refused, since the
 // stub would take the name to end there.
-bool ReadEntryName(const ZipEntry& entry, std::string* meant, bool* fromDosCodePage, std::string* error) {
-  if (!ReadMeantName(entry, meant, fromDosCodePage, error)) return false;
+bool ReadEntryName(const ZipEntry& entry, const std::string& nameCharset, std::string* meant, bool* fromDosCodePage,
+                   std::string* error) {
+  if (!ReadMeantName(entry, nameCharset, meant, fromDosCodePage, error)) return false;
   if (entry.name.find('\0') != std::string::npos || meant->find('\0') != std::string::npos) {
     *error = "an entry's name holds a NUL byte (it starts \"" + meant->substr(0, meant->find('\0')) + "\")";
     return false;
@@ -38,13 +39,14 @@ std::string SymbolicLinkWarning(const std::string& meant) {
 }
 }  // namespace
 
-bool NameArchiveEntries(const ZipArchive& archive, int codePage, ArchiveNames* names, std::string* error) {
+bool NameArchiveEntries(const ZipArchive& archive, int codePage, const std::string& nameCharset, ArchiveNames* names,
+                        std::string* error) {
   *names = ArchiveNames();
   std::vector<bool> fromDosCodePage;
   for (const ZipEntry& entry : archive.entries) {
     std::string meant;
     bool dos = false;
-    if (!ReadEntryName(entry, &meant, &dos, error)) return false;
+    if (!ReadEntryName(entry, nameCharset, &meant, &dos, error)) return false;
     if (IsSymbolicLink(entry)) names->warnings.push_back(SymbolicLinkWarning(meant));
     names->meant.push_back(meant);
     fromDosCodePage.push_back(dos);
@@ -55,7 +57,7 @@ bool NameArchiveEntries(const ZipArchive& archive, int codePage, ArchiveNames* n
     if (!StoreName(names->meant[i], codePage, &stored, error)) {
       *error = Quoted(names->meant[i]) + *error +
                (fromDosCodePage[i] ? " (the name is read in code page 437, as DOS and Windows writers store names "
-                                     "without the UTF-8 flag)"
+                                     "without the UTF-8 flag; --name-charset reads it in another)"
                                    : "");
       return false;
     }

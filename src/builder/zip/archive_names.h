@@ -18,7 +18,10 @@ struct ArchiveNames {
 // False with a message naming the entry and the reason: a name whose character set cannot
 // be known, a NUL in a name, a folder (by its DOS attribute) holding data, two names for
 // one place on Windows, or a name the code page cannot hold. A symbolic link is a warning.
-bool NameArchiveEntries(const ZipArchive& archive, int codePage, ArchiveNames* names, std::string* error);
+// Names without the UTF-8 flag or a Unicode Path field are read in nameCharset when it is
+// not "" (entry_names.h).
+bool NameArchiveEntries(const ZipArchive& archive, int codePage, const std::string& nameCharset, ArchiveNames* names,
+                        std::string* error);
 
 // Whether the entry's name is stored already as the self-extractor stores it.
 bool IsNameStoredAsIs(const ZipEntry& entry, const std::string& meant, const StoredName& stored);

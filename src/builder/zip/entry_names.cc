@@ -1,9 +1,9 @@
 // The order: the UTF-8 flag (bit 11); else a Unicode Path field whose CRC matches the name;
-// else the bytes when they are ASCII, or well-formed UTF-8 (Info-ZIP's zip on Unix and
-// fastjar store UTF-8 names without flag or field, fastjar as a DOS host; a name in code
-// page 437 is well-formed UTF-8 only when a box-drawing character stands before accented
-// letters); else code page 437 from a DOS, HPFS, NTFS or VFAT writer. Anything else
-// cannot be known.
+// else the character set the user named, for every such name; else the bytes when they
+// are ASCII, or well-formed UTF-8 (Info-ZIP's zip on Unix and fastjar store UTF-8 names
+// without flag or field, fastjar as a DOS host; a name in code page 437 is well-formed
+// UTF-8 only when a box-drawing character stands before accented letters); else code
+// page 437 from a DOS, HPFS, NTFS or VFAT writer. Anything else cannot be known.
 #include "builder/zip/entry_names.h"
 
 #include <libdeflate.h>
@@ -56,7 +56,8 @@ std::string UnicodePathName(const ZipEntry& entry) {
   return Read32(&block[1]) == crc && IsUtf8(name) ? name : "";
 }
 
-bool ReadMeantName(const ZipEntry& entry, std::string* meant, bool* fromDosCodePage, std::string* error) {
+bool ReadMeantName(const ZipEntry& entry, const std::string& nameCharset, std::string* meant, bool* fromDosCodePage,
+                   std::string* error) {
   *fromDosCodePage = false;
   const uint8_t host = MadeByHost(entry);
   if (entry.flags & kFlagUtf8) {
@@ -67,6 +68,11 @@ bool ReadMeantName(const ZipEntry& entry, std::string* meant, bool* fromDosCodeP
   }
   *meant = UnicodePathName(entry);
   if (!meant->empty()) return true;
+  if (!nameCharset.empty()) {
+    if (ConvertFromCharset(entry.name, nameCharset, meant)) return true;
+    *error = Quoted(entry) + "its name is not text in " + nameCharset + " (--name-charset)";
+    return false;
+  }
   *meant = entry.name;
   if (IsUtf8(entry.name)) return true;
   if (WritesDosNames(host)) {
@@ -76,6 +82,6 @@ bool ReadMeantName(const ZipEntry& entry, std::string* meant, bool* fromDosCodeP
   }
   *error = Quoted(entry) + "the character set of its name cannot be known: it is neither ASCII nor UTF-8, " +
            "carries neither the UTF-8 flag nor a Unicode Path field, and was written on " + HostName(host) +
-           ", which implies none";
+           ", which implies none; use --name-charset to say which character set its names are in";
   return false;
 }

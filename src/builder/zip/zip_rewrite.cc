@@ -90,7 +90,8 @@ size_t UnrecordedPrefixLength(const std::vector<uint8_t>& zip) {
 }
 
 bool RewriteArchive(const std::vector<uint8_t>& zip, const ZipArchive& archive, const ArchiveNames& names,
-                    std::vector<uint8_t>* clean, std::string* error) {
+                    const ZipInputOptions& input, int codePage, std::vector<uint8_t>* clean,
+                    std::vector<RecompressedEntry>* recompressed, std::string* error) {
   std::vector<size_t> inFileOrder;
   for (size_t i = 0; i < archive.entries.size(); ++i) {
     if (!CheckEntryCanBeCopied(archive.entries[i], error)) return false;
@@ -104,6 +105,14 @@ bool RewriteArchive(const std::vector<uint8_t>& zip, const ZipArchive& archive, 
     const ZipEntry& entry = archive.entries[i];
     OutputEntry out;
     MakeOutputEntry(entry, names.stored[i], &out);
+    if (IsRecompressed(entry)) {
+      std::vector<uint8_t> stored;
+      if (!RecompressEntry(zip, entry, input, codePage, &out, &stored, error) ||
+          !output.Add(out, stored.data(), stored.size(), error))
+        return false;
+      recompressed->push_back(RecompressedEntry{names.meant[i], RealMethod(entry)});
+      continue;
+    }
     if (!output.Add(out, zip.data() + entry.dataOffset, entry.compressedSize, error)) return false;
   }
   return output.Finish(archive.comment, clean, error);
@@ -111,14 +120,25 @@ bool RewriteArchive(const std::vector<uint8_t>& zip, const ZipArchive& archive, 
 
 bool MakeArchiveWalkable(std::vector<uint8_t>* zip, int codePage, ZipArchive* archive,
                          std::vector<std::string>* warnings, std::string* error) {
+  RewriteNotes notes;
+  bool walkable = MakeArchiveWalkable(zip, codePage, ZipInputOptions(), archive, &notes, error);
+  *warnings = notes.warnings;
+  return walkable;
+}
+
+bool MakeArchiveWalkable(std::vector<uint8_t>* zip, int codePage, const ZipInputOptions& input, ZipArchive* archive,
+                         RewriteNotes* notes, std::string* error) {
+  *notes = RewriteNotes();
   if (size_t trailing = TrailingBytesLength(*zip)) zip->resize(zip->size() - trailing);
   if (size_t prefix = UnrecordedPrefixLength(*zip)) zip->erase(zip->begin(), zip->begin() + prefix);
   if (!ReadZipArchive(*zip, archive, error)) return false;
   ArchiveNames names;
-  if (!NameArchiveEntries(*archive, codePage, &names, error)) return false;
-  *warnings = names.warnings;
+  if (!NameArchiveEntries(*archive, codePage, input.nameCharset, &names, error)) return false;
+  notes->warnings = names.warnings;
   for (const ZipEntry& entry : archive->entries)
-    if (!CheckEntryCanBeDecoded(entry, error)) return false;
+    if (!(IsRecompressed(entry) ? CheckEntryCanBeRecompressed(entry, input, error)
+                                : CheckEntryCanBeDecoded(entry, error)))
+      return false;
   std::string notWalkable;
   bool walkable = CheckArchiveForStub(*zip, *archive, &notWalkable);
   for (size_t i = 0; i < archive->entries.size(); ++i)
@@ -126,7 +146,7 @@ bool MakeArchiveWalkable(std::vector<uint8_t>* zip, int codePage, ZipArchive* ar
   if (walkable) return true;
 
   std::vector<uint8_t> clean;
-  if (!RewriteArchive(*zip, *archive, names, &clean, error)) return false;
+  if (!RewriteArchive(*zip, *archive, names, input, codePage, &clean, &notes->recompressed, error)) return false;
   zip->swap(clean);
   return ReadZipArchive(*zip, archive, error) && CheckArchiveForStub(*zip, *archive, error);
 }

@@ -162,6 +162,17 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
   return position < 0 || position > 0x7FFFFFFF ? -1 : static_cast<LONG>(position);
 }
 
+DWORD SetFilePointer(HANDLE file, LONG low, LONG* high, DWORD origin) {
+  int whence = origin == FILE_CURRENT ? SEEK_CUR : origin == FILE_END ? SEEK_END : SEEK_SET;
+  int64_t offset = high ? static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(*high)) << 32 |
+                                               static_cast<uint32_t>(low))
+                        : low;
+  off_t position = lseek(static_cast<int>(reinterpret_cast<intptr_t>(file)), offset, whence);
+  if (position < 0) return 0xFFFFFFFF;
+  if (high) *high = static_cast<LONG>(static_cast<uint64_t>(position) >> 32);
+  return static_cast<DWORD>(position);
+}
+
 HFILE _lclose(HFILE file) { return file == kDryRunSink || close(file) == 0 ? 0 : HFILE_ERROR; }
 
 namespace {

@@ -143,6 +143,8 @@ HFILE _lcreat(LPCSTR path, int attributes);
 UINT _lread(HFILE file, LPVOID buffer, UINT count);
 UINT _lwrite(HFILE file, LPCSTR buffer, UINT count);
 LONG _llseek(HFILE file, LONG offset, int origin);
+// A 64-bit move: the low part and, through high, the high part in and out.
+DWORD SetFilePointer(HANDLE file, LONG low, LONG* high, DWORD origin);
 HFILE _lclose(HFILE file);
 // CREATE_NEW with GENERIC_WRITE only: a new file, never one that exists (nor a link).
 HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD share, void* security, DWORD creation, DWORD flags,
