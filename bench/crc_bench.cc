@@ -1,5 +1,6 @@
-// CRC-32 throughput: ours (CrcUpdate) against zlib's crc32 over the same bytes, once in
-// the 2048-byte calls of extraction and once in 1 MiB calls. Prints MB/s and the ratio.
+// CRC-32 throughput: the host's update (CrcUpdate, libdeflate) and the stub's (the sliced
+// tables, CrcUpdateSliced) against zlib's crc32 over the same bytes, once in the
+// 2048-byte calls of extraction and once in 1 MiB calls. Prints MB/s and the ratios.
 #include <stdio.h>
 #include <zlib.h>
 
@@ -13,23 +14,31 @@ namespace {
 const size_t kTotal = 256 << 20;  // bytes folded per run
 const int kRuns = 7;
 
-void Compare(const std::vector<uint8_t>& data, size_t chunk) {
-  uint32_t ours = 0, theirs = 0;
-  double oursSeconds = BestSeconds(kRuns, [&] {
+double OursSeconds(const std::vector<uint8_t>& data, size_t chunk, void (*update)(const uint8_t*, uint32_t),
+                   uint32_t* crc) {
+  return BestSeconds(kRuns, [&] {
     RunningCrc = 0xFFFFFFFF;
     for (size_t done = 0; done < kTotal; done += data.size())
-      for (size_t at = 0; at < data.size(); at += chunk) CrcUpdate(data.data() + at, static_cast<uint32_t>(chunk));
-    ours = ~RunningCrc;
+      for (size_t at = 0; at < data.size(); at += chunk) update(data.data() + at, static_cast<uint32_t>(chunk));
+    *crc = ~RunningCrc;
   });
+}
+
+void Compare(const std::vector<uint8_t>& data, size_t chunk) {
+  uint32_t host = 0, stub = 0, theirs = 0;
+  double hostSeconds = OursSeconds(data, chunk, CrcUpdate, &host);
+  double stubSeconds = OursSeconds(data, chunk, CrcUpdateSliced, &stub);
   double zlibSeconds = BestSeconds(kRuns, [&] {
     uLong crc = crc32(0, nullptr, 0);
     for (size_t done = 0; done < kTotal; done += data.size())
       for (size_t at = 0; at < data.size(); at += chunk) crc = crc32(crc, data.data() + at, static_cast<uInt>(chunk));
     theirs = static_cast<uint32_t>(crc);
   });
-  double oursRate = kTotal / oursSeconds / 1e6, zlibRate = kTotal / zlibSeconds / 1e6;
-  printf("crc32 %7zu-byte calls: ours %8.1f MB/s  zlib %8.1f MB/s  ratio %.2f%s\n", chunk, oursRate, zlibRate,
-         oursRate / zlibRate, ours == theirs ? "" : "  RESULTS DIFFER");
+  double hostRate = kTotal / hostSeconds / 1e6, stubRate = kTotal / stubSeconds / 1e6,
+         zlibRate = kTotal / zlibSeconds / 1e6;
+  printf("crc32 %7zu-byte calls: host %8.1f MB/s  stub %8.1f MB/s  zlib %8.1f MB/s  host/zlib %.2f  stub/zlib %.2f%s\n",
+         chunk, hostRate, stubRate, zlibRate, hostRate / zlibRate, stubRate / zlibRate,
+         host == theirs && stub == theirs ? "" : "  RESULTS DIFFER");
 }
 }  // namespace
 

@@ -9,9 +9,12 @@ if(TARVEX_FUZZ)
   add_compile_options(-Wall -Wextra -g -O1 -fno-omit-frame-pointer
                       -fsanitize=address,undefined -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
+  find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
+  find_library(LIBDEFLATE_LIBRARY deflate REQUIRED)
   add_library(tarvex_core STATIC ${PORTABLE_SOURCES} ${HOST_PLATFORM_SOURCES})
   target_include_directories(tarvex_core PUBLIC src)
-  target_link_libraries(tarvex_core PUBLIC OpenSSL::Crypto)
+  target_include_directories(tarvex_core PRIVATE ${LIBDEFLATE_INCLUDE_DIR})
+  target_link_libraries(tarvex_core PUBLIC OpenSSL::Crypto ${LIBDEFLATE_LIBRARY})
   target_compile_options(tarvex_core PRIVATE -fsanitize=fuzzer-no-link)
   add_subdirectory(tests/fuzz)
   return()
@@ -31,6 +34,10 @@ endif()
 find_package(Threads REQUIRED)
 # libcrypto: AES entries on the host (platform/host/host_crypto.cc).
 find_package(OpenSSL REQUIRED)
+# libdeflate: the host's CRC-32 (decode/crc32.cc) and the builder's compressor for the
+# folders it zips (bench/deflate_choice.cc: why).
+find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
+find_library(LIBDEFLATE_LIBRARY deflate REQUIRED)
 
 add_compile_options(-Wall -Wextra)
 
@@ -86,7 +93,8 @@ ExternalProject_Add(windows_side
 # --- The stub's portable code on the host -------------------------------------------
 add_library(tarvex_core STATIC ${PORTABLE_SOURCES} ${HOST_PLATFORM_SOURCES})
 target_include_directories(tarvex_core PUBLIC src)
-target_link_libraries(tarvex_core PUBLIC OpenSSL::Crypto)
+target_include_directories(tarvex_core PRIVATE ${LIBDEFLATE_INCLUDE_DIR})
+target_link_libraries(tarvex_core PUBLIC OpenSSL::Crypto ${LIBDEFLATE_LIBRARY})
 target_sources(tarvex_core PRIVATE ${CATALOG_DATA_SOURCE})
 
 # --- The builder ------------------------------------------------------------------
@@ -102,9 +110,6 @@ add_custom_command(OUTPUT ${STUB_IMAGE_SOURCE} ${TARVEX_STAMPED_STUB}
   DEPENDS ${TARVEX_STUB_EXE} windows_side embed_stub
   COMMENT "Stamping the stub and embedding it into the builder")
 
-# libdeflate compresses the folders the builder zips (bench/deflate_choice.cc: why).
-find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
-find_library(LIBDEFLATE_LIBRARY deflate REQUIRED)
 # libarchive decodes the entries of a ZIP input in methods the stub does not decode
 # (src/builder/zip/method_decode.cc alone includes it).
 find_path(LIBARCHIVE_INCLUDE_DIR archive.h REQUIRED)

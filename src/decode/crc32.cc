@@ -1,9 +1,13 @@
 // CRC-32 of ZIP, ISO 3309 and ITU-T V.42. The byte step is one CrcTable lookup; for
-// speed CrcUpdate folds eight bytes per step through sliced tables, in three lanes at a
-// time; in the stub what is left of a call after its lanes (less than 2,040 bytes, the
-// end of an entry) takes the byte step, which saves the code of a fourth fold. The result
-// is the byte step's for any data and any chunking.
+// speed CrcUpdateSliced folds eight bytes per step through sliced tables, in three lanes
+// at a time; what is left of a call after its lanes (less than 2,040 bytes, the end of an
+// entry) takes the byte step, which saves the stub the code of a fourth fold. The result
+// is the byte step's for any data and any chunking. The host folds with libdeflate.
 #include "decode/crc32.h"
+
+#ifndef _WIN32
+#include <libdeflate.h>
+#endif
 
 uint32_t CrcTable[256];
 uint32_t RunningCrc;
@@ -72,9 +76,10 @@ void BuildCrcTable() {
   }
 }
 
+namespace {
 // Measured in 2048-byte calls on the development machine: the byte step folds 0.42 GB/s,
 // one lane of eight-byte steps 2.3 GB/s, three lanes 5.1 GB/s (bench/crc_bench).
-void CrcUpdate(const uint8_t* data, uint32_t length) {
+inline void FoldSliced(const uint8_t* data, uint32_t length) {
   uint32_t r = RunningCrc;
   for (; length >= 3 * kCrcLane; length -= 3 * kCrcLane, data += 3 * kCrcLane) {
     uint32_t second = 0, third = 0;
@@ -85,9 +90,21 @@ void CrcUpdate(const uint8_t* data, uint32_t length) {
     }
     r = ShiftThroughLane(ShiftThroughLane(r) ^ second) ^ third;
   }
-#ifndef _WIN32
-  for (; length >= 8; length -= 8, data += 8) r = FoldEight(r, data);
-#endif
   while (length--) r = (r >> 8) ^ CrcTable[(r ^ *data++) & 0xFF];
   RunningCrc = r;
 }
+}  // namespace
+
+#ifdef _WIN32
+void CrcUpdate(const uint8_t* data, uint32_t length) { FoldSliced(data, length); }
+#else
+void CrcUpdateSliced(const uint8_t* data, uint32_t length) { FoldSliced(data, length); }
+
+// The host has no size limit, and libdeflate folds with carry-less multiplication where
+// the processor has it: in 2048-byte calls 2.5 to 3 times the sliced tables' rate (13.2
+// against 5.3 GB/s, bench/crc_bench). It takes and returns the complemented register and
+// answers 0 to a null buffer, so an empty call must leave RunningCrc alone.
+void CrcUpdate(const uint8_t* data, uint32_t length) {
+  if (length > 0) RunningCrc = ~libdeflate_crc32(~RunningCrc, data, length);
+}
+#endif

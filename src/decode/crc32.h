@@ -10,6 +10,12 @@ extern uint32_t CrcTable[256];
 extern uint32_t RunningCrc;
 
 uint32_t CrcTableEntry(uint32_t byte);
-// Fills CrcTable and, beside it, the tables CrcUpdate uses to fold many bytes per step.
+// Fills CrcTable and, beside it, the tables the stub's update uses to fold many bytes per step.
 void BuildCrcTable();
+// Folds length bytes into RunningCrc: through the sliced tables in the stub, with
+// libdeflate's CRC-32 on the host.
 void CrcUpdate(const uint8_t* data, uint32_t length);
+#ifndef _WIN32
+// The stub's update, which the host keeps for its tests.
+void CrcUpdateSliced(const uint8_t* data, uint32_t length);
+#endif

@@ -1,8 +1,9 @@
-// libFuzzer target: Inflate in memory mode on any bytes, into a bounded block. Beyond the
-// sanitizers' checks it requires: a known result; the same result, output and input taken
-// when the input is cut to exactly what was taken, and when it comes in refills of a few
-// bytes, each in a block of its own (so that a read past a refill is caught); and zlib's
-// output wherever zlib decodes the bytes as a whole raw stream.
+// libFuzzer target: Inflate in memory mode on any bytes, into a bounded block, once with
+// each fast loop (the host's wide one and the stub's). Beyond the sanitizers' checks it
+// requires: a known result; the same result, output and input taken when the input is cut
+// to exactly what was taken, and when it comes in refills of a few bytes, each in a block
+// of its own (so that a read past a refill is caught); zlib's output wherever zlib decodes
+// the bytes as a whole raw stream; and the same of all this from both fast loops.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -86,17 +87,11 @@ void Require(bool condition, const char* what) {
   fprintf(stderr, "inflate_fuzz: %s\n", what);
   abort();
 }
-}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static uint8_t* window = static_cast<uint8_t*>(malloc(kSlideWindowAllocation));
-  static uint8_t* block = static_cast<uint8_t*>(malloc(kBlock));
+// All the checks with the fast loop WideFastLoop picks; the output is left in block.
+Run CheckDecode(const uint8_t* data, size_t size, uint8_t* block) {
   static uint8_t* again = static_cast<uint8_t*>(malloc(kBlock));
   static uint8_t* reference = static_cast<uint8_t*>(malloc(kBlock));
-  static bool built = (BuildCrcTable(), true);
-  (void)built;
-  SlideWindow = window;
-  if (size > (1 << 20)) return 0;
 
   Run run = InflateBytes(data, size, block);
   Require(run.result >= 0 && run.result <= 2, "a known result");
@@ -125,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(memcmp(block, again, run.produced) == 0, "the same output through refills");
 
   z_stream z = {};
-  if (inflateInit2(&z, -15) != Z_OK) return 0;
+  if (inflateInit2(&z, -15) != Z_OK) return run;
   z.next_in = const_cast<Bytef*>(data);
   z.avail_in = static_cast<uInt>(size);
   z.next_out = reference;
@@ -140,5 +135,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(memcmp(block, reference, zlibProduced) == 0, "zlib's output");
     Require(run.consumed >= zlibConsumed && run.consumed <= zlibConsumed + 2, "zlib's input taken and its look-ahead");
   }
+  return run;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static uint8_t* window = static_cast<uint8_t*>(malloc(kSlideWindowAllocation));
+  static uint8_t* wideBlock = static_cast<uint8_t*>(malloc(kBlock));
+  static uint8_t* stubBlock = static_cast<uint8_t*>(malloc(kBlock));
+  static bool built = (BuildCrcTable(), true);
+  (void)built;
+  SlideWindow = window;
+  if (size > (1 << 20)) return 0;
+
+  // The two loops take the same input, write the same output and leave at the same
+  // symbol boundaries, so everything after them agrees too.
+  WideFastLoop = true;
+  Run wide = CheckDecode(data, size, wideBlock);
+  WideFastLoop = false;
+  Run stub = CheckDecode(data, size, stubBlock);
+  WideFastLoop = true;
+  Require(wide.result == stub.result && wide.produced == stub.produced && wide.consumed == stub.consumed &&
+              wide.fetchesPastEnd == stub.fetchesPastEnd,
+          "both fast loops decode the same, taking the same input");
+  Require(memcmp(wideBlock, stubBlock, wide.produced) == 0, "the same output from both fast loops");
   return 0;
 }

@@ -1,5 +1,6 @@
 // CRC-32: published check values, table entries, chunking, and agreement with zlib, also
-// around the runs that the update folds in lanes.
+// around the runs that the sliced update folds in lanes. Each runs with both updates: the
+// host's (libdeflate) and the stub's (the sliced tables, called directly).
 #include "decode/crc32.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,14 @@
 #include <vector>
 
 namespace {
-uint32_t Crc(const std::vector<uint8_t>& data, const std::vector<size_t>& chunks = {}) {
-  BuildCrcTable();
-  RunningCrc = 0xFFFFFFFF;
-  size_t at = 0;
-  for (size_t chunk : chunks) {
-    CrcUpdate(data.data() + at, static_cast<uint32_t>(chunk));
-    at += chunk;
-  }
-  CrcUpdate(data.data() + at, static_cast<uint32_t>(data.size() - at));
-  return ~RunningCrc;
-}
+using Update = void (*)(const uint8_t*, uint32_t);
+
+struct NamedUpdate {
+  const char* name;
+  Update update;
+};
+const NamedUpdate kUpdates[] = {{"Host", CrcUpdate}, {"Stub", CrcUpdateSliced}};
+void PrintTo(const NamedUpdate& update, std::ostream* out) { *out << update.name; }
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -32,7 +30,31 @@ std::vector<uint8_t> RandomBytes(size_t n, unsigned seed) {
 }
 }  // namespace
 
-TEST(Crc32, PublishedCheckValues) {
+class Crc32Update : public testing::TestWithParam<NamedUpdate> {
+ protected:
+  void SetUp() override { BuildCrcTable(); }
+
+  // The CRC of data fed in the given chunks and then the rest, as callers run it: preset
+  // to all ones, complemented at the end.
+  uint32_t Crc(const uint8_t* data, size_t size, const std::vector<size_t>& chunks = {}) {
+    RunningCrc = 0xFFFFFFFF;
+    size_t at = 0;
+    for (size_t chunk : chunks) {
+      GetParam().update(data + at, static_cast<uint32_t>(chunk));
+      at += chunk;
+    }
+    GetParam().update(data + at, static_cast<uint32_t>(size - at));
+    return ~RunningCrc;
+  }
+  uint32_t Crc(const std::vector<uint8_t>& data, const std::vector<size_t>& chunks = {}) {
+    return Crc(data.data(), data.size(), chunks);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Updates, Crc32Update, testing::ValuesIn(kUpdates),
+                         [](const testing::TestParamInfo<NamedUpdate>& info) { return info.param.name; });
+
+TEST_P(Crc32Update, PublishedCheckValues) {
   struct Case {
     std::string input;
     uint32_t crc;
@@ -55,14 +77,20 @@ TEST(Crc32, TableEntries) {
   for (uint32_t i = 0; i < 256; ++i) ASSERT_EQ(CrcTableEntry(i), reference[i]) << i;
 }
 
-TEST(Crc32, ZeroLengthLeavesTheAccumulator) {
-  BuildCrcTable();
+// An empty call, even with no buffer (a null buffer restarts libdeflate's CRC), and a
+// call from a register other than the preset one.
+TEST_P(Crc32Update, ContinuesFromTheAccumulator) {
   RunningCrc = 0x12345678;
-  CrcUpdate(nullptr, 0);
+  GetParam().update(nullptr, 0);
   EXPECT_EQ(RunningCrc, 0x12345678u);
+  std::vector<uint8_t> data = RandomBytes(5000, 3);
+  uint32_t half = static_cast<uint32_t>(crc32(0, data.data(), 2500));
+  RunningCrc = ~half;
+  GetParam().update(data.data() + 2500, 2500);
+  EXPECT_EQ(~RunningCrc, crc32(0, data.data(), 5000));
 }
 
-TEST(Crc32, ChunksOfAnySizeGiveTheSameResult) {
+TEST_P(Crc32Update, ChunksOfAnySizeGiveTheSameResult) {
   std::vector<uint8_t> data = RandomBytes(10000, 1);
   const uint32_t whole = Crc(data);
   const std::vector<std::vector<size_t>> splits = {
@@ -70,7 +98,7 @@ TEST(Crc32, ChunksOfAnySizeGiveTheSameResult) {
   for (const auto& split : splits) EXPECT_EQ(Crc(data, split), whole);
 }
 
-TEST(Crc32, AgreesWithZlibOnRandomData) {
+TEST_P(Crc32Update, AgreesWithZlibOnRandomData) {
   for (size_t n : {1u, 7u, 8u, 9u, 63u, 64u, 1000u, 65537u}) {
     std::vector<uint8_t> data = RandomBytes(n, static_cast<unsigned>(n));
     EXPECT_EQ(Crc(data), crc32(0, data.data(), static_cast<uInt>(n))) << n;
@@ -79,14 +107,12 @@ TEST(Crc32, AgreesWithZlibOnRandomData) {
 
 // Long runs are folded in three lanes of 680 bytes that are joined afterwards; lengths
 // around those runs, from unaligned starts, must give zlib's result too.
-TEST(Crc32, AgreesWithZlibAroundTheLaneRuns) {
+TEST_P(Crc32Update, AgreesWithZlibAroundTheLaneRuns) {
   std::vector<uint8_t> data = RandomBytes(8200, 9);
   for (size_t offset : {0u, 1u, 3u, 7u}) {
     for (size_t n : {2039u, 2040u, 2041u, 2047u, 2048u, 4080u, 4087u, 6120u, 8192u}) {
-      BuildCrcTable();
-      RunningCrc = 0xFFFFFFFF;
-      CrcUpdate(data.data() + offset, static_cast<uint32_t>(n));
-      EXPECT_EQ(~RunningCrc, crc32(0, data.data() + offset, static_cast<uInt>(n))) << offset << " " << n;
+      EXPECT_EQ(Crc(data.data() + offset, n), crc32(0, data.data() + offset, static_cast<uInt>(n)))
+          << offset << " " << n;
     }
   }
 }
