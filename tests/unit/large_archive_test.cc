@@ -31,11 +31,6 @@ namespace {
 const uint32_t kMark = 0xFFFFFFFF;
 const uint64_t kBigFileSize = uint64_t{9} << 29;  // 4.5 GiB
 const int kManyFiles = 70000;
-// Until the extraction core reads Zip64, the self-extractor's own test extraction cannot
-// follow these archives.
-const char kNeedsCoreZip64[] =
-    "needs the extraction core's Zip64 reading (sizes past 4 GiB from Zip64 extra fields, the Zip64 end record "
-    "and its locator); remove this skip once it is merged";
 
 std::vector<uint8_t> Stub() { return std::vector<uint8_t>(StubImage, StubImage + StubImageSize); }
 
@@ -191,7 +186,9 @@ TEST_F(LargeArchives, TheSelfExtractorOfA4GiBFileKeepsTheHighPartOfItsTotalSize)
 }
 
 TEST_F(LargeArchives, TheSelfExtractorOfA4GiBFilePassesItsOwnTestExtraction) {
-  GTEST_SKIP() << kNeedsCoreZip64;
+  GTEST_SKIP() << "verify's total-size check (TotalSizeHolds in verify_image.cc) sums the 32-bit uncompressed "
+                  "size field of each central record and misses a size held in the record's Zip64 block; remove "
+                  "this skip once it takes that value";
   std::vector<uint8_t> out;
   std::string error;
   ASSERT_TRUE(BuildSelfExtractor(Stub(), BigFileZip(), SfxOptions(), &out, &error)) << error;
@@ -257,7 +254,6 @@ TEST_F(LargeArchives, SeventyThousandFilesZippedBy7ZipAreTaken) {
 }
 
 TEST_F(LargeArchives, TheSelfExtractorOfSeventyThousandFilesPassesItsOwnTestExtraction) {
-  GTEST_SKIP() << kNeedsCoreZip64;
   std::vector<uint8_t> out;
   std::string error;
   ASSERT_TRUE(BuildSelfExtractor(Stub(), ManyFilesZip(), SfxOptions(), &out, &error)) << error;

@@ -25,6 +25,10 @@ struct BuildNotes {
 // Any ordinary ZIP archive is taken: one the stub cannot walk as it is is rewritten
 // (zip_rewrite.h; only entries in other methods are recompressed, as options.zipInput
 // says), then refused with a reason if still unfit.
+// Memory: the archive three times at the peak (the input, its walkable copy, the output)
+// and its directory as records (ZipEntry); the names checked as a whole on the way. A
+// folder of 1,000,000 one-byte files (an archive of 117 MB) peaked at 0.77 GB here,
+// about 0.75 KB an entry with the archive's own bytes.
 bool BuildSelfExtractor(const std::vector<uint8_t>& stub, const std::vector<uint8_t>& zip, SfxOptions options,
                         std::vector<uint8_t>* out, BuildNotes* notes, std::string* error);
 // The same when the notes do not matter.

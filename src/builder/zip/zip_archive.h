@@ -11,9 +11,9 @@
 
 #include "format/zip_format.h"
 
-// Memory: an entry's record keeps its name twice (central and local), both extra fields
-// and its comment in containers of their own; with short names and the 9-byte Unicode Path
-// block of a folder's zip that is about 330 bytes an entry, 330 MB for 1,000,000 entries.
+// Memory: 256 bytes, and on the heap the name twice (central and local), both extra
+// fields and the comment wherever they pass what a container holds in place (15 bytes of
+// a name): about 320 bytes for an entry of a 19-byte name, 320 MB for 1,000,000 entries.
 struct ZipEntry {
   std::string name;
   uint16_t versionMadeBy = 0, versionNeeded = 0, flags = 0, method = 0, time = 0, date = 0;
