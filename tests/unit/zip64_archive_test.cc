@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "builder/sfx/host_extraction.h"
 #include "builder/sfx/sfx_builder.h"
 #include "builder/sfx/stub_image.h"
 #include "builder/zip/archive_checks.h"
@@ -14,6 +15,7 @@
 #include "builder/zip/zip_output.h"
 #include "builder/zip/zip_rewrite.h"
 #include "format/le_fields.h"
+#include "unit/test_files.h"
 #include "unit/zip_writer.h"
 
 namespace {
@@ -395,6 +397,31 @@ TEST(Zip64Input, ASmallArchiveOfAWriterThatAlwaysUsesZip64ComesOutWithout) {
                         zip.begin() + static_cast<long>(clean.dataOffset + kSampleSize)),
             kSampleData);
   EXPECT_EQ(Read16(&zip[zip.size() - 22 + 10]), 1);
+}
+
+// An entry of 4.5 GiB as the tests' shared writer makes it (both sizes marked in both
+// headers) is taken: the rewritten directory marks only the size that needs it, and the
+// self-extractor's own test extraction decodes all of it.
+TEST(Zip64Input, AnEntryOf4Point5GiBIsTakenAndTestExtracted) {
+  const uint64_t size = uint64_t{9} << 29;
+  const TestEntry zeros = MakeZerosEntry("data/zeros.bin", size);
+  std::vector<uint8_t> out;
+  std::string error;
+  ASSERT_TRUE(BuildSelfExtractor(Stub(), MakeZip({MakeEntry("readme.txt", "Large payload.\n"), zeros}),
+                                 SfxOptions(), &out, &error))
+      << error;
+  ZipArchive archive;
+  ASSERT_TRUE(ReadZipArchive(out, &archive, &error)) << error;
+  ASSERT_EQ(archive.entries.size(), 2u);
+  const ZipEntry& big = archive.entries[1];
+  EXPECT_EQ(big.uncompressedSize, size);
+  EXPECT_TRUE(big.localZip64);
+  EXPECT_EQ(Zip64Values(big.centralExtra.data(), big.centralExtra.size()), std::vector<uint64_t>{size});
+  TempDir dir;
+  WriteBytes(dir.File("large.exe"), out);
+  const TestExtractionSummary tested = TestExtractSelfExtractor(dir.File("large.exe"), "");
+  EXPECT_TRUE(tested.passed) << tested.problem;
+  EXPECT_EQ(tested.tested, 2);
 }
 
 // A Zip64 archive behind bytes its offsets do not count (a program put in front of it)
