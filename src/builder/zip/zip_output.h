@@ -46,6 +46,9 @@ class ZipDirectory {
 
 class ZipOutput {
  public:
+  // Makes room for an archive of about this many bytes at once, so that a large one is
+  // not copied again and again as it grows.
+  void Reserve(uint64_t bytes) { zip_.reserve(static_cast<size_t>(bytes)); }
   // Appends an entry whose data, as stored (compressed, and encrypted with its 12-byte
   // header when flag bit 0 is set), is data[0, size).
   bool Add(const OutputEntry& entry, const uint8_t* data, size_t size, std::string* error);

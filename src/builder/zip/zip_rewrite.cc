@@ -101,6 +101,7 @@ bool RewriteArchive(const std::vector<uint8_t>& zip, const ZipArchive& archive, 
     return archive.entries[a].localHeaderOffset < archive.entries[b].localHeaderOffset;
   });
   ZipOutput output;
+  output.Reserve(zip.size());
   for (size_t i : inFileOrder) {
     const ZipEntry& entry = archive.entries[i];
     OutputEntry out;
