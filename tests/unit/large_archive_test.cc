@@ -186,9 +186,6 @@ TEST_F(LargeArchives, TheSelfExtractorOfA4GiBFileKeepsTheHighPartOfItsTotalSize)
 }
 
 TEST_F(LargeArchives, TheSelfExtractorOfA4GiBFilePassesItsOwnTestExtraction) {
-  GTEST_SKIP() << "verify's total-size check (TotalSizeHolds in verify_image.cc) sums the 32-bit uncompressed "
-                  "size field of each central record and misses a size held in the record's Zip64 block; remove "
-                  "this skip once it takes that value";
   std::vector<uint8_t> out;
   std::string error;
   ASSERT_TRUE(BuildSelfExtractor(Stub(), BigFileZip(), SfxOptions(), &out, &error)) << error;

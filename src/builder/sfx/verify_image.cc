@@ -51,10 +51,26 @@ bool PeChecksumHolds(const std::vector<uint8_t>& file, const std::string& path, 
   return false;
 }
 
+// An entry's uncompressed size from its central record at record: the record's field, or
+// where that holds 0xFFFFFFFF the first value of the Zip64 block in its extra field.
+bool CentralUncompressedSize(const std::vector<uint8_t>& directory, size_t record, uint64_t* size) {
+  *size = Read32(&directory[record + 24]);
+  if (*size != 0xFFFFFFFF) return true;
+  size_t at = record + kCentralHeaderSize + Read16(&directory[record + 28]);
+  const size_t end = at + Read16(&directory[record + 30]);
+  for (; at + 4 <= end && end <= directory.size(); at += 4 + Read16(&directory[at + 2]))
+    if (Read16(&directory[at]) == 0x0001 && Read16(&directory[at + 2]) >= 8 && at + 12 <= end) {
+      *size = Read64(&directory[at + 4]);
+      return true;
+    }
+  return false;
+}
+
 // The header's total size against the sum of the uncompressed sizes the central directory
-// lists, with the header's high part; the directory lies right before
-// the end record. A spanned set keeps its directory on its last disk and is not looked at
-// here; a directory the start-up checks would refuse is theirs to report.
+// lists, with the header's high part; the directory lies right before the end record, or
+// before the Zip64 end record that the end record defers to. A spanned set keeps its
+// directory on its last disk and is not looked at here; a directory the start-up checks
+// would refuse is theirs to report.
 bool TotalSizeHolds(const std::string& path, const SfxHeaderRecord& header, std::string* report) {
   const uint64_t endRecord = EndRecordPosition(header);
   if ((header.flags & FlagSpanned) || endRecord == 0) return true;
@@ -63,19 +79,35 @@ bool TotalSizeHolds(const std::string& path, const SfxHeaderRecord& header, std:
   if (!in.seekg(static_cast<std::streamoff>(endRecord)) || !in.read(reinterpret_cast<char*>(end), sizeof end) ||
       Read32(end) != kEndRecordSignature)
     return true;
-  const uint32_t directorySize = Read32(end + 12);
-  const size_t count = Read16(end + 10);
-  // A directory that defers to a Zip64 end record is not summed here.
-  if (directorySize > endRecord || directorySize == 0xFFFFFFFF || count == 0xFFFF) return true;
+  uint64_t directorySize = Read32(end + 12);
+  uint64_t count = Read16(end + 10);
+  uint64_t directoryEnd = endRecord;
+  if (directorySize == 0xFFFFFFFF || count == 0xFFFF || Read32(end + 16) == 0xFFFFFFFF) {
+    // The locator right before the end record gives the Zip64 end record's file offset.
+    uint8_t locator[20], zip64End[56];
+    if (endRecord < sizeof locator || !in.seekg(static_cast<std::streamoff>(endRecord - sizeof locator)) ||
+        !in.read(reinterpret_cast<char*>(locator), sizeof locator) || Read32(locator) != 0x07064B50)
+      return true;
+    directoryEnd = Read64(locator + 8);
+    if (directoryEnd >= endRecord || !in.seekg(static_cast<std::streamoff>(directoryEnd)) ||
+        !in.read(reinterpret_cast<char*>(zip64End), sizeof zip64End) || Read32(zip64End) != 0x06064B50)
+      return true;
+    count = Read64(zip64End + 32);
+    directorySize = Read64(zip64End + 40);
+  }
+  if (directorySize > directoryEnd) return true;
   std::vector<uint8_t> directory(directorySize);
-  if (!in.seekg(static_cast<std::streamoff>(endRecord - directorySize)) ||
+  if (!in.seekg(static_cast<std::streamoff>(directoryEnd - directorySize)) ||
       !in.read(reinterpret_cast<char*>(directory.data()), static_cast<std::streamsize>(directory.size())))
     return true;
   uint64_t sum = 0;
   size_t at = 0;
-  for (size_t i = 0; i < count; ++i) {
-    if (directory.size() - at < kCentralHeaderSize || Read32(&directory[at]) != kCentralHeaderSignature) return true;
-    sum += Read32(&directory[at + 24]);
+  for (uint64_t i = 0; i < count; ++i) {
+    uint64_t size = 0;
+    if (directory.size() - at < kCentralHeaderSize || Read32(&directory[at]) != kCentralHeaderSignature ||
+        !CentralUncompressedSize(directory, at, &size))
+      return true;
+    sum += size;
     at += kCentralHeaderSize + Read16(&directory[at + 28]) + Read16(&directory[at + 30]) + Read16(&directory[at + 32]);
     if (at > directory.size()) return true;
   }
