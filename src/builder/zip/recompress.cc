@@ -31,19 +31,6 @@ const size_t kDecryptChunk = 1 << 20;
 
 std::string Quoted(const ZipEntry& entry) { return "entry \"" + entry.name + "\": "; }
 
-// The extra field without the blocks of one id.
-std::vector<uint8_t> WithoutBlock(const std::vector<uint8_t>& extra, uint16_t id) {
-  std::vector<uint8_t> kept;
-  size_t at = 0;
-  while (at + 4 <= extra.size()) {
-    size_t end = std::min(extra.size(), at + 4 + Read16(&extra[at + 2]));
-    if (Read16(&extra[at]) != id) kept.insert(kept.end(), extra.begin() + at, extra.begin() + end);
-    at = end;
-  }
-  kept.insert(kept.end(), extra.begin() + std::min(at, extra.size()), extra.end());
-  return kept;
-}
-
 // The forms of the password an entry may be encrypted under: as given (UTF-8, as AES and
 // most writers take it), then in the texts' code page (as the stub and the builder's
 // traditional cipher take it).
@@ -227,7 +214,9 @@ bool RecompressEntry(const std::vector<uint8_t>& zip, const ZipEntry& entry, con
   out->crc = libdeflate_crc32(0, decoded.data(), decoded.size());
   out->versionNeeded = kVersionDeflate;
   out->flags &= static_cast<uint16_t>(~(kMethodOptionBits | kFlagDescriptor));
-  out->localExtra = WithoutBlock(out->localExtra, kAesExtraId);
-  out->centralExtra = WithoutBlock(out->centralExtra, kAesExtraId);
+  // The old AES block and Zip64 sizes no longer describe the data: the writer adds what
+  // the new entry needs.
+  out->localExtra = ExtraWithoutBlock(ExtraWithoutBlock(out->localExtra, kAesExtraId), kZip64ExtraId);
+  out->centralExtra = ExtraWithoutBlock(ExtraWithoutBlock(out->centralExtra, kAesExtraId), kZip64ExtraId);
   return !(out->flags & kFlagEncrypted) || Seal(entry, input, codePage, out, stored, error);
 }
