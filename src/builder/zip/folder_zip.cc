@@ -166,17 +166,6 @@ std::string WindowsNameProblem(const std::string& path) {
   return "";
 }
 
-// Raw Deflate at the compressor's level; false when it would not be smaller than the data.
-// The room for the result is left uninitialised: of a large file's room, only the pages
-// the compressed bytes reach are ever taken from the system.
-bool DeflateSmaller(libdeflate_compressor* compressor, const uint8_t* data, size_t size, std::vector<uint8_t>* out) {
-  if (size == 0) return false;
-  std::unique_ptr<uint8_t[]> room(new uint8_t[size - 1]);
-  size_t deflated = libdeflate_deflate_compress(compressor, data, size, room.get(), size - 1);
-  out->assign(room.get(), room.get() + deflated);
-  return deflated != 0;
-}
-
 // One compressor per thread: a compressor holds its state between calls.
 struct Compressors {
   std::vector<libdeflate_compressor*> handles;
@@ -292,6 +281,17 @@ bool EncryptPacked(const Passwords& password, PackedFile* file, std::string* err
   return true;
 }
 }  // namespace
+
+// Raw Deflate at the compressor's level; false when it would not be smaller than the data.
+// The room for the result is left uninitialised: of a large file's room, only the pages
+// the compressed bytes reach are ever taken from the system.
+bool DeflateSmaller(libdeflate_compressor* compressor, const uint8_t* data, size_t size, std::vector<uint8_t>* out) {
+  if (size == 0) return false;
+  std::unique_ptr<uint8_t[]> room(new uint8_t[size - 1]);
+  size_t deflated = libdeflate_deflate_compress(compressor, data, size, room.get(), size - 1);
+  out->assign(room.get(), room.get() + deflated);
+  return deflated != 0;
+}
 
 bool IsExcluded(const std::string& path, bool isFolder, const std::vector<std::string>& patterns) {
   const size_t slash = path.find_last_of('/');

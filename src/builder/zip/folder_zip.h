@@ -17,6 +17,8 @@
 #include "builder/base/code_page.h"
 #include "builder/zip/aes_encrypt.h"
 
+struct libdeflate_compressor;
+
 // libdeflate's levels: 1 fastest, 12 smallest.
 const int kLowestLevel = 1;
 const int kHighestLevel = 12;
@@ -63,3 +65,7 @@ bool IsExcluded(const std::string& path, bool isFolder, const std::vector<std::s
 // Zips the contents of folder; false with a message that names the path at fault.
 bool ZipFolder(const std::string& folder, const FolderZipOptions& options, std::vector<uint8_t>* zip,
                std::string* error);
+
+// Raw Deflate of size bytes at the compressor's level into *out; false when it would not
+// be smaller than the data (the data is then stored as it is).
+bool DeflateSmaller(libdeflate_compressor* compressor, const uint8_t* data, size_t size, std::vector<uint8_t>* out);

@@ -11,6 +11,7 @@
 
 #include "builder/zip/aes_encrypt.h"
 #include "builder/zip/aes_fields.h"
+#include "builder/zip/folder_zip.h"
 #include "builder/zip/method_decode.h"
 #include "builder/zip/stub_texts.h"
 #include "builder/zip/zip_encrypt.h"
@@ -152,15 +153,10 @@ bool Pack(const std::vector<uint8_t>& data, int level, uint16_t* method, std::ve
     *error = "out of memory";
     return false;
   }
-  size_t size = 0;
-  if (!data.empty()) {
-    stored->resize(data.size() - 1);
-    size = libdeflate_deflate_compress(compressor, data.data(), data.size(), stored->data(), stored->size());
-  }
+  const bool deflated = DeflateSmaller(compressor, data.data(), data.size(), stored);
   libdeflate_free_compressor(compressor);
-  stored->resize(size);
-  *method = size != 0 ? kMethodDeflated : kMethodStored;
-  if (size == 0) *stored = data;
+  *method = deflated ? kMethodDeflated : kMethodStored;
+  if (!deflated) *stored = data;
   return true;
 }
 
